@@ -1,0 +1,81 @@
+// The calendar's own rules: leap years, month lengths, where the 1st of a
+// month falls in a week of seven slots, and the French public holidays.
+#pragma once
+
+#include "calendar/dates.h"
+
+// Where Sunday stands in a week of seven slots.
+enum class SundayPosition {
+    End,   // Monday ... Sunday (the default)
+    Start, // Sunday ... Saturday
+};
+
+// Gregorian rule for every year: 1900 and 2100 are common years, 2000 is leap.
+constexpr bool bissextile(int year)
+{
+    return year % 100 != 0 ? year % 4 == 0 : (year / 100) % 4 == 0;
+}
+
+// Days in month 1..12 of a year.
+constexpr int joursdumois(int year, int month)
+{
+    switch (month) {
+    case 4: case 6: case 9: case 11:
+        return 30;
+    case 2:
+        return bissextile(year) ? 29 : 28;
+    default:
+        return 31;
+    }
+}
+
+// Weekday number of week slot 0.
+constexpr int firstLabelDay(SundayPosition position)
+{
+    return position == SundayPosition::End ? Monday : Sunday;
+}
+
+// The week slot that holds Sunday.
+constexpr int sundaySlot(SundayPosition position)
+{
+    return position == SundayPosition::End ? 6 : 0;
+}
+
+// Weekday number of week slot 0..6.
+constexpr int weekdayOfSlot(int slot, SundayPosition position)
+{
+    return (firstLabelDay(position) - 1 + slot) % 7 + 1;
+}
+
+// Week slot 0..6 of the 1st of a month (year 1..9999, month 1..12).
+int decalage(int year, int month, SundayPosition position);
+
+struct MonthDay
+{
+    int month = 0;
+    int day = 0;
+    friend constexpr bool operator==(const MonthDay &, const MonthDay &) = default;
+};
+
+// Easter Sunday by the Gregorian computus, applied to every year (also before
+// 1583): always between 22 March and 25 April.
+constexpr MonthDay easterSunday(int year)
+{
+    const int g = year % 19;
+    const int c = year / 100;
+    const int h = (c - c / 4 - (8 * c + 13) / 25 + 19 * g + 15) % 30;
+    const int i = h - (h / 28) * (1 - (h / 28) * (29 / (h + 1)) * ((21 - g) / 11));
+    const int j = (year + year / 4 + i + 2 - c + c / 4) % 7;
+    const int l = i - j;
+    const int month = 3 + (l + 40) / 44;
+    return {month, l + 28 - 31 * (month / 4)};
+}
+
+// Easter Monday, Ascension Thursday or Whit Monday of that year (Easter and
+// Whit Sunday themselves are not public holidays). The date must be valid.
+bool feriemobile(int year, int month, int day);
+
+// French public holiday: the eight fixed dates of the Code du travail
+// (art. L3133-1: 1 January, 1 May, 8 May, 14 July, 15 August, 1 November,
+// 11 November, 25 December) and the three movable feasts above.
+bool ferie(int year, int month, int day);

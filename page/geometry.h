@@ -1,0 +1,172 @@
+// Layout of the year page, as pure functions of the cell size w × h.
+//
+// From top to bottom: a 4-pixel margin, the banner (one cell high), a 4-pixel
+// gap, three rows of month boxes eight cells high separated by 4-pixel gaps,
+// a 4-pixel margin. From left to right: a 4-pixel margin, four boxes seven
+// cells wide separated by 4-pixel gaps, a 4-pixel margin. So the page is
+// 28·w + 20 by 25·h + 20 pixels. All divisions truncate toward zero.
+#pragma once
+
+#include <array>
+
+enum class Orientation {
+    Horizontal, // the week runs along a row (the default)
+    Vertical,   // the week runs down a column
+};
+
+struct Point
+{
+    int x = 0;
+    int y = 0;
+    friend constexpr bool operator==(const Point &, const Point &) = default;
+};
+
+struct Line
+{
+    Point from;
+    Point to;
+    friend constexpr bool operator==(const Line &, const Line &) = default;
+};
+
+// A box whose right and bottom edges are outside, as the canvas takes it.
+struct Box
+{
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+    friend constexpr bool operator==(const Box &, const Box &) = default;
+};
+
+struct CellSize
+{
+    int w = 0;
+    int h = 0;
+    friend constexpr bool operator==(const CellSize &, const CellSize &) = default;
+};
+
+// Cell size for a client area; below 48 × 45 pixels a dimension is 0.
+constexpr CellSize cellSize(int clientWidth, int clientHeight)
+{
+    return {(clientWidth - 20) / 28, (clientHeight - 20) / 25};
+}
+
+constexpr int pageWidth(int w) { return 28 * w + 20; }
+constexpr int pageHeight(int h) { return 25 * h + 20; }
+
+// Origin of month block (i, j): block row i = 0..2, block column j = 0..3,
+// holding month 4·i + j + 1.
+constexpr Point blockOrigin(int w, int h, int i, int j)
+{
+    return {j * (7 * w + 4) + 4, i * (8 * h + 4) + 8};
+}
+
+constexpr int monthOfBlock(int i, int j) { return 4 * i + j + 1; }
+
+// Top-left corner of cell (c, r) of a block: column c = 0..6, row r = 0..8.
+constexpr Point cellOrigin(int w, int h, Point origin, int c, int r)
+{
+    return {origin.x + c * w, origin.y + r * h};
+}
+
+// The banner frame, a closed outline of five points.
+constexpr std::array<Point, 5> bannerFrame(int w, int h)
+{
+    return {{{4, 4}, {4, h + 4}, {28 * w + 16, h + 4}, {28 * w + 16, 4}, {4, 4}}};
+}
+
+// The outline of a month box: rows 1..8 of the block (row 1 holds the name).
+constexpr std::array<Point, 5> boxOutline(int w, int h, Point origin)
+{
+    const int x0 = origin.x, y0 = origin.y;
+    return {{{x0, y0 + h}, {x0, y0 + 9 * h}, {x0 + 7 * w, y0 + 9 * h}, {x0 + 7 * w, y0 + h}, {x0, y0 + h}}};
+}
+
+// The grid of a box: seven horizontal lines (rows 2..8), then six vertical
+// lines (columns 1..6) from row 2 down; the month-name row is not divided.
+constexpr std::array<Line, 13> gridLines(int w, int h, Point origin)
+{
+    std::array<Line, 13> lines{};
+    const int x0 = origin.x, y0 = origin.y;
+    for (int l = 2; l <= 8; ++l)
+        lines[l - 2] = {{x0, y0 + l * h}, {x0 + 7 * w, y0 + l * h}};
+    for (int m = 1; m <= 6; ++m)
+        lines[6 + m] = {{x0 + m * w, y0 + 2 * h}, {x0 + m * w, y0 + 9 * h}};
+    return lines;
+}
+
+// Cell (column, row) of weekday label k = 0..6.
+constexpr Point labelCell(int k, Orientation orientation)
+{
+    return orientation == Orientation::Horizontal ? Point{k, 2} : Point{0, k + 2};
+}
+
+// Cell (column, row) of the day in week slot 0..6 and week row 0..5.
+constexpr Point dayCell(int slot, int weekRow, Orientation orientation)
+{
+    return orientation == Orientation::Horizontal ? Point{slot, weekRow + 3} : Point{weekRow + 1, slot + 2};
+}
+
+// Top-left corner of a text of width textWidth in a cell whose top-left
+// corner is cell, with fontHeight the pixel height set on the font.
+constexpr Point centredText(int w, int h, Point cell, int textWidth, int fontHeight)
+{
+    return {cell.x + w / 2 - textWidth / 2, cell.y + h / 2 - fontHeight / 2};
+}
+
+// The month name, centred over the box width in row 1.
+constexpr Point monthNamePosition(int w, int h, Point origin, int textWidth, int fontHeight)
+{
+    return {origin.x + (7 * w) / 2 - textWidth / 2, origin.y + h + h / 2 - fontHeight / 2};
+}
+
+// The year, centred in the banner.
+constexpr Point yearPosition(int w, int h, int textWidth, int fontHeight)
+{
+    return {14 * w + 10 - textWidth / 2, h / 2 + 4 - fontHeight / 2};
+}
+
+// The box of a holiday disc in a cell whose top-left corner is cell.
+constexpr Box discBox(int w, int h, Point cell)
+{
+    return {cell.x + 2, cell.y + 2, cell.x + w - 1, cell.y + h - 1};
+}
+
+// Where the refill of the cell corners outside the disc starts.
+constexpr Point refillSeed(Point cell)
+{
+    return {cell.x + 1, cell.y + 1};
+}
+
+// The year-down arrow (blue), pointing down.
+constexpr std::array<Point, 3> downArrow(int w, int h)
+{
+    const int q4 = w / 4, q8 = w / 8;
+    const int x = 12 * w + 8;
+    return {{{x + q4, h + 2}, {x + q8, 6}, {x + q4 + q8, 6}}};
+}
+
+// The year-up arrow (red), pointing up.
+constexpr std::array<Point, 3> upArrow(int w, int h)
+{
+    const int q2 = w / 2, q4 = w / 4, q8 = w / 8;
+    const int x = 15 * w + 12 + q2;
+    return {{{x + q4, 6}, {x + q8, h + 2}, {x + q4 + q8, h + 2}}};
+}
+
+// The banner band, where presses go to the arrows: 4 ≤ x, 4 ≤ y < h + 4.
+constexpr bool inBannerBand(int h, int x, int y)
+{
+    return x >= 4 && y >= 4 && y < h + 4;
+}
+
+// Press zones of the arrows inside the banner band; wider than the triangles.
+constexpr bool inYearDownZone(int w, int x)
+{
+    return 6 * w + 4 < x && x < 12 * w + w / 2 + 8;
+}
+
+constexpr bool inYearUpZone(int w, int x)
+{
+    return x > 15 * w + w / 2 + 12;
+}

@@ -1,0 +1,53 @@
+#include "page/hittest.h"
+
+PagePress pressAt(int x, int y, int w, int h, int year, SundayPosition sunday, Orientation orientation)
+{
+    if (x < 4 || y < 4)
+        return {};
+    if (y < h + 4) {
+        if (inYearDownZone(w, x))
+            return {PagePress::YearDown};
+        if (inYearUpZone(w, x))
+            return {PagePress::YearUp};
+        return {};
+    }
+    if (w < 1 || h < 1)
+        return {};
+
+    // Each test picks the lowest (rightmost) box whose grid starts at or
+    // above (left of) the press: b is the grid row (0 below the month name),
+    // d the grid column, both 0..6 inside a grid.
+    int month;
+    int b;
+    if ((y - 16) / h >= 18) {
+        month = 9;
+        b = (y - 16) / h - 18;
+    } else if ((y - 12) / h >= 10) {
+        month = 5;
+        b = (y - 12) / h - 10;
+    } else {
+        month = 1;
+        b = (y - 8) / h - 2;
+    }
+    int d;
+    if ((x - 16) / w >= 21) {
+        month += 3;
+        d = (x - 16) / w - 21;
+    } else if ((x - 12) / w >= 14) {
+        month += 2;
+        d = (x - 12) / w - 14;
+    } else if ((x - 8) / w >= 7) {
+        month += 1;
+        d = (x - 8) / w - 7;
+    } else {
+        d = (x - 4) / w;
+    }
+    if (d < 0 || d > 6 || b < 0 || b > 6)
+        return {};
+
+    const int f = decalage(year, month, sunday);
+    const int day = orientation == Orientation::Horizontal ? 7 * (b - 1) + d - f + 1 : 7 * (d - 1) + b - f + 1;
+    if (day < 1 || day > joursdumois(year, month))
+        return {};
+    return {PagePress::Day, year, month, day};
+}

@@ -1,0 +1,18 @@
+// Failures that reach the standard error box: raised by our platform layer,
+// caught at the entry of the event handler that caused them.
+#pragma once
+
+#include <QString>
+
+#include <stdexcept>
+
+class ProgramError : public std::runtime_error
+{
+public:
+    explicit ProgramError(const QString &message)
+        : std::runtime_error(message.toStdString())
+    {
+    }
+
+    QString message() const { return QString::fromStdString(what()); }
+};

@@ -1,0 +1,48 @@
+// The settings file "jourmois.ini": five text lines, the week settings and
+// the window's outer bounds, read at start-up and written at close.
+//
+//   1  two characters: "1" when Sunday starts the week (else "0"), then "1"
+//      when weeks are vertical (else "0")
+//   2  window top        3  window left
+//   4  window width      5  window height   (outer bounds, decimal)
+#pragma once
+
+#include <QString>
+
+inline constexpr char settingsFileName[] = "jourmois.ini";
+
+// Receives the values read, each applied at once, in file order.
+class SettingsTarget
+{
+public:
+    virtual ~SettingsTarget() = default;
+    virtual void setSundayAtStart() = 0; // line 1 "10" or "11"
+    virtual void setVertical() = 0;      // line 1 "01" or "11"
+    virtual void setTop(int top) = 0;
+    virtual void setLeft(int left) = 0;
+    virtual void setWidth(int width) = 0;
+    virtual void setHeight(int height) = 0;
+};
+
+struct WindowSettings
+{
+    bool sundayAtStart = false;
+    bool vertical = false;
+    int top = 0;
+    int left = 0;
+    int width = 0;
+    int height = 0;
+    friend bool operator==(const WindowSettings &, const WindowSettings &) = default;
+};
+
+// Reads the file at path into target. A missing file (a folder of that name
+// does not count) or one that cannot be opened changes nothing, silently. A
+// line 2..5 that is not an integer (a missing line reads as empty) stops the
+// reading there, keeps what was applied, and throws ProgramError.
+void readSettings(const QString &path, SettingsTarget &target);
+
+// Replaces the file at path with the five lines, CR LF ended, atomically: at
+// every moment the folder holds the whole old file or the whole new one. A
+// file that cannot be created is skipped silently; a failure after that
+// throws ProgramError with the I/O error's text and leaves the old file.
+void writeSettings(const QString &path, const WindowSettings &settings);

@@ -1,0 +1,11 @@
+// Text to integer, as the settings file and the year entry take it.
+#pragma once
+
+#include <QString>
+
+// Accepts optional leading spaces, one optional sign, an optional hexadecimal
+// prefix ("$", "x", "X", "0x" or "0X"), then digits up to the end of the
+// text, within the signed 32-bit range. Anything else (trailing spaces and
+// the empty text included) throws ProgramError with the text
+// "'<text>' n'est pas une valeur entière correcte".
+int StrToInt(const QString &text);
