@@ -46,7 +46,9 @@ DateError::DateError()
 
 bool isValidDate(int y, int m, int d) noexcept
 {
-    if (y < minimumYear || y > maximumYear || m < 1 || m > 12 || d < 1)
+    // chrono::day keeps only the low 8 bits of its value, so a day above 31
+    // must be refused here: 257 would otherwise wrap to a valid 1.
+    if (y < minimumYear || y > maximumYear || m < 1 || m > 12 || d < 1 || d > 31)
         return false;
     return year_month_day{year{y}, month{static_cast<unsigned>(m)}, day{static_cast<unsigned>(d)}}.ok();
 }
