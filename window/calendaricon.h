@@ -1,1 +1,11 @@
 #pragma once
+
+#include <QIcon>
+#include <QImage>
+
+// The program's icon: a calendar sheet with a red header, two binder rings,
+// a grid of days and a yellow holiday disc; drawn at any size.
+QImage calendarIconImage(int size);
+
+// The icon at the usual sizes, 32 × 32 among them.
+QIcon calendarIcon();

@@ -1,1 +1,643 @@
-// (to be written)
+#include "window/tform1.h"
+
+#include "page/dessine.h"
+#include "page/hittest.h"
+#include "page/imagecanvas.h"
+#include "window/calendaricon.h"
+#include "window/errorbox.h"
+#include "window/errors.h"
+#include "window/imagecontrol.h"
+#include "window/settingsfile.h"
+#include "window/strtoint.h"
+#include "window/windowtimer.h"
+
+#include <QActionGroup>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileDialog>
+#include <QFontDialog>
+#include <QFontMetrics>
+#include <QImageWriter>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QResizeEvent>
+#include <QSaveFile>
+#include <QUrl>
+
+#include <cerrno>
+#include <cstring>
+
+TForm1 *Form1 = nullptr;
+
+namespace {
+
+// Outer size the window never exceeds; the surface is this big, so the
+// largest page always fits on it.
+constexpr int largestWidth = 1600;
+constexpr int largestHeight = 1200;
+
+// Timer states, kept in Timer1->Tag.
+constexpr int idle = 0;
+constexpr int repeatingDown = 4;
+constexpr int repeatingUp = 5;
+constexpr int redrawPending = 6;
+
+// The year arrows step within these years; the year entry reaches 1..9999.
+constexpr int arrowFirstYear = 1900;
+constexpr int arrowLastYear = 2199;
+
+// Applies what the settings file holds to the window, at once, in file order.
+class FormSettings : public SettingsTarget
+{
+public:
+    explicit FormSettings(TForm1 &form)
+        : m_form(form)
+    {
+    }
+
+    void setSundayAtStart() override
+    {
+        m_form.Debut1->setChecked(true);
+        m_form.Fin1->setChecked(false);
+    }
+    void setVertical() override
+    {
+        m_form.Vertical1->setChecked(true);
+        m_form.Horizontal1->setChecked(false);
+    }
+    void setTop(int top) override { m_form.setTop(top); }
+    void setLeft(int left) override { m_form.setLeft(left); }
+    void setWidth(int width) override { m_form.setWidth(width); }
+    void setHeight(int height) override { m_form.setHeight(height); }
+
+private:
+    TForm1 &m_form;
+};
+
+// A modal text entry with "OK" and "Annuler"; true and the text on "OK".
+bool InputQuery(QWidget *parent, const QString &caption, const QString &prompt, QString &value)
+{
+    QInputDialog dialog(parent);
+    dialog.setWindowTitle(caption);
+    dialog.setLabelText(prompt);
+    dialog.setTextValue(value);
+    dialog.setOkButtonText(QStringLiteral("OK"));
+    dialog.setCancelButtonText(QStringLiteral("Annuler"));
+    if (auto *edit = dialog.findChild<QLineEdit *>())
+        edit->setMaxLength(255);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    value = dialog.textValue();
+    return true;
+}
+
+// French text for the reason a file could not be created.
+QString creationFailureReason(int error)
+{
+    switch (error) {
+    case ENOENT:
+    case ENOTDIR:
+        return QStringLiteral("Le chemin d'accès spécifié est introuvable");
+    case EACCES:
+    case EPERM:
+    case EISDIR:
+        return QStringLiteral("Accès refusé");
+    case EROFS:
+        return QStringLiteral("Le support est protégé en écriture");
+    case ENOSPC:
+    case EDQUOT:
+        return QStringLiteral("Espace insuffisant sur le disque");
+    case ENAMETOOLONG:
+        return QStringLiteral("Le nom de fichier est trop long");
+    default:
+        return QString::fromLocal8Bit(std::strerror(error));
+    }
+}
+
+} // namespace
+
+TForm1::TForm1(QWidget *parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    , m_startDirectory(QDir::currentPath())
+{
+    Form1 = this;
+    urlOpener = [](const QUrl &url) { QDesktopServices::openUrl(url); };
+
+    setWindowTitle(QStringLiteral("Jourmois"));
+    setWindowIcon(calendarIcon());
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setAttribute(Qt::WA_NoSystemBackground);
+    setMaximumSize(largestWidth, largestHeight);
+
+    Image1 = new ImageControl(this);
+    Timer1 = new WindowTimer(this);
+    buildMenu();
+    Image1->setPopupMenu(PopupMenu1);
+
+    connect(Image1, &ImageControl::mouseDown, this, &TForm1::Image1MouseDown);
+    connect(Image1, &ImageControl::mouseUp, this, &TForm1::Image1MouseUp);
+    connect(Timer1, &WindowTimer::timeout, this, &TForm1::Timer1Timer);
+
+    move(53, 32);
+    resize(782, 664);
+    Image1->setGeometry(rect());
+
+    FormCreate();
+}
+
+TForm1::~TForm1()
+{
+    if (Form1 == this)
+        Form1 = nullptr;
+}
+
+void TForm1::buildMenu()
+{
+    PopupMenu1 = new QMenu(this);
+    // Commands run from the event loop, once the menu has closed.
+    const auto item = [this](QMenu *menu, const QString &caption, void (TForm1::*handler)()) {
+        QAction *action = menu->addAction(caption);
+        connect(action, &QAction::triggered, this, handler, Qt::QueuedConnection);
+        return action;
+    };
+    Aujourdhui1 = item(PopupMenu1, QStringLiteral("&Aujourd'hui"), &TForm1::Aujourdhui1Click);
+    Anne1 = item(PopupMenu1, QStringLiteral("A&nnée"), &TForm1::Anne1Click);
+    Police1 = item(PopupMenu1, QStringLiteral("&Police"), &TForm1::Police1Click);
+    Enregistrer1 = item(PopupMenu1, QStringLiteral("&Enregistrer"), &TForm1::Enregistrer1Click);
+    Imprimer1 = item(PopupMenu1, QStringLiteral("&Imprimer"), &TForm1::Imprimer1Click);
+    Dimanche1 = PopupMenu1->addMenu(QStringLiteral("&Dimanche"));
+    Debut1 = item(Dimanche1, QStringLiteral("&Début"), &TForm1::Debut1Click);
+    Fin1 = item(Dimanche1, QStringLiteral("&Fin"), &TForm1::Fin1Click);
+    Semaine = PopupMenu1->addMenu(QStringLiteral("&Semaine"));
+    Horizontal1 = item(Semaine, QStringLiteral("&Horizontal"), &TForm1::Horizontal1Click);
+    Vertical1 = item(Semaine, QStringLiteral("&Vertical"), &TForm1::Vertical1Click);
+    Credit1 = item(PopupMenu1, QStringLiteral("&Crédit"), &TForm1::Credit1Click);
+    Quitter1 = item(PopupMenu1, QStringLiteral("&Quitter"), &TForm1::Quitter1Click);
+
+    // The marks are the window state: the items do not toggle themselves,
+    // their handlers set both marks of a pair.
+    for (QAction *action : {Debut1, Fin1, Horizontal1, Vertical1}) {
+        action->setCheckable(true);
+        // Undo the toggle Qt makes before triggered(); the queued handler
+        // then sets the pair.
+        connect(action, &QAction::triggered, action, [action](bool checked) { action->setChecked(!checked); });
+    }
+    Fin1->setChecked(true);
+    Horizontal1->setChecked(true);
+}
+
+SundayPosition TForm1::sundayPosition() const
+{
+    return Fin1->isChecked() ? SundayPosition::End : SundayPosition::Start;
+}
+
+Orientation TForm1::orientation() const
+{
+    return Horizontal1->isChecked() ? Orientation::Horizontal : Orientation::Vertical;
+}
+
+QString TForm1::settingsPath() const
+{
+    return QDir(m_startDirectory).filePath(QString::fromLatin1(settingsFileName));
+}
+
+// ---- Bounds -------------------------------------------------------------
+
+int TForm1::Top() const { return frameGeometry().y(); }
+int TForm1::Left() const { return frameGeometry().x(); }
+int TForm1::Width() const { return frameGeometry().width(); }
+int TForm1::Height() const { return frameGeometry().height(); }
+
+void TForm1::setTop(int top) { move(Left(), top); }
+void TForm1::setLeft(int left) { move(left, Top()); }
+
+void TForm1::setWidth(int width)
+{
+    resizeClient(width - (frameGeometry().width() - this->width()), height());
+}
+
+void TForm1::setHeight(int height)
+{
+    resizeClient(width(), height - (frameGeometry().height() - this->height()));
+}
+
+void TForm1::setClientWidth(int clientWidth) { resizeClient(clientWidth, height()); }
+void TForm1::setClientHeight(int clientHeight) { resizeClient(width(), clientHeight); }
+
+void TForm1::resizeClient(int clientWidth, int clientHeight)
+{
+    const QSize before = size();
+    resize(qMax(clientWidth, 0), qMax(clientHeight, 0));
+    // A shown window gets its resize event inside resize(); a hidden one only
+    // when it is shown, so run the handler here as the shown one would.
+    if (!isVisible() && size() != before) {
+        Image1->setGeometry(rect());
+        guarded(this, [this] { FormResize(); });
+    }
+}
+
+// The largest size is an outer size; the frame is known once the window
+// system has framed the window.
+void TForm1::updateMaximumSize()
+{
+    const int frameWidth = frameGeometry().width() - width();
+    const int frameHeight = frameGeometry().height() - height();
+    const QSize largest(largestWidth - frameWidth, largestHeight - frameHeight);
+    if (maximumSize() != largest)
+        setMaximumSize(largest);
+}
+
+// ---- Life cycle ---------------------------------------------------------
+
+void TForm1::FormCreate()
+{
+    guarded(this, [this] {
+        taille();
+        datecourante = Now();
+        datedujour = dateOnly(Now());
+        FormSettings settings(*this);
+        readSettings(settingsPath(), settings);
+    });
+}
+
+void TForm1::taille()
+{
+    m_surface = QImage(largestWidth, largestHeight, QImage::Format_RGB32);
+    m_surface.fill(Qt::white);
+    m_canvas = std::make_unique<ImageCanvas>(m_surface);
+    Image1->setSurface(&m_surface);
+}
+
+void TForm1::formactivate()
+{
+    guarded(this, [this] { dessine(); });
+}
+
+void TForm1::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    updateMaximumSize();
+    // The first showing makes the window the program's focused form.
+    if (!m_activated) {
+        m_activated = true;
+        formactivate();
+    }
+}
+
+void TForm1::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        updateMaximumSize();
+}
+
+void TForm1::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    Image1->setGeometry(rect());
+    if (isVisible())
+        updateMaximumSize();
+    guarded(this, [this] { FormResize(); });
+}
+
+void TForm1::paintEvent(QPaintEvent *)
+{
+    // Image1 covers the whole client area; nothing to erase under it.
+}
+
+void TForm1::FormResize()
+{
+    dimention();
+    armDelayedRedraw();
+}
+
+void TForm1::dimention()
+{
+    const CellSize cell = cellSize(Image1->width(), Image1->height());
+    largeur = cell.w;
+    hauteur = cell.h;
+    setClientWidth(pageWidth(largeur));
+    setClientHeight(pageHeight(hauteur));
+}
+
+void TForm1::closeEvent(QCloseEvent *event)
+{
+    if (FormClose())
+        event->accept();
+    else
+        event->ignore();
+}
+
+bool TForm1::FormClose()
+{
+    return guarded(this, [this] {
+        WindowSettings settings;
+        settings.sundayAtStart = Debut1->isChecked();
+        settings.vertical = Vertical1->isChecked();
+        settings.top = Top();
+        settings.left = Left();
+        settings.width = Width();
+        settings.height = Height();
+        writeSettings(settingsPath(), settings);
+    });
+}
+
+// ---- Drawing ------------------------------------------------------------
+
+void TForm1::dessine()
+{
+    PageState state;
+    state.datecourante = datecourante;
+    state.datedujour = datedujour;
+    state.datechoisie = datechoisie;
+    state.largeur = largeur;
+    state.hauteur = hauteur;
+    state.police = police;
+    state.sunday = sundayPosition();
+    state.orientation = orientation();
+    state.visibleWidth = Image1->width();
+    state.visibleHeight = Image1->height();
+    ::dessine(*m_canvas, state);
+    Image1->update();
+}
+
+// ---- Year step and timer ------------------------------------------------
+
+void TForm1::incdec(int code)
+{
+    const YearMonthDay shown = DecodeDate(datecourante);
+    int year = shown.year;
+    if (code == repeatingDown) {
+        if (--year < arrowFirstYear) {
+            year = arrowFirstYear;
+            Timer1->Tag = idle;
+        }
+    } else if (code == repeatingUp) {
+        if (++year > arrowLastYear) {
+            year = arrowLastYear;
+            Timer1->Tag = idle;
+        }
+    }
+    datecourante = EncodeDate(year, shown.month, 1);
+    dessine();
+}
+
+void TForm1::armYearRepeat(int code)
+{
+    incdec(code);
+    Timer1->Tag = code;
+    Timer1->setInterval(500);
+}
+
+void TForm1::stopYearRepeat()
+{
+    if (Timer1->Tag == repeatingDown || Timer1->Tag == repeatingUp) {
+        Timer1->setInterval(0);
+        Timer1->Tag = idle;
+    }
+}
+
+void TForm1::armDelayedRedraw()
+{
+    if (Timer1->Tag != redrawPending) {
+        Timer1->setInterval(500);
+        Timer1->Tag = redrawPending;
+    }
+}
+
+void TForm1::Timer1Timer()
+{
+    guarded(this, [this] {
+        if (Timer1->Tag == idle)
+            Timer1->setInterval(0);
+        if (Timer1->Tag == repeatingDown) {
+            incdec(repeatingDown);
+            Timer1->setInterval(250);
+        }
+        if (Timer1->Tag == repeatingUp) {
+            incdec(repeatingUp);
+            Timer1->setInterval(250);
+        }
+        if (Timer1->Tag == redrawPending) {
+            Timer1->setInterval(0);
+            dessine();
+            Timer1->Tag = idle;
+        }
+    });
+}
+
+// ---- Pointer ------------------------------------------------------------
+
+void TForm1::Image1MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers, int X, int Y)
+{
+    guarded(this, [&] {
+        if (button != Qt::LeftButton)
+            return;
+        const PagePress press = pressAt(X, Y, largeur, hauteur, DecodeDate(datecourante).year, sundayPosition(), orientation());
+        switch (press.kind) {
+        case PagePress::YearDown:
+            armYearRepeat(repeatingDown);
+            break;
+        case PagePress::YearUp:
+            armYearRepeat(repeatingUp);
+            break;
+        case PagePress::Day:
+            datechoisie = EncodeDate(press.year, press.month, press.day);
+            dessine();
+            break;
+        case PagePress::Nothing:
+            break;
+        }
+    });
+}
+
+void TForm1::Image1MouseUp(Qt::MouseButton, Qt::KeyboardModifiers, int, int)
+{
+    guarded(this, [this] { stopYearRepeat(); });
+}
+
+// ---- Menu commands ------------------------------------------------------
+
+void TForm1::Aujourdhui1Click()
+{
+    guarded(this, [this] {
+        datecourante = Now();
+        dessine();
+    });
+}
+
+void TForm1::Anne1Click()
+{
+    guarded(this, [this] {
+        QString text;
+        if (InputQuery(this, QStringLiteral("Année"), QStringLiteral("Donnez une année"), text)) {
+            // A text that is not a year in 1..9999 ends the command silently.
+            int year;
+            try {
+                year = StrToInt(text);
+            } catch (const ProgramError &) {
+                return;
+            }
+            if (!isValidDate(year, 1, 1))
+                return;
+            datecourante = EncodeDate(year, 1, 1);
+        }
+        dessine();
+    });
+}
+
+QFont TForm1::initialDialogFont() const
+{
+    // The default face at a character cell of 11 pixels.
+    QFont font = this->font();
+    int pixels = 11;
+    font.setPixelSize(pixels);
+    while (pixels > 1 && QFontMetrics(font).height() > 11)
+        font.setPixelSize(--pixels);
+    return font;
+}
+
+void TForm1::Police1Click()
+{
+    guarded(this, [this] {
+        if (!FontDialog1) {
+            m_dialogFont = initialDialogFont();
+            FontDialog1 = new QFontDialog(this);
+            FontDialog1->setOption(QFontDialog::DontUseNativeDialog);
+        }
+        // The dialog opens on the last font confirmed in it; only the face
+        // is used on the page.
+        FontDialog1->setCurrentFont(m_dialogFont);
+        if (FontDialog1->exec() == QDialog::Accepted) {
+            m_dialogFont = FontDialog1->selectedFont();
+            police = m_dialogFont.family();
+        }
+        dessine();
+    });
+}
+
+void TForm1::Enregistrer1Click()
+{
+    guarded(this, [this] {
+        if (!SaveDialog1) {
+            SaveDialog1 = new QFileDialog(this);
+            SaveDialog1->setAcceptMode(QFileDialog::AcceptSave);
+            SaveDialog1->setFileMode(QFileDialog::AnyFile);
+            SaveDialog1->setOption(QFileDialog::DontUseNativeDialog);
+            SaveDialog1->setOption(QFileDialog::DontConfirmOverwrite);
+            SaveDialog1->setNameFilter(QStringLiteral("Fichier BMP (*.bmp)"));
+        }
+        if (SaveDialog1->exec() != QDialog::Accepted || SaveDialog1->selectedFiles().isEmpty())
+            return;
+        QString fileName = SaveDialog1->selectedFiles().constFirst();
+        if (fileName.right(4).toUpper() != QLatin1String(".BMP"))
+            fileName += QLatin1String(".bmp");
+        SaveDialog1->selectFile(fileName);
+        saveSurface(fileName);
+    });
+}
+
+void TForm1::saveSurface(const QString &fileName) const
+{
+    const QString path = QFileInfo(fileName).absoluteFilePath();
+    QSaveFile file(path);
+    errno = 0;
+    if (!file.open(QIODevice::WriteOnly)) {
+        const int error = errno ? errno : (QFileInfo(path).isDir() ? EISDIR : ENOENT);
+        throw ProgramError(QStringLiteral("Impossible de créer le fichier \"%1\". %2")
+                               .arg(QDir::toNativeSeparators(path), creationFailureReason(error)));
+    }
+    QImageWriter writer(&file, "bmp");
+    if (!writer.write(m_surface) || !file.commit())
+        throw ProgramError(QStringLiteral("Erreur d'écriture dans le flux"));
+}
+
+void TForm1::Imprimer1Click()
+{
+    guarded(this, [this] {
+        if (!m_printer)
+            m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        if (!PrintDialog1)
+            PrintDialog1 = new QPrintDialog(m_printer.get(), this);
+        if (PrintDialog1->exec() != QDialog::Accepted)
+            return;
+        if (!m_printer->isValid())
+            throw ProgramError(QStringLiteral("Imprimante sélectionnée incorrecte"));
+        printClientArea(*m_printer);
+    });
+}
+
+void TForm1::printClientArea(QPaintDevice &device) const
+{
+    QPainter painter;
+    if (!painter.begin(&device))
+        throw ProgramError(QStringLiteral("Imprimante sélectionnée incorrecte"));
+    const int clientWidth = width();
+    const int clientHeight = height();
+    // Same physical size as on screen: pixels scaled by printer resolution
+    // over screen resolution, in each direction.
+    const int targetWidth = static_cast<int>(static_cast<long long>(clientWidth) * device.logicalDpiX() / logicalDpiX());
+    const int targetHeight = static_cast<int>(static_cast<long long>(clientHeight) * device.logicalDpiY() / logicalDpiY());
+    painter.drawImage(QRect(0, 0, targetWidth, targetHeight), m_surface, QRect(0, 0, clientWidth, clientHeight));
+    if (!painter.end())
+        throw ProgramError(QStringLiteral("Erreur d'impression"));
+}
+
+void TForm1::Debut1Click()
+{
+    guarded(this, [this] {
+        Debut1->setChecked(true);
+        Fin1->setChecked(false);
+        dessine();
+    });
+}
+
+void TForm1::Fin1Click()
+{
+    guarded(this, [this] {
+        Debut1->setChecked(false);
+        Fin1->setChecked(true);
+        dessine();
+    });
+}
+
+void TForm1::Horizontal1Click()
+{
+    guarded(this, [this] {
+        Horizontal1->setChecked(true);
+        Vertical1->setChecked(false);
+        dessine();
+    });
+}
+
+void TForm1::Vertical1Click()
+{
+    guarded(this, [this] {
+        Horizontal1->setChecked(false);
+        Vertical1->setChecked(true);
+        dessine();
+    });
+}
+
+void TForm1::Credit1Click()
+{
+    guarded(this, [this] {
+        const QString address = QStringLiteral(JOURMOIS_HOME_URL);
+        QMessageBox box(QMessageBox::NoIcon, applicationTitle(),
+                        QStringLiteral("Auteur ") + QStringLiteral(JOURMOIS_AUTHOR) + QLatin1Char('\n') + address,
+                        QMessageBox::Ok, this);
+        box.exec();
+        if (urlOpener)
+            urlOpener(QUrl(address));
+    });
+}
+
+void TForm1::Quitter1Click()
+{
+    guarded(this, [this] { close(); });
+}

@@ -1,1 +1,153 @@
 #pragma once
+
+#include "calendar/dates.h"
+#include "calendar/rules.h"
+#include "page/geometry.h"
+
+#include <QFont>
+#include <QImage>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class Canvas;
+class ImageControl;
+class QAction;
+class QFileDialog;
+class QFontDialog;
+class QMenu;
+class QPrintDialog;
+class QPrinter;
+class WindowTimer;
+
+// The calendar window: the one window of the program, showing the page of a
+// whole year. Every change of state goes through its handlers, on the GUI
+// thread; each handler is entered through guarded(), so a failure shows the
+// standard error box and abandons only that handler.
+class TForm1 : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit TForm1(QWidget *parent = nullptr);
+    ~TForm1() override;
+
+    // Parts of the window, owned by it.
+    ImageControl *Image1 = nullptr;
+    WindowTimer *Timer1 = nullptr;
+    QPrintDialog *PrintDialog1 = nullptr; // made on first use
+    QMenu *PopupMenu1 = nullptr;
+    QAction *Imprimer1 = nullptr;
+    QAction *Aujourdhui1 = nullptr;
+    QAction *Enregistrer1 = nullptr;
+    QAction *Anne1 = nullptr;
+    QFileDialog *SaveDialog1 = nullptr;   // made on first use
+    QAction *Quitter1 = nullptr;
+    QMenu *Dimanche1 = nullptr;
+    QAction *Debut1 = nullptr;
+    QAction *Fin1 = nullptr;
+    QMenu *Semaine = nullptr;
+    QAction *Horizontal1 = nullptr;
+    QAction *Vertical1 = nullptr;
+    QAction *Credit1 = nullptr;
+    QFontDialog *FontDialog1 = nullptr;   // made on first use
+    QAction *Police1 = nullptr;
+
+    // Window state.
+    DateValue datecourante = 0;           // its year is the year on the page
+    DateValue datedujour = 0;             // today, fixed at start-up
+    std::optional<DateValue> datechoisie; // the last day picked
+    int largeur = 0;                      // cell width
+    int hauteur = 0;                      // cell height
+    QString police;                       // font face; empty: the default face
+
+    SundayPosition sundayPosition() const;
+    Orientation orientation() const;
+
+    // Outer bounds (frame included) and client size; setting a size resizes
+    // at once and runs FormResize before returning.
+    int Top() const;
+    int Left() const;
+    int Width() const;
+    int Height() const;
+    void setTop(int top);
+    void setLeft(int left);
+    void setWidth(int width);
+    void setHeight(int height);
+    int ClientWidth() const { return width(); }
+    int ClientHeight() const { return height(); }
+    void setClientWidth(int clientWidth);
+    void setClientHeight(int clientHeight);
+
+    // The 1600 × 1200 drawing surface shown by Image1.
+    const QImage &surface() const { return m_surface; }
+
+    // Folder that was current at start-up: home of the settings file.
+    QString startDirectory() const { return m_startDirectory; }
+    QString settingsPath() const;
+
+    // Opens the credit's home page; the desktop's default handler unless a
+    // test replaces it.
+    std::function<void(const QUrl &)> urlOpener;
+
+    // Handlers.
+    void FormResize();
+    void Timer1Timer();
+    void Image1MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int X, int Y);
+    void FormCreate();
+    void formactivate();
+    void Image1MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, int X, int Y);
+    void Imprimer1Click();
+    void Aujourdhui1Click();
+    void Enregistrer1Click();
+    void Anne1Click();
+    void Quitter1Click();
+    void taille();
+    void dimention();
+    void incdec(int code);
+    void Debut1Click();
+    void Fin1Click();
+    void Horizontal1Click();
+    void Vertical1Click();
+    void dessine();
+    bool FormClose();
+    void Credit1Click();
+    void Police1Click();
+
+    // The year repeat and the delayed redraw share Timer1.
+    void armYearRepeat(int code);
+    void stopYearRepeat();
+    void armDelayedRedraw();
+
+    // Paints the client area on a print device at the same physical size as
+    // on screen, at the top-left of its printable area.
+    void printClientArea(QPaintDevice &device) const;
+
+    // Writes the whole surface as a BMP file, atomically.
+    void saveSurface(const QString &fileName) const;
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    void buildMenu();
+    void resizeClient(int clientWidth, int clientHeight);
+    void updateMaximumSize();
+    QFont initialDialogFont() const;
+
+    QImage m_surface;
+    std::unique_ptr<Canvas> m_canvas;
+    QString m_startDirectory;
+    QFont m_dialogFont; // the font FontDialog1 opens on
+    std::unique_ptr<QPrinter> m_printer; // made on first use
+    bool m_activated = false;
+};
+
+// The one window, set before FormCreate runs.
+extern TForm1 *Form1;

@@ -1,1 +1,21 @@
-// (to be written)
+#include "window/windowtimer.h"
+
+WindowTimer::WindowTimer(QObject *parent)
+    : QObject(parent)
+{
+    m_timer.setTimerType(Qt::PreciseTimer);
+    connect(&m_timer, &QTimer::timeout, this, &WindowTimer::timeout);
+}
+
+void WindowTimer::setInterval(int milliseconds)
+{
+    if (milliseconds < 0)
+        milliseconds = 0;
+    if (milliseconds == m_interval)
+        return;
+    m_interval = milliseconds;
+    if (milliseconds == 0)
+        m_timer.stop();
+    else
+        m_timer.start(milliseconds);
+}
