@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# Set-up, build and run of Jourmois on Debian.
+#   ./jourmois.sh run    install what is missing, build, start the calendar
+#   ./jourmois.sh test   install what is missing, build, run the whole suite
+set -euo pipefail
+cd "$(dirname "$0")"
+
+mode=${1:-run}
+build=${JOURMOIS_BUILD_DIR:-build}
+
+missing=()
+while read -r package; do
+    [[ -z $package || $package == \#* ]] && continue
+    if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
+        missing+=("$package")
+    fi
+done < debian-packages.txt
+if ((${#missing[@]})); then
+    sudo=()
+    ((EUID == 0)) || sudo=(sudo)
+    "${sudo[@]}" apt-get update
+    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
+fi
+
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake --build "$build"
+
+case $mode in
+run)
+    exec "$build/window/jourmois"
+    ;;
+test)
+    cd "$build"
+    ctest --output-on-failure
+    ;;
+*)
+    echo "usage: $0 run|test" >&2
+    exit 2
+    ;;
+esac
