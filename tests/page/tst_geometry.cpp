@@ -1,0 +1,210 @@
+// Page geometry: cell size and snapping, the outlines, cells and text
+// positions for the default 27 × 25 cells, and the layout for every size.
+#include "page/geometry.h"
+
+#include <QTest>
+
+Q_DECLARE_METATYPE(Orientation)
+Q_DECLARE_METATYPE(Point)
+
+char *toString(const Point &p)
+{
+    return qstrdup(QByteArray("(" + QByteArray::number(p.x) + ", " + QByteArray::number(p.y) + ")").constData());
+}
+
+namespace {
+constexpr int W = 27; // the default window's cells
+constexpr int H = 25;
+} // namespace
+
+class TestGeometry : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void cellSizeFromClient_data();
+    void cellSizeFromClient();
+    void layoutForEverySize();
+    void outlines();
+    void cells_data();
+    void cells();
+    void textPositions();
+    void disc();
+    void arrows();
+    void pressZones_data();
+    void pressZones();
+};
+
+void TestGeometry::cellSizeFromClient_data()
+{
+    QTest::addColumn<int>("clientWidth");
+    QTest::addColumn<int>("clientHeight");
+    QTest::addColumn<int>("w");
+    QTest::addColumn<int>("h");
+    QTest::addColumn<int>("pageW");
+    QTest::addColumn<int>("pageH");
+    QTest::newRow("802 x 620") << 802 << 620 << 27 << 24 << 776 << 620;
+    QTest::newRow("default 782 x 664") << 782 << 664 << 27 << 25 << 776 << 645;
+    QTest::newRow("1580 x 1150") << 1580 << 1150 << 55 << 45 << 1560 << 1145;
+    QTest::newRow("47 x 44, below one cell") << 47 << 44 << 0 << 0 << 20 << 20;
+    QTest::newRow("48 x 45, one cell") << 48 << 45 << 1 << 1 << 48 << 45;
+    QTest::newRow("empty client") << 0 << 0 << 0 << 0 << 20 << 20;
+}
+
+void TestGeometry::cellSizeFromClient()
+{
+    QFETCH(int, clientWidth);
+    QFETCH(int, clientHeight);
+    QFETCH(int, w);
+    QFETCH(int, h);
+    QFETCH(int, pageW);
+    QFETCH(int, pageH);
+    QCOMPARE(cellSize(clientWidth, clientHeight), (CellSize{w, h}));
+    QCOMPARE(pageWidth(w), pageW);
+    QCOMPARE(pageHeight(h), pageH);
+}
+
+// For every cell size up to the 1600 × 1200 surface: a snapped page keeps its
+// cell size (the nested resizes find the same w and h), the banner and the
+// outer boxes end 4 pixels inside the page, boxes are 4 pixels apart.
+void TestGeometry::layoutForEverySize()
+{
+    for (int w = 0; w <= 56; ++w) {
+        for (int h = 0; h <= 47; ++h) {
+            const int pw = pageWidth(w), ph = pageHeight(h);
+            QCOMPARE(cellSize(pw, ph), (CellSize{w, h}));
+            QCOMPARE(cellSize(pw + 27, ph + 24), (CellSize{w, h}));
+            QCOMPARE(bannerFrame(w, h)[2], (Point{pw - 4, h + 4}));
+            QCOMPARE(boxOutline(w, h, blockOrigin(w, h, 0, 0))[0], (Point{4, h + 8})); // 4 below the banner
+            QCOMPARE(boxOutline(w, h, blockOrigin(w, h, 2, 3))[2], (Point{pw - 4, ph - 4}));
+            for (int i = 0; i < 3; ++i) {
+                for (int j = 0; j < 4; ++j) {
+                    const auto box = boxOutline(w, h, blockOrigin(w, h, i, j));
+                    if (j < 3)
+                        QCOMPARE(boxOutline(w, h, blockOrigin(w, h, i, j + 1))[0].x - box[2].x, 4);
+                    if (i < 2)
+                        QCOMPARE(boxOutline(w, h, blockOrigin(w, h, i + 1, j))[0].y - box[2].y, 4);
+                }
+            }
+        }
+    }
+    QVERIFY(pageWidth(56) <= 1600 && pageHeight(47) <= 1200);
+}
+
+void TestGeometry::outlines()
+{
+    QCOMPARE(bannerFrame(W, H), (std::array<Point, 5>{{{4, 4}, {4, 29}, {772, 29}, {772, 4}, {4, 4}}}));
+
+    QCOMPARE(blockOrigin(W, H, 0, 0), (Point{4, 8}));
+    QCOMPARE(blockOrigin(W, H, 2, 3), (Point{583, 416}));
+    const Point july = blockOrigin(W, H, 1, 2);
+    QCOMPARE(july, (Point{390, 212}));
+    QCOMPARE(monthOfBlock(1, 2), 7);
+    QCOMPARE(monthOfBlock(2, 3), 12);
+    QCOMPARE(boxOutline(W, H, july),
+             (std::array<Point, 5>{{{390, 237}, {390, 437}, {579, 437}, {579, 237}, {390, 237}}}));
+
+    // Rows 2..8 across, then columns 1..6 down from row 2; row 1 is undivided.
+    const auto lines = gridLines(W, H, july);
+    QCOMPARE(lines[0], (Line{{390, 262}, {579, 262}}));
+    QCOMPARE(lines[6], (Line{{390, 412}, {579, 412}}));
+    QCOMPARE(lines[7], (Line{{417, 262}, {417, 437}}));
+    QCOMPARE(lines[12], (Line{{552, 262}, {552, 437}}));
+    QCOMPARE(cellOrigin(W, H, july, 6, 8), (Point{552, 412}));
+}
+
+void TestGeometry::cells_data()
+{
+    QTest::addColumn<Orientation>("orientation");
+    QTest::addColumn<int>("index");
+    QTest::addColumn<int>("weekRow");
+    QTest::addColumn<Point>("label");
+    QTest::addColumn<Point>("day");
+    const auto H_ = Orientation::Horizontal;
+    const auto V_ = Orientation::Vertical;
+    QTest::newRow("horizontal first") << H_ << 0 << 0 << Point{0, 2} << Point{0, 3};
+    QTest::newRow("horizontal middle") << H_ << 3 << 2 << Point{3, 2} << Point{3, 5};
+    QTest::newRow("horizontal last") << H_ << 6 << 5 << Point{6, 2} << Point{6, 8};
+    QTest::newRow("vertical first") << V_ << 0 << 0 << Point{0, 2} << Point{1, 2};
+    QTest::newRow("vertical middle") << V_ << 3 << 2 << Point{0, 5} << Point{3, 5};
+    QTest::newRow("vertical last") << V_ << 6 << 5 << Point{0, 8} << Point{6, 8};
+    QTest::newRow("vertical slot 4 row 1") << V_ << 4 << 1 << Point{0, 6} << Point{2, 6};
+}
+
+void TestGeometry::cells()
+{
+    QFETCH(Orientation, orientation);
+    QFETCH(int, index);
+    QFETCH(int, weekRow);
+    QFETCH(Point, label);
+    QFETCH(Point, day);
+    QCOMPARE(labelCell(index, orientation), label);
+    QCOMPARE(dayCell(index, weekRow, orientation), day);
+}
+
+// Each halving truncates on its own: an even cell and an odd text put the text
+// one pixel further right (down) than halving the difference would.
+void TestGeometry::textPositions()
+{
+    const Point cell{100, 200};
+    QCOMPARE(centredText(28, 24, cell, 13, 15), (Point{100 + 14 - 6, 200 + 12 - 7}));
+    QCOMPARE(centredText(27, 25, cell, 13, 15), (Point{100 + 13 - 6, 200 + 12 - 7}));
+    QCOMPARE(centredText(27, 25, cell, 40, 30), (Point{100 + 13 - 20, 200 + 12 - 15})); // wider than the cell
+
+    // (7·w) div 2, not 7·(w div 2): 94 for w = 27.
+    QCOMPARE(monthNamePosition(W, H, Point{4, 8}, 61, 15), (Point{4 + 94 - 30, 8 + 25 + 12 - 7}));
+    QCOMPARE(yearPosition(W, H, 41, 15), (Point{388 - 20, 12 + 4 - 7}));
+    QCOMPARE(yearPosition(28, 24, 41, 15), (Point{402 - 20, 12 + 4 - 7}));
+}
+
+void TestGeometry::disc()
+{
+    QCOMPARE(discBox(W, H, Point{100, 200}), (Box{102, 202, 126, 224}));
+    QCOMPARE(refillSeed(Point{100, 200}), (Point{101, 201}));
+}
+
+void TestGeometry::arrows()
+{
+    QCOMPARE(downArrow(W, H), (std::array<Point, 3>{{{338, 27}, {335, 6}, {341, 6}}}));
+    QCOMPARE(upArrow(W, H), (std::array<Point, 3>{{{436, 6}, {433, 27}, {439, 27}}}));
+    // w = 55: q2 = 27, q4 = 13, q8 = 6.
+    QCOMPARE(downArrow(55, 45), (std::array<Point, 3>{{{681, 47}, {674, 6}, {687, 6}}}));
+    QCOMPARE(upArrow(55, 45), (std::array<Point, 3>{{{877, 6}, {870, 47}, {883, 47}}}));
+}
+
+void TestGeometry::pressZones_data()
+{
+    QTest::addColumn<int>("x");
+    QTest::addColumn<int>("y");
+    QTest::addColumn<bool>("band");
+    QTest::addColumn<bool>("down");
+    QTest::addColumn<bool>("up");
+    QTest::newRow("down zone, left edge out") << 166 << 10 << true << false << false;
+    QTest::newRow("down zone, left edge in") << 167 << 10 << true << true << false;
+    QTest::newRow("down zone, right edge in") << 344 << 10 << true << true << false;
+    QTest::newRow("down zone, right edge out") << 345 << 10 << true << false << false;
+    QTest::newRow("middle of the banner") << 388 << 10 << true << false << false;
+    QTest::newRow("up zone, left edge out") << 430 << 10 << true << false << false;
+    QTest::newRow("up zone, left edge in") << 431 << 10 << true << false << true;
+    QTest::newRow("up zone, banner's right edge") << 772 << 10 << true << false << true;
+    QTest::newRow("band, top row out") << 200 << 3 << false << true << false;
+    QTest::newRow("band, top row in") << 200 << 4 << true << true << false;
+    QTest::newRow("band, bottom row in") << 200 << 28 << true << true << false;
+    QTest::newRow("band, bottom row out") << 200 << 29 << false << true << false;
+    QTest::newRow("left margin") << 3 << 10 << false << false << false;
+}
+
+void TestGeometry::pressZones()
+{
+    QFETCH(int, x);
+    QFETCH(int, y);
+    QFETCH(bool, band);
+    QFETCH(bool, down);
+    QFETCH(bool, up);
+    QCOMPARE(inBannerBand(H, x, y), band);
+    QCOMPARE(inYearDownZone(W, x), down);
+    QCOMPARE(inYearUpZone(W, x), up);
+}
+
+QTEST_APPLESS_MAIN(TestGeometry)
+#include "tst_geometry.moc"
