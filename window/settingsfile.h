@@ -9,6 +9,8 @@
 
 #include <QString>
 
+class QIODevice;
+
 inline constexpr char settingsFileName[] = "jourmois.ini";
 
 // Receives the values read, each applied at once, in file order.
@@ -40,6 +42,11 @@ struct WindowSettings
 // line 2..5 that is not an integer (a missing line reads as empty) stops the
 // reading there, keeps what was applied, and throws ProgramError.
 void readSettings(const QString &path, SettingsTarget &target);
+
+// The same, from a device already open for reading (the file above, once
+// opened; a buffer in tests and fuzzing). A read error ends the data as the
+// end of the device would.
+void readSettings(QIODevice &device, SettingsTarget &target);
 
 // Replaces the file at path with the five lines, CR LF ended, atomically: at
 // every moment the folder holds the whole old file or the whole new one. A

@@ -1,0 +1,339 @@
+#include "window/errors.h"
+#include "window/settingsfile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <climits>
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+namespace {
+
+// Logs every call in the order it comes.
+class RecordingTarget : public SettingsTarget
+{
+public:
+    QStringList calls;
+    void setSundayAtStart() override { calls << "sundayAtStart"; }
+    void setVertical() override { calls << "vertical"; }
+    void setTop(int v) override { calls << QString("top %1").arg(v); }
+    void setLeft(int v) override { calls << QString("left %1").arg(v); }
+    void setWidth(int v) override { calls << QString("width %1").arg(v); }
+    void setHeight(int v) override { calls << QString("height %1").arg(v); }
+};
+
+// Reads path; returns the error's message, or a null text when none.
+QString readRecording(const QString &path, RecordingTarget &target)
+{
+    try {
+        readSettings(path, target);
+    } catch (const ProgramError &error) {
+        return error.message();
+    }
+    return QString();
+}
+
+QString notInteger(const QString &text)
+{
+    return QString("'%1' n'est pas une valeur entière correcte").arg(text);
+}
+
+QByteArray contents(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return "<unreadable>";
+    return file.readAll();
+}
+
+void putFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+int openDescriptors()
+{
+    return QDir("/proc/self/fd").entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::System).size();
+}
+
+enum class Fixture { File, Folder, Missing };
+
+const QStringList allSix = {"sundayAtStart", "vertical", "top 100", "left 200", "width 900", "height 700"};
+const QStringList valuesOnly = {"top 100", "left 200", "width 900", "height 700"};
+
+} // namespace
+
+Q_DECLARE_METATYPE(Fixture)
+Q_DECLARE_METATYPE(WindowSettings)
+
+class TestSettingsFile : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void read_data();
+    void read();
+    void writtenBytes_data();
+    void writtenBytes();
+    void roundTrip_data();
+    void roundTrip();
+    void writeReplacesWholeFile();
+    void writeSkippedWhenNotCreatable();
+    void writeKeepsModeAndFollowsLink();
+    void writeFailureKeepsOldFile();
+};
+
+void TestSettingsFile::read_data()
+{
+    QTest::addColumn<Fixture>("fixture");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QStringList>("calls");
+    QTest::addColumn<QString>("error"); // null: none
+
+    const QString none;
+    auto file = [](const char *name, const QByteArray &bytes, const QStringList &calls, const QString &error) {
+        QTest::newRow(name) << Fixture::File << bytes << calls << error;
+    };
+
+    // First line: exact match on "10", "01" and "11" only.
+    file("five lines CR LF", "11\r\n100\r\n200\r\n900\r\n700\r\n", allSix, none);
+    file("sunday first", "10\r\n100\r\n200\r\n900\r\n700\r\n",
+         QStringList{"sundayAtStart"} + valuesOnly, none);
+    file("vertical", "01\r\n100\r\n200\r\n900\r\n700\r\n", QStringList{"vertical"} + valuesOnly, none);
+    file("00 marks nothing", "00\r\n100\r\n200\r\n900\r\n700\r\n", valuesOnly, none);
+    file("1 alone marks nothing", "1\r\n100\r\n200\r\n900\r\n700\r\n", valuesOnly, none);
+    file("10 and a space marks nothing", "10 \r\n100\r\n200\r\n900\r\n700\r\n", valuesOnly, none);
+    file("space and 11 marks nothing", " 11\r\n100\r\n200\r\n900\r\n700\r\n", valuesOnly, none);
+    file("byte order mark marks nothing", "\xEF\xBB\xBF" "11\r\n100\r\n200\r\n900\r\n700\r\n", valuesOnly, none);
+
+    // Values go through StrToInt, unchecked for range.
+    file("leading spaces", "00\r\n  100\r\n200\r\n900\r\n700\r\n", valuesOnly, none);
+    file("hexadecimal", "00\r\n$64\r\n0xC8\r\nx384\r\n$2BC\r\n", valuesOnly, none);
+    file("negative and extreme", "00\r\n-32000\r\n-2147483648\r\n2147483647\r\n0\r\n",
+         {"top -32000", "left -2147483648", "width 2147483647", "height 0"}, none);
+    file("trailing space stops", "11\r\n100 \r\n200\r\n900\r\n700\r\n",
+         {"sundayAtStart", "vertical"}, notInteger("100 "));
+    file("bad width keeps top and left", "00\r\n100\r\n200\r\n9OO\r\n700\r\n",
+         {"top 100", "left 200"}, notInteger("9OO"));
+    file("out of range height", "00\r\n100\r\n200\r\n900\r\n2147483648\r\n",
+         {"top 100", "left 200", "width 900"}, notInteger("2147483648"));
+    file("UTF-8 text in the message", "00\r\n\xC3\xA9t\xC3\xA9\r\n", {}, notInteger(QStringLiteral(u"été")));
+    file("Latin-1 text in the message", "00\r\n\xE9t\xE9\r\n", {}, notInteger(QStringLiteral(u"été")));
+
+    // Lines: LF or CR LF ends one, a lone CR is dropped, Ctrl-Z ends the
+    // data, missing lines read as empty.
+    file("LF only", "11\n100\n200\n900\n700\n", allSix, none);
+    file("no final line end", "11\r\n100\r\n200\r\n900\r\n700", allSix, none);
+    file("mixed line ends", "11\n100\r\n200\n900\r\n700", allSix, none);
+    file("lone CR inside a value", "11\r\n1\r00\r\n200\r\n900\r\n700\r\n", allSix, none);
+    file("lone CR inside the marks", "1\r1\r\n100\r\n200\r\n900\r\n700\r\n", allSix, none);
+    file("CR CR LF", "11\r\r\n100\r\r\n200\r\n900\r\n700\r\n", allSix, none);
+    file("CR only line ends", "11\r100\r200\r900\r700\r", {}, notInteger(""));
+    file("lines after the fifth ignored", "11\r\n100\r\n200\r\n900\r\n700\r\nrubbish\r\n", allSix, none);
+    file("three lines", "11\r\n100\r\n200\r\n",
+         {"sundayAtStart", "vertical", "top 100", "left 200"}, notInteger(""));
+    file("empty file", "", {}, notInteger(""));
+    file("empty second line", "11\r\n\r\n200\r\n900\r\n700\r\n", {"sundayAtStart", "vertical"}, notInteger(""));
+    file("Ctrl-Z inside a value", "11\r\n100\r\n20\x1A" "0\r\n900\r\n700\r\n",
+         {"sundayAtStart", "vertical", "top 100", "left 20"}, notInteger(""));
+    file("Ctrl-Z after the last value", "11\r\n100\r\n200\r\n900\r\n700\x1A" "garbage", allSix, none);
+    file("Ctrl-Z first", "\x1A" "11\r\n100\r\n200\r\n900\r\n700\r\n", {}, notInteger(""));
+
+    QTest::newRow("folder of that name") << Fixture::Folder << QByteArray() << QStringList() << none;
+    QTest::newRow("missing file") << Fixture::Missing << QByteArray() << QStringList() << none;
+}
+
+void TestSettingsFile::read()
+{
+    QFETCH(Fixture, fixture);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QStringList, calls);
+    QFETCH(QString, error);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(settingsFileName);
+    if (fixture == Fixture::File)
+        putFile(path, bytes);
+    else if (fixture == Fixture::Folder)
+        QVERIFY(QDir(dir.path()).mkdir(settingsFileName));
+
+    const int descriptorsBefore = openDescriptors();
+    RecordingTarget target;
+    const QString message = readRecording(path, target);
+    QCOMPARE(target.calls, calls);
+    QCOMPARE(message, error);
+    QCOMPARE(message.isNull(), error.isNull());
+    QCOMPARE(openDescriptors(), descriptorsBefore); // closed on every way out
+}
+
+void TestSettingsFile::writtenBytes_data()
+{
+    QTest::addColumn<WindowSettings>("settings");
+    QTest::addColumn<QByteArray>("bytes");
+
+    QTest::newRow("defaults") << WindowSettings{false, false, 32, 53, 790, 690}
+                              << QByteArray("00\r\n32\r\n53\r\n790\r\n690\r\n");
+    QTest::newRow("sunday first, negative top")
+        << WindowSettings{true, false, -32, 53, 900, 700} << QByteArray("10\r\n-32\r\n53\r\n900\r\n700\r\n");
+    QTest::newRow("vertical, zero") << WindowSettings{false, true, 0, -7, 0, 1}
+                                    << QByteArray("01\r\n0\r\n-7\r\n0\r\n1\r\n");
+    QTest::newRow("both, extremes") << WindowSettings{true, true, INT_MIN, INT_MAX, 1600, 1200}
+                                    << QByteArray("11\r\n-2147483648\r\n2147483647\r\n1600\r\n1200\r\n");
+}
+
+void TestSettingsFile::writtenBytes()
+{
+    QFETCH(WindowSettings, settings);
+    QFETCH(QByteArray, bytes);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(settingsFileName);
+    writeSettings(path, settings);
+    QCOMPARE(contents(path), bytes);
+    // Nothing but the settings file is left in the folder.
+    QCOMPARE(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden),
+             QStringList{settingsFileName});
+}
+
+void TestSettingsFile::roundTrip_data()
+{
+    writtenBytes_data();
+}
+
+void TestSettingsFile::roundTrip()
+{
+    QFETCH(WindowSettings, settings);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(settingsFileName);
+    writeSettings(path, settings);
+
+    RecordingTarget target;
+    QVERIFY(readRecording(path, target).isNull());
+
+    QStringList expected;
+    if (settings.sundayAtStart)
+        expected << "sundayAtStart";
+    if (settings.vertical)
+        expected << "vertical";
+    expected << QString("top %1").arg(settings.top) << QString("left %1").arg(settings.left)
+             << QString("width %1").arg(settings.width) << QString("height %1").arg(settings.height);
+    QCOMPARE(target.calls, expected);
+}
+
+void TestSettingsFile::writeReplacesWholeFile()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(settingsFileName);
+    putFile(path, "11\r\n-2147483648\r\n-2147483648\r\n-2147483648\r\n-2147483648\r\nmore\r\n");
+
+    writeSettings(path, {false, true, 1, 2, 3, 4});
+    QCOMPARE(contents(path), QByteArray("01\r\n1\r\n2\r\n3\r\n4\r\n"));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden),
+             QStringList{settingsFileName});
+}
+
+void TestSettingsFile::writeSkippedWhenNotCreatable()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+
+    // A missing folder: nothing is created, nothing is thrown.
+    const QString missing = dir.filePath("missing/") + settingsFileName;
+    writeSettings(missing, {true, true, 1, 2, 3, 4});
+    QVERIFY(!QFile::exists(missing));
+    QVERIFY(!QFile::exists(dir.filePath("missing")));
+
+    // A folder standing at the path stays, with what it holds.
+    const QString folder = dir.filePath(settingsFileName);
+    QVERIFY(QDir(dir.path()).mkdir(settingsFileName));
+    putFile(folder + "/inside", "kept");
+    writeSettings(folder, {true, true, 1, 2, 3, 4});
+    QVERIFY(QFileInfo(folder).isDir());
+    QCOMPARE(contents(folder + "/inside"), QByteArray("kept"));
+    QCOMPARE(QDir(folder).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden),
+             QStringList{"inside"});
+    QCOMPARE(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden),
+             QStringList{settingsFileName});
+
+    // A plain file standing where the folder should be.
+    putFile(dir.filePath("plain"), "x");
+    writeSettings(dir.filePath("plain/") + settingsFileName, {true, true, 1, 2, 3, 4});
+    QCOMPARE(contents(dir.filePath("plain")), QByteArray("x"));
+}
+
+void TestSettingsFile::writeKeepsModeAndFollowsLink()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(settingsFileName);
+
+    // A new file gets the usual mode; a replaced one keeps its own.
+    const mode_t mask = ::umask(022);
+    writeSettings(path, {});
+    struct stat status {};
+    QCOMPARE(::stat(QFile::encodeName(path).constData(), &status), 0);
+    QCOMPARE(status.st_mode & 07777, mode_t(0644));
+    QCOMPARE(::chmod(QFile::encodeName(path).constData(), 0640), 0);
+    writeSettings(path, {true, false, 1, 2, 3, 4});
+    QCOMPARE(::stat(QFile::encodeName(path).constData(), &status), 0);
+    ::umask(mask);
+    QCOMPARE(status.st_mode & 07777, mode_t(0640));
+    QCOMPARE(contents(path), QByteArray("10\r\n1\r\n2\r\n3\r\n4\r\n"));
+
+    // Through a link: the file it points to is replaced, the link stays.
+    QVERIFY(QDir(dir.path()).mkdir("real"));
+    const QString real = dir.filePath("real/settings");
+    putFile(real, "old");
+    const QString link = dir.filePath("link.ini");
+    QVERIFY(QFile::link(real, link));
+    writeSettings(link, {false, true, 5, 6, 7, 8});
+    QVERIFY(QFileInfo(link).isSymLink());
+    QCOMPARE(contents(real), QByteArray("01\r\n5\r\n6\r\n7\r\n8\r\n"));
+}
+
+void TestSettingsFile::writeFailureKeepsOldFile()
+{
+    // Running as root, permissions stop nothing: a file size limit below the
+    // new file's size makes the write itself fail (EFBIG), after creation.
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(settingsFileName);
+    const QByteArray old = "11\r\n100\r\n200\r\n900\r\n700\r\n";
+    putFile(path, old);
+
+    rlimit saved {};
+    QCOMPARE(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto savedHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 8;
+    QCOMPARE(::setrlimit(RLIMIT_FSIZE, &small), 0);
+
+    QString message;
+    try {
+        writeSettings(path, {false, false, -2147483647, -2147483647, 1600, 1200});
+    } catch (const ProgramError &error) {
+        message = error.message();
+    }
+
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, savedHandler);
+
+    QCOMPARE(message, QStringLiteral("Disque plein"));
+    QCOMPARE(contents(path), old);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden),
+             QStringList{settingsFileName});
+}
+
+QTEST_GUILESS_MAIN(TestSettingsFile)
+#include "tst_settingsfile.moc"
