@@ -5,6 +5,7 @@
 #include "calendar/rules.h"
 #include "page/geometry.h"
 
+#include <QRgb>
 #include <QString>
 
 #include <optional>

@@ -1,1 +1,72 @@
+// The canvas of the drawing surface: a 32-bit QImage drawn with the pixel
+// rules of the page (right and bottom edges outside, lines without their end
+// point, aliased shapes so that a flood fill stops at exact colours).
 #pragma once
+
+#include "page/canvas.h"
+
+#include <QFont>
+#include <QImage>
+
+#include <memory>
+#include <vector>
+
+class ImageCanvas : public Canvas
+{
+public:
+    // Draws on surface, which must outlive the canvas. A surface that is not
+    // 32 bits per pixel is converted to Format_RGB32 first. The canvas starts
+    // with a black pen, a white brush and the platform's default sans-serif
+    // face at 8 points, in black.
+    explicit ImageCanvas(QImage &surface);
+    ~ImageCanvas() override;
+
+    ImageCanvas(const ImageCanvas &) = delete;
+    ImageCanvas &operator=(const ImageCanvas &) = delete;
+
+    void setPenColor(QRgb color) override;
+    void setBrushColor(QRgb color) override;
+
+    void setFontName(const QString &name) override;
+    void setFontHeight(int pixels) override;
+    void setFontBold(bool bold) override;
+    void setFontColor(QRgb color) override;
+    int fontHeight() const override;
+
+    void Rectangle(int x1, int y1, int x2, int y2) override;
+    void MoveTo(int x, int y) override;
+    void LineTo(int x, int y) override;
+    void TextOut(int x, int y, const QString &text) override;
+    int TextWidth(const QString &text) override;
+    void Ellipse(int x1, int y1, int x2, int y2) override;
+    void Arc(int x1, int y1, int x2, int y2) override;
+    void FloodFill(int x, int y, QRgb border) override;
+    void Polygon(std::span<const Point> points) override;
+
+    // The face used while no name has been set.
+    static QString defaultFontName();
+
+    // The QFont behind the current face, height and style (for inspection).
+    QFont font();
+
+private:
+    struct FontEntry;
+    struct TextEntry;
+    struct Caches;
+
+    const FontEntry &currentFont();
+    void drawEllipse(int x1, int y1, int x2, int y2, bool fill);
+    void fillSpan(int y, int x1, int x2, QRgb color);
+    void plot(int x, int y, QRgb color);
+
+    QImage &m_surface;
+    QRgb m_pen;
+    QRgb m_brush;
+    QRgb m_fontColor;
+    QString m_fontName;
+    int m_fontHeight; // as set: positive is the character cell; 0 the default size
+    bool m_fontBold = false;
+    const FontEntry *m_font = nullptr; // entry of the current face, height and style
+    Point m_current;
+    std::unique_ptr<Caches> m_caches;
+};
