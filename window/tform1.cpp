@@ -364,6 +364,7 @@ void TForm1::dessine()
     state.visibleHeight = Image1->height();
     ::dessine(*m_canvas, state);
     Image1->update();
+    emit drawn();
 }
 
 // ---- Year step and timer ------------------------------------------------

@@ -128,6 +128,10 @@ public:
     // Writes the whole surface as a BMP file, atomically.
     void saveSurface(const QString &fileName) const;
 
+signals:
+    // The page has just been drawn afresh on the surface.
+    void drawn();
+
 protected:
     void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;

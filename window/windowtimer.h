@@ -17,6 +17,9 @@ public:
     int Interval() const { return m_interval; }
     void setInterval(int milliseconds);
 
+    // Milliseconds left before the next tick; -1 when stopped.
+    int remainingTime() const { return m_timer.remainingTime(); }
+
     // The state of the timer's current use (idle 0, year down 4, year up 5,
     // redraw pending 6), kept by its users.
     int Tag = 0;
