@@ -1,0 +1,8 @@
+// libFuzzer entry: the settings reader and StrToInt on arbitrary bytes.
+#include "fuzz/settingsinput.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+{
+    fuzzSettingsInput(data, size);
+    return 0;
+}

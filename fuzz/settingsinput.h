@@ -1,0 +1,9 @@
+// One fuzz input through the settings reader and StrToInt. Shared by the
+// libFuzzer target and the corpus replay test, so both run the same code.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+// Aborts on any broken invariant; a conversion error is a normal outcome.
+void fuzzSettingsInput(const std::uint8_t *data, std::size_t size);
