@@ -2,11 +2,13 @@
 
 #include <QFontDatabase>
 #include <QFontMetrics>
+#include <QHash>
 #include <QPainter>
 #include <QPen>
 #include <QPoint>
 
 #include <algorithm>
+#include <cstring>
 #include <unordered_map>
 
 namespace {
@@ -44,7 +46,64 @@ struct FontKeyHash
     }
 };
 
+// Direct access to the pixels of a 32-bit surface, taken once per operation.
+struct Pixels
+{
+    explicit Pixels(QImage &image)
+        : bits(reinterpret_cast<QRgb *>(image.bits()))
+        , stride(image.bytesPerLine() / qsizetype(sizeof(QRgb)))
+        , width(image.width())
+        , height(image.height())
+    {
+    }
+
+    QRgb &at(int x, int y) { return bits[y * stride + x]; }
+
+    void plot(int x, int y, QRgb color)
+    {
+        if (x >= 0 && y >= 0 && x < width && y < height)
+            at(x, y) = color;
+    }
+
+    // Pixels x1 .. x2 - 1 of row y, clipped.
+    void fillSpan(int y, int x1, int x2, QRgb color)
+    {
+        if (y < 0 || y >= height)
+            return;
+        x1 = std::max(x1, 0);
+        x2 = std::min(x2, width);
+        if (x1 < x2)
+            std::fill(&at(x1, y), &at(x1, y) + (x2 - x1), color);
+    }
+
+    QRgb *bits;
+    qsizetype stride;
+    int width;
+    int height;
+};
+
 } // namespace
+
+// A text as drawn in one font: its width, and its rendering in each colour
+// pair it has been drawn in. TextOut's result depends on nothing else, so a
+// text is rendered once and copied afterwards: shaping and rasterising every
+// text of the page anew would cost many times the clearing of the page.
+struct ImageCanvas::TextRendering
+{
+    QRgb color;
+    QRgb background;
+    // The opaque box, or, when glyphs reach out of it (a "J" hooking left),
+    // box and ink with coverage in the alpha channel.
+    QImage image;
+    QPoint offset; // of the image from the box's top-left corner
+    bool opaque = true;
+};
+
+struct ImageCanvas::TextEntry
+{
+    int width = 0;
+    std::vector<TextRendering> renderings;
+};
 
 struct ImageCanvas::FontEntry
 {
@@ -52,11 +111,23 @@ struct ImageCanvas::FontEntry
     QFontMetrics metrics;
     int ascent = 0;
     int cellHeight = 0; // height of the text box
+    QHash<QString, TextEntry> texts;
+
+    TextEntry &text(const QString &string)
+    {
+        auto found = texts.find(string);
+        if (found == texts.end()) {
+            found = texts.insert(string, TextEntry{});
+            found->width = metrics.horizontalAdvance(string);
+        }
+        return *found;
+    }
 };
 
 struct ImageCanvas::Caches
 {
     std::unordered_map<FontKey, std::unique_ptr<FontEntry>, FontKeyHash> fonts;
+    qsizetype renderedBytes = 0; // held by all the rendered text boxes
     std::vector<unsigned char> floodMask; // one byte per surface pixel, zero between fills
     std::vector<Point> floodStack;
 };
@@ -125,7 +196,7 @@ QFont ImageCanvas::font() { return currentFont().font; }
 // A positive height is the character cell (ascent plus descent, internal
 // leading included): the largest pixel size whose cell fits in it, at least 1.
 // A negative height is the em size; 0 is the default size.
-const ImageCanvas::FontEntry &ImageCanvas::currentFont()
+ImageCanvas::FontEntry &ImageCanvas::currentFont()
 {
     if (m_font)
         return *m_font;
@@ -156,28 +227,10 @@ const ImageCanvas::FontEntry &ImageCanvas::currentFont()
         }
         QFontMetrics metrics(font);
         const int cell = m_fontHeight > 0 ? std::max(m_fontHeight, metrics.height()) : metrics.height();
-        slot.reset(new FontEntry{font, metrics, metrics.ascent(), cell});
+        slot.reset(new FontEntry{font, metrics, metrics.ascent(), cell, {}});
     }
     m_font = slot.get();
     return *m_font;
-}
-
-void ImageCanvas::fillSpan(int y, int x1, int x2, QRgb color)
-{
-    if (y < 0 || y >= m_surface.height())
-        return;
-    x1 = std::max(x1, 0);
-    x2 = std::min(x2, m_surface.width());
-    if (x1 >= x2)
-        return;
-    auto *line = reinterpret_cast<QRgb *>(m_surface.scanLine(y));
-    std::fill(line + x1, line + x2, color);
-}
-
-void ImageCanvas::plot(int x, int y, QRgb color)
-{
-    if (x >= 0 && y >= 0 && x < m_surface.width() && y < m_surface.height())
-        reinterpret_cast<QRgb *>(m_surface.scanLine(y))[x] = color;
 }
 
 void ImageCanvas::Rectangle(int x1, int y1, int x2, int y2)
@@ -188,15 +241,16 @@ void ImageCanvas::Rectangle(int x1, int y1, int x2, int y2)
         std::swap(y1, y2);
     if (x1 == x2 || y1 == y2)
         return;
+    Pixels pixels(m_surface);
     const int top = std::max(y1, 0);
-    const int bottom = std::min(y2, m_surface.height());
+    const int bottom = std::min(y2, pixels.height);
     for (int y = top; y < bottom; ++y) {
         if (y == y1 || y == y2 - 1 || m_pen == m_brush) {
-            fillSpan(y, x1, x2, m_pen);
+            pixels.fillSpan(y, x1, x2, m_pen);
         } else {
-            fillSpan(y, x1 + 1, x2 - 1, m_brush);
-            plot(x1, y, m_pen);
-            plot(x2 - 1, y, m_pen);
+            pixels.fillSpan(y, x1 + 1, x2 - 1, m_brush);
+            pixels.plot(x1, y, m_pen);
+            pixels.plot(x2 - 1, y, m_pen);
         }
     }
 }
@@ -207,17 +261,22 @@ void ImageCanvas::LineTo(int x, int y)
 {
     const Point from = m_current;
     m_current = {x, y};
+    Pixels pixels(m_surface);
     if (from.y == y) {
         if (from.x < x)
-            fillSpan(y, from.x, x, m_pen);
+            pixels.fillSpan(y, from.x, x, m_pen);
         else
-            fillSpan(y, x + 1, from.x + 1, m_pen);
+            pixels.fillSpan(y, x + 1, from.x + 1, m_pen);
         return;
     }
     if (from.x == x) {
-        const int step = from.y < y ? 1 : -1;
-        for (int py = from.y; py != y; py += step)
-            plot(x, py, m_pen);
+        if (x < 0 || x >= pixels.width)
+            return;
+        // Rows from.y .. y, the end row left out, clipped to the surface.
+        const int first = from.y < y ? from.y : y + 1;
+        const int last = from.y < y ? y - 1 : from.y;
+        for (int py = std::max(first, 0); py <= std::min(last, pixels.height - 1); ++py)
+            pixels.at(x, py) = m_pen;
         return;
     }
     // Bresenham, every pixel but the last.
@@ -226,7 +285,7 @@ void ImageCanvas::LineTo(int x, int y)
     int err = dx + dy;
     int px = from.x, py = from.y;
     while (px != x || py != y) {
-        plot(px, py, m_pen);
+        pixels.plot(px, py, m_pen);
         const int e2 = 2 * err;
         if (e2 >= dy) {
             err += dy;
@@ -241,21 +300,106 @@ void ImageCanvas::LineTo(int x, int y)
 
 int ImageCanvas::TextWidth(const QString &text)
 {
-    return currentFont().metrics.horizontalAdvance(text);
+    return currentFont().text(text).width;
 }
 
 void ImageCanvas::TextOut(int x, int y, const QString &text)
 {
-    if (text.isEmpty())
+    FontEntry &font = currentFont();
+    TextEntry &entry = font.text(text);
+    if (entry.width <= 0 || font.cellHeight <= 0)
         return;
-    const FontEntry &font = currentFont();
-    const int width = font.metrics.horizontalAdvance(text);
-    for (int row = y; row < y + font.cellHeight; ++row)
-        fillSpan(row, x, x + width, m_brush);
-    QPainter painter(&m_surface);
-    painter.setFont(font.font);
-    painter.setPen(QColor::fromRgb(m_fontColor));
-    painter.drawText(x, y + font.ascent, text);
+
+    const TextRendering *found = nullptr;
+    for (const TextRendering &rendering : entry.renderings)
+        if (rendering.color == m_fontColor && rendering.background == m_brush)
+            found = &rendering;
+    if (!found) {
+        // Bounded memory: past the limit every rendering is dropped and made
+        // again when drawn next.
+        constexpr qsizetype renderedLimit = 32 * 1024 * 1024;
+        if (m_caches->renderedBytes > renderedLimit) {
+            for (auto &[key, fontEntry] : m_caches->fonts)
+                for (TextEntry &textEntry : fontEntry->texts)
+                    textEntry.renderings.clear();
+            m_caches->renderedBytes = 0;
+        }
+        entry.renderings.push_back(render(font, text, entry.width));
+        m_caches->renderedBytes += entry.renderings.back().image.sizeInBytes();
+        found = &entry.renderings.back();
+    }
+
+    const QImage &image = found->image;
+    const int x0 = x + found->offset.x(), y0 = y + found->offset.y();
+    Pixels pixels(m_surface);
+    const int left = std::max(x0, 0), right = std::min(x0 + image.width(), pixels.width);
+    const int top = std::max(y0, 0), bottom = std::min(y0 + image.height(), pixels.height);
+    if (left >= right || top >= bottom)
+        return;
+    const auto *source = reinterpret_cast<const QRgb *>(image.constBits());
+    const qsizetype sourceStride = image.bytesPerLine() / qsizetype(sizeof(QRgb));
+    auto copy = [&](int row, int from, int to) {
+        if (from < to)
+            std::memcpy(&pixels.at(from, row), source + (row - y0) * sourceStride + (from - x0),
+                        size_t(to - from) * sizeof(QRgb));
+    };
+    if (found->opaque) {
+        for (int row = top; row < bottom; ++row)
+            copy(row, left, right);
+        return;
+    }
+    // Premultiplied ink over the surface outside the box.
+    auto blend = [&](int row, int from, int to) {
+        const QRgb *ink = source + (row - y0) * sourceStride - x0;
+        for (int px = from; px < to; ++px) {
+            const int rest = 255 - qAlpha(ink[px]);
+            if (rest == 255)
+                continue;
+            QRgb &under = pixels.at(px, row);
+            under = qRgb(qRed(ink[px]) + qRed(under) * rest / 255, qGreen(ink[px]) + qGreen(under) * rest / 255,
+                         qBlue(ink[px]) + qBlue(under) * rest / 255);
+        }
+    };
+    const int boxLeft = std::clamp(x, left, right), boxRight = std::clamp(x + entry.width, left, right);
+    for (int row = top; row < bottom; ++row) {
+        if (row < y || row >= y + font.cellHeight) {
+            blend(row, left, right);
+        } else {
+            blend(row, left, boxLeft);
+            copy(row, boxLeft, boxRight);
+            blend(row, boxRight, right);
+        }
+    }
+}
+
+// Rendered with room around the box; what stays is the box and the ink that
+// actually reaches out of it.
+ImageCanvas::TextRendering ImageCanvas::render(const FontEntry &font, const QString &text, int width) const
+{
+    const QRect box(0, 0, width, font.cellHeight);
+    const int margin = font.cellHeight / 2 + 2;
+    const QRect room = box.adjusted(-margin, -margin, margin, margin);
+    QImage image(room.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    {
+        QPainter painter(&image);
+        painter.translate(-room.topLeft());
+        painter.fillRect(box, QColor::fromRgb(m_brush));
+        painter.setFont(font.font);
+        painter.setPen(QColor::fromRgb(m_fontColor));
+        painter.drawText(0, font.ascent, text);
+    }
+    QRect used = box;
+    for (int row = 0; row < image.height(); ++row) {
+        const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(row));
+        for (int column = 0; column < image.width(); ++column)
+            if (qAlpha(line[column]) != 0)
+                used |= QRect(room.left() + column, room.top() + row, 1, 1);
+    }
+    if (used == box)
+        return {m_fontColor, m_brush, image.copy(box.translated(-room.topLeft())).convertToFormat(QImage::Format_RGB32),
+                box.topLeft(), true};
+    return {m_fontColor, m_brush, image.copy(used.translated(-room.topLeft())), used.topLeft(), false};
 }
 
 void ImageCanvas::drawEllipse(int x1, int y1, int x2, int y2, bool fill)
@@ -294,20 +438,19 @@ void ImageCanvas::Polygon(std::span<const Point> points)
 // region already has the brush colour.
 void ImageCanvas::FloodFill(int x, int y, QRgb border)
 {
-    const int width = m_surface.width(), height = m_surface.height();
+    Pixels pixels(m_surface);
+    const int width = pixels.width, height = pixels.height;
     if (x < 0 || y < 0 || x >= width || y >= height)
         return;
     const QRgb stop = rgbOf(border);
-    auto *bits = reinterpret_cast<QRgb *>(m_surface.bits());
-    const qsizetype stride = m_surface.bytesPerLine() / qsizetype(sizeof(QRgb));
-    if (rgbOf(bits[y * stride + x]) == stop)
+    if (rgbOf(pixels.at(x, y)) == stop)
         return;
 
     auto &mask = m_caches->floodMask;
     if (mask.size() != size_t(width) * size_t(height))
         mask.assign(size_t(width) * size_t(height), 0);
     auto open = [&](int px, int py) {
-        return !mask[size_t(py) * size_t(width) + size_t(px)] && rgbOf(bits[py * stride + px]) != stop;
+        return !mask[size_t(py) * size_t(width) + size_t(px)] && rgbOf(pixels.at(px, py)) != stop;
     };
 
     auto &stack = m_caches->floodStack;
@@ -324,7 +467,7 @@ void ImageCanvas::FloodFill(int x, int y, QRgb border)
             --left;
         while (right + 1 < width && open(right + 1, seed.y))
             ++right;
-        std::fill(bits + seed.y * stride + left, bits + seed.y * stride + right + 1, m_brush);
+        std::fill(&pixels.at(left, seed.y), &pixels.at(right, seed.y) + 1, m_brush);
         std::fill_n(mask.begin() + qsizetype(seed.y) * width + left, right - left + 1, 1);
         top = std::min(top, seed.y);
         bottom = std::max(bottom, seed.y);

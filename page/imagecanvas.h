@@ -51,13 +51,13 @@ public:
 
 private:
     struct FontEntry;
+    struct TextRendering;
     struct TextEntry;
     struct Caches;
 
-    const FontEntry &currentFont();
+    FontEntry &currentFont();
+    TextRendering render(const FontEntry &font, const QString &text, int width) const;
     void drawEllipse(int x1, int y1, int x2, int y2, bool fill);
-    void fillSpan(int y, int x1, int x2, QRgb color);
-    void plot(int x, int y, QRgb color);
 
     QImage &m_surface;
     QRgb m_pen;
@@ -66,7 +66,7 @@ private:
     QString m_fontName;
     int m_fontHeight; // as set: positive is the character cell; 0 the default size
     bool m_fontBold = false;
-    const FontEntry *m_font = nullptr; // entry of the current face, height and style
+    FontEntry *m_font = nullptr; // entry of the current face, height and style
     Point m_current;
     std::unique_ptr<Caches> m_caches;
 };

@@ -1,0 +1,153 @@
+// Time of a full redraw of the year page against a bare clear of the same
+// area, both on the real 1600 × 1200 surface through the same canvas.
+//
+//   bench_page [--benchmark_...]
+//
+// Prints each time, then the ratio redraw ÷ clear for each page size.
+
+#include "page/dessine.h"
+#include "page/imagecanvas.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QGuiApplication>
+#include <QImage>
+
+#include <cstdio>
+#include <map>
+#include <string>
+
+namespace {
+
+struct PageSize
+{
+    const char *name;
+    int w;
+    int h;
+};
+
+// The page of the default window and the largest page the surface holds.
+constexpr PageSize defaultPage{"default", 27, 25};
+constexpr PageSize largestPage{"largest", 55, 45};
+
+QImage &surface()
+{
+    static QImage image = [] {
+        QImage created(1600, 1200, QImage::Format_RGB32);
+        created.fill(Qt::white);
+        return created;
+    }();
+    return image;
+}
+
+PageState pageState(const PageSize &size)
+{
+    PageState state;
+    state.datecourante = EncodeDate(2024, 6, 1);
+    state.datedujour = EncodeDate(2024, 3, 15);
+    state.datechoisie = EncodeDate(2024, 5, 20);
+    state.largeur = size.w;
+    state.hauteur = size.h;
+    state.visibleWidth = pageWidth(size.w);
+    state.visibleHeight = pageHeight(size.h);
+    return state;
+}
+
+void redraw(benchmark::State &bench, PageSize size)
+{
+    ImageCanvas canvas(surface());
+    const PageState state = pageState(size);
+    dessine(canvas, state); // fonts and names are made once, not per redraw
+    for (auto _ : bench) {
+        dessine(canvas, state);
+        benchmark::DoNotOptimize(surface().constBits());
+        benchmark::ClobberMemory();
+    }
+}
+
+void clear(benchmark::State &bench, PageSize size)
+{
+    ImageCanvas canvas(surface());
+    const PageState state = pageState(size);
+    canvas.setPenColor(PageColor::white);
+    canvas.setBrushColor(PageColor::white);
+    for (auto _ : bench) {
+        canvas.Rectangle(0, 0, state.visibleWidth, state.visibleHeight);
+        benchmark::DoNotOptimize(surface().constBits());
+        benchmark::ClobberMemory();
+    }
+}
+
+// Console output as usual, and the time per iteration of every run kept for
+// the closing summary.
+class SummaryReporter : public benchmark::ConsoleReporter
+{
+public:
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run &run : runs)
+            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
+                times[run.benchmark_name()] = {run.GetAdjustedRealTime() * multiplier(run.time_unit),
+                                               run.GetAdjustedCPUTime() * multiplier(run.time_unit)};
+    }
+
+    void printRatio(const PageSize &size) const
+    {
+        const auto redrawn = times.find(std::string("dessine/") + size.name);
+        const auto cleared = times.find(std::string("clear/") + size.name);
+        if (redrawn == times.end() || cleared == times.end() || cleared->second.real <= 0 || cleared->second.cpu <= 0)
+            return;
+        const Time &r = redrawn->second, &c = cleared->second;
+        std::printf("%s page (w %d, h %d): redraw %.0f us, clear %.0f us, redraw / clear = %.2f"
+                    " (CPU time: %.0f us, %.0f us, %.2f)\n",
+                    size.name, size.w, size.h, r.real / 1000, c.real / 1000, r.real / c.real, r.cpu / 1000,
+                    c.cpu / 1000, r.cpu / c.cpu);
+    }
+
+private:
+    static double multiplier(benchmark::TimeUnit unit)
+    {
+        switch (unit) {
+        case benchmark::kSecond: return 1e9;
+        case benchmark::kMillisecond: return 1e6;
+        case benchmark::kMicrosecond: return 1e3;
+        default: return 1;
+        }
+    }
+
+    struct Time
+    {
+        double real; // nanoseconds per iteration
+        double cpu;
+    };
+    std::map<std::string, Time> times;
+};
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+
+    for (const PageSize &size : {defaultPage, largestPage}) {
+        benchmark::RegisterBenchmark((std::string("dessine/") + size.name).c_str(), redraw, size)
+            ->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark((std::string("clear/") + size.name).c_str(), clear, size)
+            ->Unit(benchmark::kMicrosecond);
+    }
+
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    SummaryReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+
+    std::printf("\n");
+    reporter.printRatio(defaultPage);
+    reporter.printRatio(largestPage);
+    return 0;
+}
