@@ -1,0 +1,296 @@
+// Presses and releases on the page: picking a day, stepping the year, the
+// held-arrow repeat.
+#include "formfixture.h"
+
+#include "window/imagecontrol.h"
+
+#include <QAction>
+#include <QDate>
+#include <QMenu>
+#include <QSignalSpy>
+#include <QTest>
+
+Q_DECLARE_METATYPE(Qt::MouseButton)
+
+namespace {
+
+constexpr QPoint upArrowZone(500, 15);
+constexpr QPoint downArrowZone(250, 15);
+
+int shownYear(const TForm1 &form)
+{
+    return DecodeDate(form.datecourante).year;
+}
+
+void showYear(TForm1 &form, int year)
+{
+    form.datecourante = EncodeDate(year, 1, 1);
+    form.dessine();
+}
+
+} // namespace
+
+class TestPointer : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void leftPress_data();
+    void leftPress();
+    void pickedDayTurnsGreen();
+    void otherButtonsNeverPickOrStep_data();
+    void otherButtonsNeverPickOrStep();
+    void anyReleaseEndsTheRepeat_data();
+    void anyReleaseEndsTheRepeat();
+    void releaseLeavesPendingRedrawAlone();
+    void heldArrowRepeats();
+    void heldArrowStopsAtTheLastYear();
+    void heldArrowInRealTime();
+    void doubleClickStepsTwice();
+    void doubleClickOnADayPicksItTwice();
+    void pressWithoutCellsDoesNothing();
+};
+
+void TestPointer::leftPress_data()
+{
+    QTest::addColumn<QPoint>("at");
+    QTest::addColumn<bool>("sundayFirst");
+    QTest::addColumn<bool>("vertical");
+    QTest::addColumn<QDate>("picked");
+    QTest::addColumn<int>("yearStep");
+
+    // Default window: w 27, h 25, page of 2024 (1 January is a Monday).
+    QTest::newRow("day: column 2, row 1 of January is the 3rd") << QPoint(63, 88) << false << false << QDate(2024, 1, 3) << 0;
+    QTest::newRow("day: Sunday first shifts January by one") << QPoint(63, 88) << true << false << QDate(2024, 1, 2) << 0;
+    QTest::newRow("day: vertical, week column 1, slot 2") << QPoint(36, 113) << false << true << QDate(2024, 1, 3) << 0;
+    QTest::newRow("day: vertical with Sunday first") << QPoint(36, 113) << true << true << QDate(2024, 1, 2) << 0;
+    QTest::newRow("day: December, last box") << QPoint(4 + 3 * 193 + 27 * 6 + 3, 8 + 2 * 204 + 25 * 7 + 3) << false << false << QDate(2024, 12, 29) << 0;
+    QTest::newRow("nothing: label row") << QPoint(63, 63) << false << false << QDate() << 0;
+    QTest::newRow("nothing: label column (vertical)") << QPoint(10, 113) << false << true << QDate() << 0;
+    QTest::newRow("nothing: after the last day of January") << QPoint(10, 213) << false << false << QDate() << 0;
+    QTest::newRow("nothing: before the 1st of February") << QPoint(202, 88) << false << false << QDate() << 0;
+    QTest::newRow("nothing: gap between two boxes of a row") << QPoint(195, 88) << false << false << QDate() << 0;
+    QTest::newRow("nothing: gap between two rows of boxes") << QPoint(63, 235) << false << false << QDate() << 0;
+    QTest::newRow("nothing: month-name row") << QPoint(63, 38) << false << false << QDate() << 0;
+    QTest::newRow("nothing: right margin, beyond the page") << QPoint(773, 88) << false << false << QDate() << 0;
+    QTest::newRow("nothing: bottom margin, beyond the page") << QPoint(63, 643) << false << false << QDate() << 0;
+    QTest::newRow("nothing: left margin") << QPoint(2, 88) << false << false << QDate() << 0;
+    QTest::newRow("nothing: banner left of the down zone") << QPoint(100, 15) << false << false << QDate() << 0;
+    QTest::newRow("nothing: banner between the zones") << QPoint(388, 15) << false << false << QDate() << 0;
+    QTest::newRow("nothing: down zone's left edge") << QPoint(166, 15) << false << false << QDate() << 0;
+    QTest::newRow("down: first pixel of the down zone") << QPoint(167, 15) << false << false << QDate() << -1;
+    QTest::newRow("down: last pixel of the down zone") << QPoint(344, 28) << false << false << QDate() << -1;
+    QTest::newRow("nothing: down zone's right edge") << QPoint(345, 15) << false << false << QDate() << 0;
+    QTest::newRow("nothing: up zone's left edge") << QPoint(430, 15) << false << false << QDate() << 0;
+    QTest::newRow("up: first pixel of the up zone") << QPoint(431, 4) << false << false << QDate() << 1;
+    QTest::newRow("up: far right of the banner") << QPoint(770, 15) << false << false << QDate() << 1;
+}
+
+void TestPointer::leftPress()
+{
+    QFETCH(QPoint, at);
+    QFETCH(bool, sundayFirst);
+    QFETCH(bool, vertical);
+    QFETCH(QDate, picked);
+    QFETCH(int, yearStep);
+    FormFixture fixture;
+    TForm1 &form = *fixture.form;
+    fixture.settle();
+    if (sundayFirst)
+        form.Debut1Click();
+    if (vertical)
+        form.Vertical1Click();
+    QSignalSpy drawn(&form, &TForm1::drawn);
+
+    QTest::mousePress(form.Image1, Qt::LeftButton, {}, at);
+
+    QCOMPARE(shownYear(form), 2024 + yearStep);
+    if (picked.isValid())
+        QCOMPARE(form.datechoisie, std::optional(EncodeDate(picked.year(), picked.month(), picked.day())));
+    else
+        QVERIFY(!form.datechoisie.has_value());
+    QCOMPARE(drawn.count(), picked.isValid() || yearStep ? 1 : 0);
+    QCOMPARE(form.Timer1->Tag, yearStep < 0 ? 4 : yearStep > 0 ? 5 : 0);
+    QCOMPARE(form.Timer1->Interval(), yearStep ? 500 : 0);
+    QTest::mouseRelease(form.Image1, Qt::LeftButton, {}, at);
+    QCOMPARE(form.Timer1->Tag, 0);
+}
+
+void TestPointer::pickedDayTurnsGreen()
+{
+    FormFixture fixture;
+    TForm1 &form = *fixture.form;
+    fixture.settle();
+    const QRect cell(4 + 2 * 27, 8 + 3 * 25, 27, 25); // 3 January 2024
+    QCOMPARE(countInk(form.surface(), cell, 0x008000), 0);
+    QTest::mouseClick(form.Image1, Qt::LeftButton, {}, QPoint(63, 88));
+    QVERIFY(countInk(form.surface(), cell, 0x008000) > 10);
+    // The green day stays picked on another year's page and comes back with
+    // its year.
+    QTest::mouseClick(form.Image1, Qt::LeftButton, {}, upArrowZone);
+    QCOMPARE(countInk(form.surface(), cell, 0x008000), 0);
+    QTest::mouseClick(form.Image1, Qt::LeftButton, {}, downArrowZone);
+    QVERIFY(countInk(form.surface(), cell, 0x008000) > 10);
+}
+
+void TestPointer::otherButtonsNeverPickOrStep_data()
+{
+    QTest::addColumn<Qt::MouseButton>("button");
+    QTest::addColumn<QPoint>("at");
+    QTest::newRow("right on a day") << Qt::RightButton << QPoint(63, 88);
+    QTest::newRow("right on the up arrow") << Qt::RightButton << upArrowZone;
+    QTest::newRow("middle on the down arrow") << Qt::MiddleButton << downArrowZone;
+}
+
+void TestPointer::otherButtonsNeverPickOrStep()
+{
+    QFETCH(Qt::MouseButton, button);
+    QFETCH(QPoint, at);
+    FormFixture fixture;
+    TForm1 &form = *fixture.form;
+    fixture.settle();
+    QSignalSpy drawn(&form, &TForm1::drawn);
+    QTest::mousePress(form.Image1, button, {}, at);
+    QCOMPARE(shownYear(form), 2024);
+    QVERIFY(!form.datechoisie.has_value());
+    QCOMPARE(drawn.count(), 0);
+    QCOMPARE(form.Timer1->Tag, 0);
+    QVERIFY(!form.PopupMenu1->isVisible());
+}
+
+void TestPointer::anyReleaseEndsTheRepeat_data()
+{
+    QTest::addColumn<Qt::MouseButton>("button");
+    QTest::addColumn<QPoint>("at");
+    QTest::newRow("left release far from the arrow") << Qt::LeftButton << QPoint(600, 500);
+    QTest::newRow("right release, which also opens the menu") << Qt::RightButton << QPoint(300, 300);
+    QTest::newRow("middle release") << Qt::MiddleButton << upArrowZone;
+}
+
+void TestPointer::anyReleaseEndsTheRepeat()
+{
+    QFETCH(Qt::MouseButton, button);
+    QFETCH(QPoint, at);
+    FormFixture fixture;
+    TForm1 &form = *fixture.form;
+    fixture.settle();
+    QTest::mousePress(form.Image1, Qt::LeftButton, {}, upArrowZone);
+    QCOMPARE(form.Timer1->Tag, 5);
+    QTest::mouseRelease(form.Image1, button, {}, at);
+    QCOMPARE(form.Timer1->Tag, 0);
+    QCOMPARE(form.Timer1->Interval(), 0);
+    QCOMPARE(shownYear(form), 2025);
+    QCOMPARE(form.PopupMenu1->isVisible(), button == Qt::RightButton);
+    form.PopupMenu1->hide();
+}
+
+void TestPointer::releaseLeavesPendingRedrawAlone()
+{
+    FormFixture fixture;
+    TForm1 &form = *fixture.form;
+    form.resize(900, 700);
+    QCOMPARE(form.Timer1->Tag, 6);
+    QTest::mouseRelease(form.Image1, Qt::LeftButton, {}, QPoint(100, 100));
+    QCOMPARE(form.Timer1->Tag, 6);
+    QCOMPARE(form.Timer1->Interval(), 500);
+}
+
+void TestPointer::heldArrowRepeats()
+{
+    FormFixture fixture;
+    TForm1 &form = *fixture.form;
+    fixture.settle();
+    QTest::mousePress(form.Image1, Qt::LeftButton, {}, upArrowZone);
+    QCOMPARE(shownYear(form), 2025);
+    QCOMPARE(form.Timer1->Interval(), 500);
+    form.Timer1Timer();
+    QCOMPARE(shownYear(form), 2026);
+    QCOMPARE(form.Timer1->Interval(), 250);
+    form.Timer1Timer();
+    QCOMPARE(shownYear(form), 2027);
+    QTest::mouseRelease(form.Image1, Qt::LeftButton, {}, upArrowZone);
+    QCOMPARE(form.Timer1->Interval(), 0);
+    form.Timer1Timer(); // a tick already queued changes nothing
+    QCOMPARE(shownYear(form), 2027);
+    // The month is kept and the day becomes the 1st.
+    QCOMPARE(form.datecourante, EncodeDate(2027, 3, 1));
+}
+
+void TestPointer::heldArrowStopsAtTheLastYear()
+{
+    FormFixture fixture;
+    TForm1 &form = *fixture.form;
+    fixture.settle();
+    showYear(form, 2198);
+    QSignalSpy drawn(&form, &TForm1::drawn);
+    QTest::mousePress(form.Image1, Qt::LeftButton, {}, upArrowZone);
+    QCOMPARE(shownYear(form), 2199);
+    QCOMPARE(form.Timer1->Tag, 5);
+    form.Timer1Timer();
+    QCOMPARE(shownYear(form), 2199);
+    QCOMPARE(form.Timer1->Tag, 0);
+    QCOMPARE(form.Timer1->Interval(), 250);
+    form.Timer1Timer();
+    QCOMPARE(form.Timer1->Interval(), 0);
+    QCOMPARE(drawn.count(), 2);
+}
+
+void TestPointer::heldArrowInRealTime()
+{
+    FormFixture fixture;
+    TForm1 &form = *fixture.form;
+    fixture.settle();
+    QTest::mousePress(form.Image1, Qt::LeftButton, {}, upArrowZone);
+    QCOMPARE(shownYear(form), 2025);
+    // Steps due at 0, 500, 750 and 1000 ms; a busy machine may deliver fewer.
+    QTest::qWait(1100);
+    QTest::mouseRelease(form.Image1, Qt::LeftButton, {}, upArrowZone);
+    const int reached = shownYear(form);
+    QVERIFY2(reached >= 2026 && reached <= 2028, qPrintable(QString::number(reached)));
+    QTest::qWait(600);
+    QCOMPARE(shownYear(form), reached);
+}
+
+void TestPointer::doubleClickStepsTwice()
+{
+    FormFixture fixture;
+    TForm1 &form = *fixture.form;
+    fixture.settle();
+    // A double click arrives as press, release, double-click press, release.
+    QTest::mouseClick(form.Image1, Qt::LeftButton, {}, upArrowZone);
+    QTest::mouseDClick(form.Image1, Qt::LeftButton, {}, upArrowZone);
+    QTest::mouseRelease(form.Image1, Qt::LeftButton, {}, upArrowZone);
+    QCOMPARE(shownYear(form), 2026);
+    QCOMPARE(form.Timer1->Tag, 0);
+}
+
+void TestPointer::doubleClickOnADayPicksItTwice()
+{
+    FormFixture fixture;
+    TForm1 &form = *fixture.form;
+    fixture.settle();
+    QSignalSpy drawn(&form, &TForm1::drawn);
+    QTest::mouseClick(form.Image1, Qt::LeftButton, {}, QPoint(63, 88));
+    QTest::mouseDClick(form.Image1, Qt::LeftButton, {}, QPoint(63, 88));
+    QCOMPARE(drawn.count(), 2);
+    QCOMPARE(form.datechoisie, std::optional(EncodeDate(2024, 1, 3)));
+}
+
+void TestPointer::pressWithoutCellsDoesNothing()
+{
+    FormFixture fixture;
+    TForm1 &form = *fixture.form;
+    form.resize(40, 30);
+    QCOMPARE(form.largeur, 0);
+    QCOMPARE(form.hauteur, 0);
+    fixture.settle();
+    QSignalSpy drawn(&form, &TForm1::drawn);
+    for (int y = 0; y < form.height(); ++y)
+        for (int x = 0; x < form.width(); ++x)
+            QTest::mousePress(form.Image1, Qt::LeftButton, {}, QPoint(x, y));
+    QVERIFY(!form.datechoisie.has_value());
+    QCOMPARE(drawn.count(), 0);
+}
+
+QTEST_MAIN(TestPointer)
+#include "tst_pointer.moc"
