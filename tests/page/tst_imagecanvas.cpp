@@ -1,0 +1,352 @@
+// The QImage canvas: which pixels each drawing operation lights, the flood
+// fill's border and connectivity rules, text boxes and font heights, and
+// clipping at the surface's edges.
+#include "page/dessine.h"
+#include "page/imagecanvas.h"
+
+#include <QFontMetrics>
+#include <QTest>
+
+#include <functional>
+
+namespace {
+
+QImage whiteSurface()
+{
+    QImage image(1600, 1200, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    return image;
+}
+
+QRgb at(const QImage &image, int x, int y) { return image.pixel(x, y) | 0xFF000000; }
+
+int count(const QImage &image, const QRect &area, QRgb color)
+{
+    int n = 0;
+    const QRect clipped = area & image.rect();
+    for (int y = clipped.top(); y <= clipped.bottom(); ++y)
+        for (int x = clipped.left(); x <= clipped.right(); ++x)
+            n += at(image, x, y) == color;
+    return n;
+}
+
+using Drawing = std::function<void(ImageCanvas &)>;
+
+} // namespace
+
+Q_DECLARE_METATYPE(Drawing)
+
+class TestImageCanvas : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void pixelRules_data();
+    void pixelRules();
+    void floodFillLeavesBorderSeedAlone();
+    void floodFillGoesThroughItsOwnColour();
+    void textOnOpaqueBox();
+    void textInteriorHasTheExactColour();
+    void fontHeightIsTheCharacterCell_data();
+    void fontHeightIsTheCharacterCell();
+    void emptyNameKeepsTheFace();
+    void defaultFont();
+    void clipsAtTheEdges();
+};
+
+// Each row draws on a white surface with a black pen and a yellow brush, then
+// checks one pixel.
+void TestImageCanvas::pixelRules_data()
+{
+    QTest::addColumn<Drawing>("draw");
+    QTest::addColumn<QPoint>("pixel");
+    QTest::addColumn<QRgb>("expected");
+
+    const Drawing rectangle = [](ImageCanvas &c) { c.Rectangle(10, 10, 20, 15); };
+    QTest::newRow("rectangle: top-left corner is outlined") << rectangle << QPoint(10, 10) << PageColor::black;
+    QTest::newRow("rectangle: last column inside is outlined") << rectangle << QPoint(19, 12) << PageColor::black;
+    QTest::newRow("rectangle: last row inside is outlined") << rectangle << QPoint(15, 14) << PageColor::black;
+    QTest::newRow("rectangle: right edge is outside") << rectangle << QPoint(20, 12) << PageColor::white;
+    QTest::newRow("rectangle: bottom edge is outside") << rectangle << QPoint(15, 15) << PageColor::white;
+    QTest::newRow("rectangle: inside is the brush") << rectangle << QPoint(15, 12) << PageColor::yellow;
+    QTest::newRow("rectangle: reversed corners give the same box")
+        << Drawing([](ImageCanvas &c) { c.Rectangle(20, 15, 10, 10); }) << QPoint(19, 14) << PageColor::black;
+
+    const Drawing lines = [](ImageCanvas &c) {
+        c.MoveTo(10, 30);
+        c.LineTo(20, 30); // rightward
+        c.MoveTo(40, 20);
+        c.LineTo(30, 20); // leftward
+        c.MoveTo(50, 10);
+        c.LineTo(50, 20); // downward
+        c.MoveTo(60, 20);
+        c.LineTo(60, 10); // upward
+        c.MoveTo(70, 10);
+        c.LineTo(80, 15); // slanted
+    };
+    QTest::newRow("line right: start drawn") << lines << QPoint(10, 30) << PageColor::black;
+    QTest::newRow("line right: before the end drawn") << lines << QPoint(19, 30) << PageColor::black;
+    QTest::newRow("line right: end left out") << lines << QPoint(20, 30) << PageColor::white;
+    QTest::newRow("line left: start drawn") << lines << QPoint(40, 20) << PageColor::black;
+    QTest::newRow("line left: end left out") << lines << QPoint(30, 20) << PageColor::white;
+    QTest::newRow("line down: before the end drawn") << lines << QPoint(50, 19) << PageColor::black;
+    QTest::newRow("line down: end left out") << lines << QPoint(50, 20) << PageColor::white;
+    QTest::newRow("line up: start drawn") << lines << QPoint(60, 20) << PageColor::black;
+    QTest::newRow("line up: end left out") << lines << QPoint(60, 10) << PageColor::white;
+    QTest::newRow("slanted line: start drawn") << lines << QPoint(70, 10) << PageColor::black;
+    QTest::newRow("slanted line: end left out") << lines << QPoint(80, 15) << PageColor::white;
+    QTest::newRow("line: the end becomes the current point")
+        << Drawing([](ImageCanvas &c) {
+               c.MoveTo(10, 40);
+               c.LineTo(20, 40);
+               c.LineTo(20, 50);
+           })
+        << QPoint(20, 40) << PageColor::black;
+
+    const Drawing ellipse = [](ImageCanvas &c) { c.Ellipse(100, 100, 121, 117); };
+    QTest::newRow("ellipse: centre is the brush") << ellipse << QPoint(110, 108) << PageColor::yellow;
+    QTest::newRow("ellipse: leftmost column is outline") << ellipse << QPoint(100, 108) << PageColor::black;
+    QTest::newRow("ellipse: rightmost column inside the box is outline")
+        << ellipse << QPoint(120, 108) << PageColor::black;
+    QTest::newRow("ellipse: right edge is outside") << ellipse << QPoint(121, 108) << PageColor::white;
+    QTest::newRow("ellipse: top row is outline") << ellipse << QPoint(110, 100) << PageColor::black;
+    QTest::newRow("ellipse: bottom row inside the box is outline") << ellipse << QPoint(110, 116) << PageColor::black;
+    QTest::newRow("ellipse: corner of the box is untouched") << ellipse << QPoint(100, 100) << PageColor::white;
+    QTest::newRow("arc: outline without fill")
+        << Drawing([](ImageCanvas &c) { c.Arc(100, 100, 121, 117); }) << QPoint(110, 108) << PageColor::white;
+    QTest::newRow("arc: same outline as the ellipse")
+        << Drawing([](ImageCanvas &c) { c.Arc(100, 100, 121, 117); }) << QPoint(100, 108) << PageColor::black;
+
+    const Drawing triangle = [](ImageCanvas &c) {
+        const Point points[] = {{200, 100}, {220, 140}, {180, 140}};
+        c.Polygon(points);
+    };
+    QTest::newRow("polygon: inside is the brush") << triangle << QPoint(200, 130) << PageColor::yellow;
+    QTest::newRow("polygon: vertex is outlined") << triangle << QPoint(200, 100) << PageColor::black;
+    QTest::newRow("polygon: outside untouched") << triangle << QPoint(185, 105) << PageColor::white;
+
+    // A closed box split by a diagonal of black pixels: only 8-connected
+    // across the diagonal, so a 4-connected fill stays on its side.
+    const auto splitBox = [](ImageCanvas &c, QRgb diagonal) {
+        c.setBrushColor(PageColor::white);
+        c.Rectangle(300, 300, 320, 320);
+        c.setPenColor(diagonal);
+        c.MoveTo(301, 301);
+        c.LineTo(319, 319);
+        c.setPenColor(PageColor::black);
+        c.setBrushColor(PageColor::yellow);
+    };
+    const Drawing fillBelow = [splitBox](ImageCanvas &c) {
+        splitBox(c, PageColor::black);
+        c.FloodFill(303, 315, PageColor::black);
+    };
+    QTest::newRow("flood fill: fills the seed's region") << fillBelow << QPoint(302, 317) << PageColor::yellow;
+    QTest::newRow("flood fill: 4-connected, no way through a diagonal")
+        << fillBelow << QPoint(315, 303) << PageColor::white;
+    QTest::newRow("flood fill: border kept") << fillBelow << QPoint(310, 310) << PageColor::black;
+    QTest::newRow("flood fill: stops at the box outline") << fillBelow << QPoint(303, 321) << PageColor::white;
+    const Drawing nearBlack = [splitBox](ImageCanvas &c) {
+        splitBox(c, qRgb(1, 1, 1));
+        c.FloodFill(303, 315, PageColor::black);
+    };
+    QTest::newRow("flood fill: only exact black stops it") << nearBlack << QPoint(315, 303) << PageColor::yellow;
+    QTest::newRow("flood fill: near-black is filled over") << nearBlack << QPoint(310, 310) << PageColor::yellow;
+    QTest::newRow("flood fill: bounded by another colour")
+        << Drawing([](ImageCanvas &c) {
+               c.setPenColor(PageColor::red);
+               c.setBrushColor(PageColor::white);
+               c.Rectangle(300, 300, 320, 320);
+               c.setBrushColor(PageColor::green);
+               c.FloodFill(310, 310, PageColor::red);
+           })
+        << QPoint(299, 310) << PageColor::white;
+}
+
+void TestImageCanvas::pixelRules()
+{
+    QFETCH(Drawing, draw);
+    QFETCH(QPoint, pixel);
+    QFETCH(QRgb, expected);
+
+    QImage image = whiteSurface();
+    ImageCanvas canvas(image);
+    canvas.setPenColor(PageColor::black);
+    canvas.setBrushColor(PageColor::yellow);
+    draw(canvas);
+    QCOMPARE(at(image, pixel.x(), pixel.y()), expected);
+}
+
+void TestImageCanvas::floodFillLeavesBorderSeedAlone()
+{
+    QImage image = whiteSurface();
+    ImageCanvas canvas(image);
+    canvas.Rectangle(10, 10, 30, 30);
+    const QImage before = image.copy();
+    canvas.setBrushColor(PageColor::yellow);
+    canvas.FloodFill(10, 20, PageColor::black);
+    canvas.FloodFill(-1, 20, PageColor::black);
+    canvas.FloodFill(1600, 1200, PageColor::black);
+    QCOMPARE(image, before);
+}
+
+// A region already in the brush colour is still one region: the fill ends,
+// and reaches what lies beyond the pixels of its own colour.
+void TestImageCanvas::floodFillGoesThroughItsOwnColour()
+{
+    QImage image = whiteSurface();
+    ImageCanvas canvas(image);
+    canvas.Rectangle(10, 10, 30, 30);
+    canvas.setPenColor(PageColor::yellow);
+    canvas.setBrushColor(PageColor::yellow);
+    canvas.Rectangle(18, 18, 22, 22);
+    canvas.setBrushColor(PageColor::white);
+    canvas.FloodFill(12, 12, PageColor::black);
+    QCOMPARE(count(image, QRect(11, 11, 18, 18), PageColor::white), 18 * 18);
+    QCOMPARE(at(image, 10, 20), PageColor::black);
+
+    // The whole surface as one region: the fill runs to every edge.
+    QImage open = whiteSurface();
+    ImageCanvas openCanvas(open);
+    openCanvas.setBrushColor(PageColor::green);
+    openCanvas.FloodFill(800, 600, PageColor::black);
+    QCOMPARE(count(open, open.rect(), PageColor::green), 1600 * 1200);
+}
+
+void TestImageCanvas::textOnOpaqueBox()
+{
+    QImage image = whiteSurface();
+    ImageCanvas canvas(image);
+    canvas.setFontHeight(20);
+    canvas.setBrushColor(PageColor::yellow);
+    canvas.setFontColor(PageColor::blue);
+    const int width = canvas.TextWidth(QStringLiteral("Mai"));
+    QVERIFY(width > 0);
+    canvas.TextOut(10, 10, QStringLiteral("Mai"));
+
+    const QRect box(10, 10, width, 20);
+    QCOMPARE(count(image, box, PageColor::white), 0);
+    QVERIFY(count(image, box, PageColor::yellow) > 0);
+    QVERIFY(count(image, box, PageColor::blue) > 0);
+    QCOMPARE(count(image, QRect(0, 0, 1600, 10), PageColor::white), 1600 * 10);      // above the box
+    QCOMPARE(count(image, QRect(0, 30, 1600, 10), PageColor::white), 1600 * 10);     // below it
+    QCOMPARE(count(image, QRect(10 + width, 10, 10, 20), PageColor::white), 10 * 20); // right of it
+}
+
+void TestImageCanvas::textInteriorHasTheExactColour()
+{
+    for (const bool bold : {false, true}) {
+        QImage image = whiteSurface();
+        ImageCanvas canvas(image);
+        canvas.setFontHeight(19); // the number height of the default page
+        canvas.setFontBold(bold);
+        canvas.setFontColor(PageColor::green);
+        canvas.TextOut(10, 10, QStringLiteral("28"));
+        QVERIFY2(count(image, QRect(10, 10, 40, 19), PageColor::green) >= 10, bold ? "bold" : "normal");
+    }
+}
+
+void TestImageCanvas::fontHeightIsTheCharacterCell_data()
+{
+    QTest::addColumn<QString>("face");
+    QTest::addColumn<int>("height");
+    QTest::addColumn<bool>("bold");
+    for (const int height : {8, 19, 20, 39}) {
+        for (const bool bold : {false, true}) {
+            QTest::addRow("default face %d %s", height, bold ? "bold" : "normal") << QString() << height << bold;
+            QTest::addRow("DejaVu Serif %d %s", height, bold ? "bold" : "normal")
+                << QStringLiteral("DejaVu Serif") << height << bold;
+        }
+    }
+}
+
+// The largest font whose ascent plus descent fits in the height asked for.
+void TestImageCanvas::fontHeightIsTheCharacterCell()
+{
+    QFETCH(QString, face);
+    QFETCH(int, height);
+    QFETCH(bool, bold);
+
+    QImage image = whiteSurface();
+    ImageCanvas canvas(image);
+    canvas.setFontName(face);
+    canvas.setFontBold(bold);
+    canvas.setFontHeight(height);
+    QCOMPARE(canvas.fontHeight(), height);
+    QFont font = canvas.font();
+    QVERIFY(QFontMetrics(font).height() <= height);
+    QCOMPARE(QFontMetrics(font).ascent() + QFontMetrics(font).descent(), QFontMetrics(font).height());
+    font.setPixelSize(font.pixelSize() + 1);
+    QVERIFY(QFontMetrics(font).height() > height);
+}
+
+void TestImageCanvas::emptyNameKeepsTheFace()
+{
+    QImage image = whiteSurface();
+    ImageCanvas canvas(image);
+    canvas.setFontName(QStringLiteral("DejaVu Serif"));
+    canvas.setFontName(QString());
+    QCOMPARE(canvas.font().family(), QStringLiteral("DejaVu Serif"));
+}
+
+void TestImageCanvas::defaultFont()
+{
+    QImage image = whiteSurface();
+    ImageCanvas canvas(image);
+    QCOMPARE(canvas.font().pointSize(), 8);
+    QCOMPARE(canvas.font().family(), ImageCanvas::defaultFontName());
+    QVERIFY(!canvas.font().bold());
+    QVERIFY(canvas.fontHeight() > 0);
+}
+
+// Shapes that reach past the surface are drawn where they meet it; those
+// entirely off it draw nothing.
+void TestImageCanvas::clipsAtTheEdges()
+{
+    QImage image = whiteSurface();
+    ImageCanvas canvas(image);
+    canvas.setBrushColor(PageColor::yellow);
+
+    canvas.Rectangle(-10, -10, 5, 5);
+    QCOMPARE(at(image, 0, 0), PageColor::yellow);
+    QCOMPARE(at(image, 4, 4), PageColor::black);
+    canvas.Rectangle(1590, 1190, 1700, 1300);
+    QCOMPARE(at(image, 1590, 1190), PageColor::black);
+    QCOMPARE(at(image, 1599, 1199), PageColor::yellow);
+
+    canvas.MoveTo(-100, 7);
+    canvas.LineTo(2000, 7);
+    QCOMPARE(at(image, 0, 7), PageColor::black);
+    QCOMPARE(at(image, 1599, 7), PageColor::black);
+    canvas.MoveTo(9, 5000);
+    canvas.LineTo(9, -5000);
+    QCOMPARE(at(image, 9, 1199), PageColor::black);
+    QCOMPARE(at(image, 9, 0), PageColor::black);
+    canvas.MoveTo(-300, -100);
+    canvas.LineTo(1900, 2100);
+    QCOMPARE(at(image, 200, 400), PageColor::black);
+
+    canvas.setFontHeight(20);
+    canvas.TextOut(1590, 1190, QStringLiteral("Septembre"));
+    QVERIFY(at(image, 1599, 1199) != PageColor::white);
+    canvas.TextOut(-30, -10, QStringLiteral("Juillet"));
+    canvas.Ellipse(-5000, -5000, 5000, 5000);
+    canvas.Arc(1500, 1100, 1800, 1400);
+    const Point far[] = {{-10000, -10000}, {10000, 500}, {500, 10000}};
+    canvas.Polygon(far);
+    QCOMPARE(at(image, 800, 600), PageColor::yellow);
+
+    // Far away, or without area: nothing.
+    const QImage before = image.copy();
+    canvas.Rectangle(5000, 5000, 5100, 5100);
+    canvas.Rectangle(100, 100, 100, 200);
+    canvas.Ellipse(-500, -500, -400, -400);
+    canvas.Ellipse(300, 300, 300, 400);
+    canvas.TextOut(-1000, 300, QStringLiteral("Août"));
+    canvas.TextOut(300, 300, QString());
+    canvas.MoveTo(3000, 3000);
+    canvas.LineTo(4000, 3000);
+    QCOMPARE(image, before);
+}
+
+QTEST_MAIN(TestImageCanvas)
+#include "tst_imagecanvas.moc"
