@@ -70,10 +70,7 @@ void fuzzSettingsInput(const std::uint8_t *data, std::size_t size)
         readSettings(device, target);
     } catch (const ProgramError &error) {
         failed = true;
-        // The error carries its text as a C string, so a NUL byte in the
-        // line cuts the message short; only NUL-free inputs are checked.
-        if (!bytes.contains('\0')
-            && !error.message().endsWith(QStringLiteral("' n'est pas une valeur entière correcte")))
+        if (!error.message().endsWith(QStringLiteral("' n'est pas une valeur entière correcte")))
             std::abort();
     }
     // Either all four values were applied, or the reading stopped with an error.

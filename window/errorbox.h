@@ -3,6 +3,8 @@
 // with the next event.
 #pragma once
 
+#include "window/errors.h"
+
 #include <QString>
 
 #include <exception>
@@ -32,6 +34,8 @@ bool guarded(QWidget *parent, Handler &&handler)
     try {
         handler();
         return true;
+    } catch (const ProgramError &error) {
+        showErrorBox(error.message(), parent);
     } catch (const std::exception &error) {
         showErrorBox(QString::fromUtf8(error.what()), parent);
     } catch (...) {

@@ -11,8 +11,14 @@ class ProgramError : public std::runtime_error
 public:
     explicit ProgramError(const QString &message)
         : std::runtime_error(message.toStdString())
+        , m_message(message)
     {
     }
 
-    QString message() const { return QString::fromStdString(what()); }
+    // The whole text, also when it holds a NUL character that what() would
+    // stop at (a settings line can).
+    QString message() const { return m_message; }
+
+private:
+    QString m_message;
 };

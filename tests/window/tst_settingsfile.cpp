@@ -124,6 +124,8 @@ void TestSettingsFile::read_data()
     file("out of range height", "00\r\n100\r\n200\r\n900\r\n2147483648\r\n",
          {"top 100", "left 200", "width 900"}, notInteger("2147483648"));
     file("UTF-8 text in the message", "00\r\n\xC3\xA9t\xC3\xA9\r\n", {}, notInteger(QStringLiteral(u"été")));
+    file("NUL kept in the message", QByteArray("00\r\n1\0" "2\r\n", 8), {},
+         notInteger(QStringLiteral("1") + QChar(0) + QStringLiteral("2")));
     file("Latin-1 text in the message", "00\r\n\xE9t\xE9\r\n", {}, notInteger(QStringLiteral(u"été")));
 
     // Lines: LF or CR LF ends one, a lone CR is dropped, Ctrl-Z ends the
