@@ -1,0 +1,385 @@
+// The year page on the real surface: colours of the day numbers, holiday
+// discs, weekday labels in both Sunday positions and orientations, month
+// names and year, what stays outside the visible part, tiny cells, and the
+// French names standing in for the C locale's.
+#include "page/dessine.h"
+#include "page/imagecanvas.h"
+#include "page/pagenames.h"
+
+#include <QDate>
+#include <QTest>
+
+Q_DECLARE_METATYPE(Orientation)
+Q_DECLARE_METATYPE(SundayPosition)
+Q_DECLARE_METATYPE(Point)
+
+namespace {
+
+constexpr int W = 27; // the default window's cells
+constexpr int H = 25;
+constexpr int numberHeight = H - 6;
+
+QImage whiteSurface()
+{
+    QImage image(1600, 1200, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    return image;
+}
+
+QRgb at(const QImage &image, int x, int y) { return image.pixel(x, y) | 0xFF000000; }
+
+int count(const QImage &image, const QRect &area, QRgb color)
+{
+    int n = 0;
+    const QRect clipped = area & image.rect();
+    for (int y = clipped.top(); y <= clipped.bottom(); ++y)
+        for (int x = clipped.left(); x <= clipped.right(); ++x)
+            n += at(image, x, y) == color;
+    return n;
+}
+
+DateValue dateValue(QDate date) { return date.isValid() ? EncodeDate(date.year(), date.month(), date.day()) : 0; }
+
+PageState pageState(int year, SundayPosition sunday = SundayPosition::End,
+                    Orientation orientation = Orientation::Horizontal, int w = W, int h = H)
+{
+    PageState state;
+    state.datecourante = EncodeDate(year, 1, 1);
+    state.datedujour = EncodeDate(1990, 6, 15); // not on the pages drawn unless a test says so
+    state.largeur = w;
+    state.hauteur = h;
+    state.sunday = sunday;
+    state.orientation = orientation;
+    state.visibleWidth = pageWidth(w);
+    state.visibleHeight = pageHeight(h);
+    return state;
+}
+
+QImage draw(const PageState &state, QImage image = whiteSurface())
+{
+    ImageCanvas canvas(image);
+    dessine(canvas, state);
+    return image;
+}
+
+Point blockOf(const PageState &state, int month)
+{
+    return blockOrigin(state.largeur, state.hauteur, (month - 1) / 4, (month - 1) % 4);
+}
+
+// Top-left corner of a cell (column, row) of a month's block.
+Point cellOf(const PageState &state, int month, Point cell)
+{
+    return cellOrigin(state.largeur, state.hauteur, blockOf(state, month), cell.x, cell.y);
+}
+
+Point dayCellOf(const PageState &state, QDate date)
+{
+    const int position = decalage(date.year(), date.month(), state.sunday) + date.day() - 1;
+    return cellOf(state, date.month(), dayCell(position % 7, position / 7, state.orientation));
+}
+
+// Inside a cell, without its grid lines.
+QRect inside(const PageState &state, Point cell)
+{
+    return QRect(cell.x + 1, cell.y + 1, state.largeur - 1, state.hauteur - 1);
+}
+
+const QRgb textColours[] = {PageColor::black, PageColor::red, PageColor::fuchsia, PageColor::green, PageColor::blue};
+
+} // namespace
+
+class TestRendering : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void dayNumberColour_data();
+    void dayNumberColour();
+    void holiday_data();
+    void holiday();
+    void weekdayLabels_data();
+    void weekdayLabels();
+    void lastWeekOfALongMonth_data();
+    void lastWeekOfALongMonth();
+    void monthNameAndYearInTheFace_data();
+    void monthNameAndYearInTheFace();
+    void shrinkingLeavesTheRestOfTheSurface();
+    void tinyCells();
+    void frenchNamesForTheCLocale();
+};
+
+void TestRendering::dayNumberColour_data()
+{
+    QTest::addColumn<QDate>("day");
+    QTest::addColumn<SundayPosition>("sunday");
+    QTest::addColumn<QDate>("today");
+    QTest::addColumn<QDate>("picked");
+    QTest::addColumn<QRgb>("expected");
+
+    const auto end = SundayPosition::End, start = SundayPosition::Start;
+    const QDate none;
+    QTest::newRow("weekday: black") << QDate(2024, 1, 8) << end << none << none << PageColor::black;
+    QTest::newRow("Sunday at the end: red") << QDate(2024, 1, 7) << end << none << none << PageColor::red;
+    QTest::newRow("Sunday at the start: red") << QDate(2024, 1, 7) << start << none << none << PageColor::red;
+    QTest::newRow("Saturday, Sunday at the start: black")
+        << QDate(2024, 1, 6) << start << none << none << PageColor::black;
+    QTest::newRow("today: fuchsia") << QDate(2024, 3, 14) << end << QDate(2024, 3, 14) << none << PageColor::fuchsia;
+    QTest::newRow("today on a Sunday: fuchsia")
+        << QDate(2024, 3, 17) << end << QDate(2024, 3, 17) << none << PageColor::fuchsia;
+    QTest::newRow("today of another year: not marked")
+        << QDate(2024, 3, 14) << end << QDate(2023, 3, 14) << none << PageColor::black;
+    QTest::newRow("picked: green") << QDate(2024, 5, 21) << end << none << QDate(2024, 5, 21) << PageColor::green;
+    QTest::newRow("picked Sunday: green")
+        << QDate(2024, 3, 17) << end << none << QDate(2024, 3, 17) << PageColor::green;
+    QTest::newRow("picked today: green")
+        << QDate(2024, 3, 14) << end << QDate(2024, 3, 14) << QDate(2024, 3, 14) << PageColor::green;
+    QTest::newRow("picked in another year: not marked")
+        << QDate(2024, 5, 21) << end << none << QDate(2025, 5, 21) << PageColor::black;
+}
+
+void TestRendering::dayNumberColour()
+{
+    QFETCH(QDate, day);
+    QFETCH(SundayPosition, sunday);
+    QFETCH(QDate, today);
+    QFETCH(QDate, picked);
+    QFETCH(QRgb, expected);
+
+    PageState state = pageState(day.year(), sunday);
+    if (today.isValid())
+        state.datedujour = dateValue(today);
+    if (picked.isValid())
+        state.datechoisie = dateValue(picked);
+    const QImage page = draw(state);
+
+    const QRect cell = inside(state, dayCellOf(state, day));
+    QVERIFY(count(page, cell, expected) > 0);
+    for (const QRgb other : textColours)
+        if (other != expected)
+            QCOMPARE(count(page, cell, other), 0);
+    QCOMPARE(count(page, cell, PageColor::yellow), 0);
+}
+
+void TestRendering::holiday_data()
+{
+    QTest::addColumn<QDate>("day");
+    QTest::addColumn<QDate>("picked");
+    QTest::addColumn<QRgb>("expected");
+
+    QTest::newRow("14 July 2027, a Wednesday: black") << QDate(2027, 7, 14) << QDate() << PageColor::black;
+    QTest::newRow("25 December 2022, a Sunday: red") << QDate(2022, 12, 25) << QDate() << PageColor::red;
+    QTest::newRow("Easter Monday 2024 (1 April)") << QDate(2024, 4, 1) << QDate() << PageColor::black;
+    QTest::newRow("picked Whit Monday 2024: green") << QDate(2024, 5, 20) << QDate(2024, 5, 20) << PageColor::green;
+}
+
+// A bold number on a yellow disc with a black rim; the cell's corners
+// outside the disc white.
+void TestRendering::holiday()
+{
+    QFETCH(QDate, day);
+    QFETCH(QDate, picked);
+    QFETCH(QRgb, expected);
+
+    PageState state = pageState(day.year());
+    if (picked.isValid())
+        state.datechoisie = dateValue(picked);
+    const QImage page = draw(state);
+    const Point cell = dayCellOf(state, day);
+    const int l = cell.x, t = cell.y;
+
+    for (const QPoint corner : {QPoint(l + 1, t + 1), QPoint(l + W - 1, t + 1), QPoint(l + 1, t + H - 1),
+                                QPoint(l + W - 1, t + H - 1)})
+        QCOMPARE(at(page, corner.x(), corner.y()), PageColor::white);
+    QVERIFY(count(page, inside(state, cell), PageColor::yellow) > W * H / 4);
+
+    // Across the middle row: white, then the black rim, then the disc; the
+    // same from the right.
+    const int middle = t + H / 2;
+    int x = l + 1;
+    while (at(page, x, middle) == PageColor::white)
+        ++x;
+    QCOMPARE(at(page, x, middle), PageColor::black);
+    QVERIFY(x <= l + 3);
+    x = l + W - 1;
+    while (at(page, x, middle) == PageColor::white)
+        --x;
+    QCOMPARE(at(page, x, middle), PageColor::black);
+    QVERIFY(x >= l + W - 3);
+
+    // The number in its colour, in bold: more ink than the normal weight
+    // drawn alone on yellow, leaving out what the rim itself paints.
+    const QString number = QString::number(day.day());
+    QImage rim = whiteSurface(), normal = whiteSurface();
+    ImageCanvas rimCanvas(rim), normalCanvas(normal);
+    const Box disc = discBox(W, H, cell);
+    rimCanvas.Arc(disc.left, disc.top, disc.right, disc.bottom);
+    normalCanvas.setFontHeight(numberHeight);
+    normalCanvas.setFontColor(expected);
+    normalCanvas.setBrushColor(PageColor::yellow);
+    normalCanvas.TextOut(l, t, number);
+    const QRect box = inside(state, cell);
+    const int ink = count(page, box, expected) - count(rim, box, expected);
+    const int normalInk = count(normal, QRect(l, t, W, H), expected);
+    QVERIFY2(normalInk > 0, "the reference has ink");
+    QVERIFY2(ink > normalInk, qPrintable(QStringLiteral("%1 <= %2").arg(ink).arg(normalInk)));
+}
+
+void TestRendering::weekdayLabels_data()
+{
+    QTest::addColumn<SundayPosition>("sunday");
+    QTest::addColumn<Orientation>("orientation");
+    QTest::addColumn<int>("sundayLabel");
+
+    QTest::newRow("Sunday at the end, horizontal") << SundayPosition::End << Orientation::Horizontal << 6;
+    QTest::newRow("Sunday at the start, horizontal") << SundayPosition::Start << Orientation::Horizontal << 0;
+    QTest::newRow("Sunday at the end, vertical") << SundayPosition::End << Orientation::Vertical << 6;
+    QTest::newRow("Sunday at the start, vertical") << SundayPosition::Start << Orientation::Vertical << 0;
+}
+
+// Blue labels with a red Sunday, along row 2 or down column 0, in every
+// month; no label colour among the days.
+void TestRendering::weekdayLabels()
+{
+    QFETCH(SundayPosition, sunday);
+    QFETCH(Orientation, orientation);
+    QFETCH(int, sundayLabel);
+
+    const PageState state = pageState(2024, sunday, orientation);
+    const QImage page = draw(state);
+    for (int month = 1; month <= 12; ++month) {
+        for (int k = 0; k < 7; ++k) {
+            const QRect label = inside(state, cellOf(state, month, labelCell(k, orientation)));
+            const QRgb colour = k == sundayLabel ? PageColor::red : PageColor::blue;
+            const QRgb notColour = k == sundayLabel ? PageColor::blue : PageColor::red;
+            QVERIFY2(count(page, label, colour) > 0, qPrintable(QStringLiteral("month %1 label %2").arg(month).arg(k)));
+            QCOMPARE(count(page, label, notColour), 0);
+        }
+        for (int slot = 0; slot < 7; ++slot)
+            for (int week = 0; week < 6; ++week)
+                QCOMPARE(count(page, inside(state, cellOf(state, month, dayCell(slot, week, orientation))),
+                               PageColor::blue),
+                         0);
+    }
+}
+
+void TestRendering::lastWeekOfALongMonth_data()
+{
+    QTest::addColumn<Orientation>("orientation");
+    QTest::addColumn<Point>("lastDay");
+    QTest::addColumn<Point>("afterIt");
+
+    // August 2027 starts on a Sunday, the last slot with Sunday at the end:
+    // 31 reaches week row 5, slot 1.
+    QTest::newRow("horizontal: row 8") << Orientation::Horizontal << Point{1, 8} << Point{2, 8};
+    QTest::newRow("vertical: column 6") << Orientation::Vertical << Point{6, 3} << Point{6, 4};
+}
+
+void TestRendering::lastWeekOfALongMonth()
+{
+    QFETCH(Orientation, orientation);
+    QFETCH(Point, lastDay);
+    QFETCH(Point, afterIt);
+
+    const PageState state = pageState(2027, SundayPosition::End, orientation);
+    QCOMPARE(decalage(2027, 8, state.sunday), 6);
+    const QImage page = draw(state);
+    QVERIFY(count(page, inside(state, cellOf(state, 8, lastDay)), PageColor::black) > 0);
+    const QRect empty = inside(state, cellOf(state, 8, afterIt));
+    QCOMPARE(count(page, empty, PageColor::white), empty.width() * empty.height());
+}
+
+void TestRendering::monthNameAndYearInTheFace_data()
+{
+    QTest::addColumn<QString>("police");
+    QTest::addColumn<int>("w");
+    QTest::addColumn<int>("h");
+    QTest::newRow("default face") << QString() << W << H;
+    QTest::newRow("picked face") << QStringLiteral("DejaVu Serif") << W << H;
+    QTest::newRow("picked face, largest page: h - 6") << QStringLiteral("DejaVu Serif") << 55 << 45;
+    QTest::newRow("picked face, tall cells: w - 6") << QStringLiteral("DejaVu Serif") << 30 << 40;
+}
+
+// Month names centred over their boxes and the year centred in the banner,
+// in black on white, in the page's face at the header height.
+void TestRendering::monthNameAndYearInTheFace()
+{
+    QFETCH(QString, police);
+    QFETCH(int, w);
+    QFETCH(int, h);
+
+    PageState state = pageState(2024, SundayPosition::End, Orientation::Horizontal, w, h);
+    state.police = police;
+    const QImage page = draw(state);
+
+    QImage reference = whiteSurface();
+    ImageCanvas canvas(reference);
+    canvas.setFontName(police);
+    const int fontHeight = h < w ? h - 6 : w - 6;
+    canvas.setFontHeight(fontHeight);
+    auto sameText = [&](Point at, const QString &text) {
+        canvas.TextOut(at.x, at.y, text);
+        const QRect box(at.x, at.y, canvas.TextWidth(text), fontHeight);
+        QVERIFY(count(reference, box, PageColor::black) > 0);
+        QCOMPARE(page.copy(box), reference.copy(box));
+    };
+    for (const int month : {1, 7, 12}) {
+        const QString &name = monthName(month);
+        sameText(monthNamePosition(w, h, blockOf(state, month), canvas.TextWidth(name), fontHeight), name);
+    }
+    const QString year = QStringLiteral("2024");
+    sameText(yearPosition(w, h, canvas.TextWidth(year), fontHeight), year);
+}
+
+// Only the visible part is cleared: a smaller page leaves the larger one's
+// drawing around it, and inside it looks as on a fresh surface.
+void TestRendering::shrinkingLeavesTheRestOfTheSurface()
+{
+    const QImage large = draw(pageState(2024, SundayPosition::End, Orientation::Horizontal, 55, 45));
+    const PageState small = pageState(2025);
+    const QImage shrunk = draw(small, large);
+    const QImage fresh = draw(small);
+
+    const QRect visible(0, 0, small.visibleWidth, small.visibleHeight);
+    QCOMPARE(shrunk.copy(visible), fresh.copy(visible));
+    QCOMPARE(shrunk.copy(visible.width(), 0, 1600 - visible.width(), 1200),
+             large.copy(visible.width(), 0, 1600 - visible.width(), 1200));
+    QCOMPARE(shrunk.copy(0, visible.height(), 1600, 1200 - visible.height()),
+             large.copy(0, visible.height(), 1600, 1200 - visible.height()));
+    QVERIFY(count(large, QRect(visible.width(), 0, 800, 1200), PageColor::black) > 0);
+}
+
+// Cells with no room still give a page: the banner frame starts at (4, 4).
+void TestRendering::tinyCells()
+{
+    for (const Orientation orientation : {Orientation::Horizontal, Orientation::Vertical}) {
+        for (int w = 0; w <= 6; ++w) {
+            for (int h = 0; h <= 6; ++h) {
+                // 2024 has holidays on Sundays, today and the picked day.
+                PageState state = pageState(2024, SundayPosition::End, orientation, w, h);
+                state.datedujour = EncodeDate(2024, 5, 8);
+                state.datechoisie = EncodeDate(2024, 5, 9);
+                const QImage page = draw(state);
+                QCOMPARE(at(page, 4, 4), PageColor::black);
+            }
+        }
+    }
+}
+
+void TestRendering::frenchNamesForTheCLocale()
+{
+    QCOMPARE(qgetenv("LANG"), QByteArray("C"));
+    const QStringList weekdays = {"Dim", "Lun", "Mar", "Mer", "Jeu", "Ven", "Sam"};
+    for (int weekday = 1; weekday <= 7; ++weekday)
+        QCOMPARE(weekdayShortName(weekday), weekdays[weekday - 1]);
+    const QStringList months = {"Janvier", "Février", "Mars", "Avril", "Mai", "Juin", "Juillet",
+                                "Août", "Septembre", "Octobre", "Novembre", "Décembre"};
+    for (int month = 1; month <= 12; ++month)
+        QCOMPARE(monthName(month), months[month - 1]);
+    QCOMPARE(yearText(42), QStringLiteral("0042"));
+    QCOMPARE(yearText(2024), QStringLiteral("2024"));
+    QCOMPARE(yearText(9999), QStringLiteral("9999"));
+}
+
+QTEST_MAIN(TestRendering)
+#include "tst_rendering.moc"
