@@ -31,6 +31,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 TForm1 *Form1 = nullptr;
 
@@ -218,11 +219,15 @@ void TForm1::setLeft(int left) { move(left, Top()); }
 
 void TForm1::setWidth(int width)
 {
+    if (!isVisible())
+        m_outerSize = QSize(width, m_outerSize ? m_outerSize->height() : Height());
     resizeClient(width - (frameGeometry().width() - this->width()), height());
 }
 
 void TForm1::setHeight(int height)
 {
+    if (!isVisible())
+        m_outerSize = QSize(m_outerSize ? m_outerSize->width() : Width(), height);
     resizeClient(width(), height - (frameGeometry().height() - this->height()));
 }
 
@@ -241,15 +246,20 @@ void TForm1::resizeClient(int clientWidth, int clientHeight)
     }
 }
 
-// The largest size is an outer size; the frame is known once the window
-// system has framed the window.
-void TForm1::updateMaximumSize()
+// Outer sizes need the frame, which the window system tells only once it
+// has framed the shown window. When it does: the largest size, an outer
+// size, becomes a client size, and an outer size set before the showing (by
+// the settings file) is set again, so that a window closed at some outer
+// size comes back at that size rather than one frame larger.
+void TForm1::frameChanged()
 {
-    const int frameWidth = frameGeometry().width() - width();
-    const int frameHeight = frameGeometry().height() - height();
-    const QSize largest(largestWidth - frameWidth, largestHeight - frameHeight);
-    if (maximumSize() != largest)
-        setMaximumSize(largest);
+    const QSize frame = frameGeometry().size() - size();
+    if (frame == m_frame)
+        return;
+    m_frame = frame;
+    setMaximumSize(largestWidth - frame.width(), largestHeight - frame.height());
+    if (const std::optional<QSize> outer = std::exchange(m_outerSize, std::nullopt))
+        resizeClient(outer->width() - frame.width(), outer->height() - frame.height());
 }
 
 // ---- Life cycle ---------------------------------------------------------
@@ -281,7 +291,7 @@ void TForm1::formactivate()
 void TForm1::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    updateMaximumSize();
+    frameChanged();
     // The first showing makes the window the program's focused form.
     if (!m_activated) {
         m_activated = true;
@@ -292,17 +302,24 @@ void TForm1::showEvent(QShowEvent *event)
 void TForm1::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow())
-        updateMaximumSize();
+    if (event->type() == QEvent::ActivationChange)
+        frameChanged();
+}
+
+void TForm1::moveEvent(QMoveEvent *event)
+{
+    QWidget::moveEvent(event);
+    if (isVisible())
+        frameChanged();
 }
 
 void TForm1::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     Image1->setGeometry(rect());
-    if (isVisible())
-        updateMaximumSize();
     guarded(this, [this] { FormResize(); });
+    if (isVisible())
+        frameChanged();
 }
 
 void TForm1::paintEvent(QPaintEvent *)

@@ -136,13 +136,14 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void changeEvent(QEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 
 private:
     void buildMenu();
     void resizeClient(int clientWidth, int clientHeight);
-    void updateMaximumSize();
+    void frameChanged();
     QFont initialDialogFont() const;
 
     QImage m_surface;
@@ -151,6 +152,8 @@ private:
     QFont m_dialogFont; // the font FontDialog1 opens on
     std::unique_ptr<QPrinter> m_printer; // made on first use
     bool m_activated = false;
+    QSize m_frame;                     // frame size around the client area, as last known
+    std::optional<QSize> m_outerSize;  // outer size set while the frame was unknown
 };
 
 // The one window, set before FormCreate runs.

@@ -1,0 +1,238 @@
+// The settings file as the window uses it: read at start-up from the
+// start-up directory, written when the window closes.
+#include "formfixture.h"
+
+#include "window/errorbox.h"
+
+#include <QAction>
+#include <QMessageBox>
+#include <QTest>
+
+#include <csignal>
+#include <sys/resource.h>
+
+namespace {
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+// Answers the next error box, keeping its text.
+QString *answerErrorBox()
+{
+    auto *text = new QString;
+    whenModal([text](QWidget *modal) {
+        if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+            *text = box->text();
+            box->accept();
+        }
+    });
+    return text;
+}
+
+// Files may grow to `bytes` only, for the life of this object: writes past
+// it fail with EFBIG instead of raising SIGXFSZ.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        m_handler = std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &m_previous);
+        rlimit limit = m_previous;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_previous);
+        std::signal(SIGXFSZ, m_handler);
+    }
+
+private:
+    rlimit m_previous{};
+    void (*m_handler)(int) = nullptr;
+};
+
+} // namespace
+
+class TestFormSettings : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void startUpApplies_data();
+    void startUpApplies();
+    void badLineReportedAtStartUp_data();
+    void badLineReportedAtStartUp();
+    void roundTrip();
+    void writtenInTheStartUpDirectory();
+    void missingStartUpDirectoryClosesSilently();
+    void failedWriteKeepsWindowOpenAndOldFile();
+};
+
+void TestFormSettings::startUpApplies_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<bool>("sundayFirst");
+    QTest::addColumn<bool>("vertical");
+    QTest::addColumn<QPoint>("topLeft");
+    QTest::addColumn<QSize>("client");
+
+    QTest::newRow("all five lines") << QByteArray("11\r\n100\r\n200\r\n900\r\n700\r\n") << true << true
+                                    << QPoint(200, 100) << QSize(888, 695);
+    QTest::newRow("Sunday first only, LF lines") << QByteArray("10\n32\n53\n782\n664\n") << true << false
+                                                  << QPoint(53, 32) << QSize(776, 645);
+    QTest::newRow("first line 1 alone changes nothing") << QByteArray("1\r\n100\r\n200\r\n900\r\n700\r\n")
+                                                         << false << false << QPoint(200, 100) << QSize(888, 695);
+    QTest::newRow("hexadecimal and leading spaces") << QByteArray("01\r\n$64\r\n  200\r\n0x384\r\n700\r\n")
+                                                     << false << true << QPoint(200, 100) << QSize(888, 695);
+    QTest::newRow("width over the largest is capped") << QByteArray("00\r\n0\r\n0\r\n5000\r\n700\r\n") << false
+                                                       << false << QPoint(0, 0) << QSize(1588, 695);
+    QTest::newRow("off every screen, left there") << QByteArray("00\r\n5000\r\n90000\r\n782\r\n664\r\n")
+                                                   << false << false << QPoint(90000, 5000) << QSize(776, 645);
+}
+
+void TestFormSettings::startUpApplies()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(bool, sundayFirst);
+    QFETCH(bool, vertical);
+    QFETCH(QPoint, topLeft);
+    QFETCH(QSize, client);
+    FormFixture fixture(&file);
+    TForm1 &form = *fixture.form;
+    QCOMPARE(form.Debut1->isChecked(), sundayFirst);
+    QCOMPARE(form.Fin1->isChecked(), !sundayFirst);
+    QCOMPARE(form.Vertical1->isChecked(), vertical);
+    QCOMPARE(form.Horizontal1->isChecked(), !vertical);
+    QCOMPARE(QPoint(form.Left(), form.Top()), topLeft);
+    QCOMPARE(form.size(), client);
+    QVERIFY(form.Width() <= 1600);
+    QCOMPARE(form.largeur, (client.width() - 20) / 28);
+}
+
+void TestFormSettings::badLineReportedAtStartUp_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QPoint>("topLeft");
+    QTest::addColumn<QSize>("client");
+    QTest::newRow("trailing space on the top") << QByteArray("11\r\n100 \r\n200\r\n900\r\n700\r\n")
+                                               << "'100 ' n'est pas une valeur entière correcte."
+                                               << QPoint(53, 32) << QSize(776, 645);
+    QTest::newRow("three lines: top and left kept") << QByteArray("00\r\n100\r\n200\r\n")
+                                                    << "'' n'est pas une valeur entière correcte."
+                                                    << QPoint(200, 100) << QSize(776, 645);
+    QTest::newRow("bad height: width kept") << QByteArray("00\r\n100\r\n200\r\n900\r\nhaut\r\n")
+                                            << "'haut' n'est pas une valeur entière correcte."
+                                            << QPoint(200, 100) << QSize(888, 645);
+}
+
+void TestFormSettings::badLineReportedAtStartUp()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QString, message);
+    QFETCH(QPoint, topLeft);
+    QFETCH(QSize, client);
+    std::unique_ptr<QString> shown(answerErrorBox());
+    FormFixture fixture(&file);
+    TForm1 &form = *fixture.form;
+    QCOMPARE(*shown, message);
+    // The window is still created and shown, with what was applied.
+    QVERIFY(form.isVisible());
+    QCOMPARE(QPoint(form.Left(), form.Top()), topLeft);
+    QCOMPARE(form.size(), client);
+    QCOMPARE(DecodeDate(form.datecourante).year, 2024);
+}
+
+void TestFormSettings::roundTrip()
+{
+    QTemporaryDir dir;
+    const QString previous = QDir::currentPath();
+    QDir::setCurrent(dir.path());
+    {
+        TForm1 form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        form.Debut1Click();
+        form.Vertical1Click();
+        form.move(120, 80);
+        form.resize(1000, 800);
+        QVERIFY(form.close());
+    }
+    const QString path = dir.filePath(QStringLiteral("jourmois.ini"));
+    // Outer bounds: the client area and the window system's frame.
+    const QSize frame = QSize(4, 4);
+    QCOMPARE(fileBytes(path), QByteArray("11\r\n80\r\n120\r\n1004\r\n799\r\n"));
+    {
+        TForm1 form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QVERIFY(form.Debut1->isChecked());
+        QVERIFY(form.Vertical1->isChecked());
+        QCOMPARE(form.frameGeometry(), QRect(120, 80, 1004, 799));
+        QCOMPARE(form.size(), QSize(1004, 799) - frame);
+        form.Fin1Click();
+        form.Horizontal1Click();
+        QVERIFY(form.close());
+    }
+    QCOMPARE(fileBytes(path), QByteArray("00\r\n80\r\n120\r\n1004\r\n799\r\n"));
+    // Written atomically: no temporary file is left beside it.
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("jourmois.ini")});
+    QDir::setCurrent(previous);
+}
+
+void TestFormSettings::writtenInTheStartUpDirectory()
+{
+    FormFixture fixture;
+    QTemporaryDir elsewhere;
+    QDir::setCurrent(elsewhere.path()); // as a file dialog may do
+    fixture.form->Debut1Click();
+    QVERIFY(fixture.form->close());
+    QVERIFY(!QFile::exists(elsewhere.filePath(QStringLiteral("jourmois.ini"))));
+    QCOMPARE(fileBytes(fixture.path(QStringLiteral("jourmois.ini"))).left(4), QByteArray("10\r\n"));
+}
+
+void TestFormSettings::missingStartUpDirectoryClosesSilently()
+{
+    FormFixture fixture;
+    QVERIFY(QDir(fixture.dirPath()).removeRecursively());
+    // No box may appear: one would block close() until answered.
+    QTimer failIfModal;
+    bool boxShown = false;
+    connect(&failIfModal, &QTimer::timeout, this, [&] {
+        if (QWidget *modal = QApplication::activeModalWidget()) {
+            boxShown = true;
+            modal->close();
+        }
+    });
+    failIfModal.start(10);
+    QVERIFY(fixture.form->close());
+    QVERIFY(!boxShown);
+    QVERIFY(!QFile::exists(fixture.path(QStringLiteral("jourmois.ini"))));
+}
+
+void TestFormSettings::failedWriteKeepsWindowOpenAndOldFile()
+{
+    const QByteArray old("10\r\n32\r\n53\r\n782\r\n664\r\n");
+    FormFixture fixture(&old);
+    std::unique_ptr<QString> shown(answerErrorBox());
+    bool closed;
+    {
+        FileSizeLimit limit(8);
+        closed = fixture.form->close();
+    }
+    QVERIFY(!closed);
+    QVERIFY(fixture.form->isVisible());
+    QCOMPARE(*shown, QStringLiteral("Disque plein."));
+    QCOMPARE(fileBytes(fixture.path(QStringLiteral("jourmois.ini"))), old);
+    // The program goes on: the next close writes the file.
+    QVERIFY(fixture.form->close());
+    QCOMPARE(fileBytes(fixture.path(QStringLiteral("jourmois.ini"))), QByteArray("10\r\n32\r\n53\r\n780\r\n649\r\n"));
+}
+
+QTEST_MAIN(TestFormSettings)
+#include "tst_formsettings.moc"
