@@ -3,7 +3,8 @@
 //
 //   bench_page [--benchmark_...]
 //
-// Prints each time, then the ratio redraw ÷ clear for each page size.
+// Prints each time (medians of 5 runs), then the ratio redraw ÷ clear for
+// each page size, in wall-clock and in CPU time.
 
 #include "page/dessine.h"
 #include "page/imagecanvas.h"
@@ -25,6 +26,9 @@ struct PageSize
     int w;
     int h;
 };
+
+// Medians of several runs, steadier on a busy machine.
+constexpr int repetitions = 5;
 
 // The page of the default window and the largest page the surface holds.
 constexpr PageSize defaultPage{"default", 27, 25};
@@ -86,10 +90,15 @@ public:
     void ReportRuns(const std::vector<Run> &runs) override
     {
         ConsoleReporter::ReportRuns(runs);
-        for (const Run &run : runs)
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                times[run.benchmark_name()] = {run.GetAdjustedRealTime() * multiplier(run.time_unit),
-                                               run.GetAdjustedCPUTime() * multiplier(run.time_unit)};
+        for (const Run &run : runs) {
+            if (run.error_occurred)
+                continue;
+            // The median of the repetitions when there is one, else the run.
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            if (median || (run.run_type == Run::RT_Iteration && !times.contains(run.run_name.function_name)))
+                times[run.run_name.function_name] = {run.GetAdjustedRealTime() * multiplier(run.time_unit),
+                                             run.GetAdjustedCPUTime() * multiplier(run.time_unit)};
+        }
     }
 
     void printRatio(const PageSize &size) const
@@ -134,9 +143,13 @@ int main(int argc, char **argv)
 
     for (const PageSize &size : {defaultPage, largestPage}) {
         benchmark::RegisterBenchmark((std::string("dessine/") + size.name).c_str(), redraw, size)
-            ->Unit(benchmark::kMicrosecond);
+            ->Unit(benchmark::kMicrosecond)
+            ->Repetitions(repetitions)
+            ->ReportAggregatesOnly(true);
         benchmark::RegisterBenchmark((std::string("clear/") + size.name).c_str(), clear, size)
-            ->Unit(benchmark::kMicrosecond);
+            ->Unit(benchmark::kMicrosecond)
+            ->Repetitions(repetitions)
+            ->ReportAggregatesOnly(true);
     }
 
     benchmark::Initialize(&argc, argv);

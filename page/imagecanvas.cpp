@@ -456,7 +456,7 @@ void ImageCanvas::FloodFill(int x, int y, QRgb border)
     auto &stack = m_caches->floodStack;
     stack.clear();
     stack.push_back({x, y});
-    int top = y, bottom = y;
+    int top = y, bottom = y, leftmost = x, rightmost = x; // of the pixels filled
     while (!stack.empty()) {
         const Point seed = stack.back();
         stack.pop_back();
@@ -471,6 +471,8 @@ void ImageCanvas::FloodFill(int x, int y, QRgb border)
         std::fill_n(mask.begin() + qsizetype(seed.y) * width + left, right - left + 1, 1);
         top = std::min(top, seed.y);
         bottom = std::max(bottom, seed.y);
+        leftmost = std::min(leftmost, left);
+        rightmost = std::max(rightmost, right);
         for (const int ny : {seed.y - 1, seed.y + 1}) {
             if (ny < 0 || ny >= height)
                 continue;
@@ -483,5 +485,6 @@ void ImageCanvas::FloodFill(int x, int y, QRgb border)
             }
         }
     }
-    std::fill(mask.begin() + qsizetype(top) * width, mask.begin() + qsizetype(bottom + 1) * width, 0);
+    for (int row = top; row <= bottom; ++row)
+        std::fill_n(mask.begin() + qsizetype(row) * width + leftmost, rightmost - leftmost + 1, 0);
 }
