@@ -1,18 +1,15 @@
 #include "window/settingsfile.h"
 
+#include "window/atomicfile.h"
 #include "window/errors.h"
 #include "window/strtoint.h"
 
 #include <QByteArray>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>
 
 #include <cerrno>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -93,69 +90,6 @@ QString ioErrorText(int code)
     }
 }
 
-// A temporary file beside the settings file, removed unless committed.
-class TemporaryFile
-{
-public:
-    explicit TemporaryFile(const QByteArray &pattern) : name_(pattern)
-    {
-        fd_ = ::mkstemp(name_.data());
-    }
-    ~TemporaryFile()
-    {
-        if (fd_ >= 0)
-            ::close(fd_);
-        if (!committed_)
-            ::unlink(name_.constData());
-    }
-    TemporaryFile(const TemporaryFile &) = delete;
-    TemporaryFile &operator=(const TemporaryFile &) = delete;
-
-    bool created() const { return fd_ >= 0; }
-    int fd() const { return fd_; }
-    const char *name() const { return name_.constData(); }
-
-    // Closes the descriptor; 0 on success, else the error code.
-    int close()
-    {
-        const int result = ::close(fd_);
-        fd_ = -1;
-        return result == 0 ? 0 : errno;
-    }
-    void setCommitted() { committed_ = true; }
-
-private:
-    QByteArray name_;
-    int fd_ = -1;
-    bool committed_ = false;
-};
-
-// Writes all of data; 0 on success, else the error code.
-int writeAll(int fd, const QByteArray &data)
-{
-    const char *p = data.constData();
-    qsizetype left = data.size();
-    while (left > 0) {
-        const ssize_t written = ::write(fd, p, static_cast<size_t>(left));
-        if (written < 0) {
-            if (errno == EINTR)
-                continue;
-            return errno;
-        }
-        p += written;
-        left -= written;
-    }
-    return 0;
-}
-
-// The mode a newly created file gets: read and write for all, less the umask.
-mode_t newFileMode()
-{
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
-}
-
 } // namespace
 
 void readSettings(QIODevice &device, SettingsTarget &target)
@@ -197,53 +131,9 @@ void writeSettings(const QString &path, const WindowSettings &settings)
         + QByteArray::number(settings.width) + "\r\n"
         + QByteArray::number(settings.height) + "\r\n";
 
-    // The file is written beside the old one and renamed over it, so the
-    // folder holds the whole old file or the whole new one at every moment.
-    // A link is followed: its target is the file replaced.
-    const QFileInfo info(path);
-    if (info.isDir())
-        return;
-    QString target = path;
-    mode_t mode = newFileMode();
-    if (info.exists()) {
-        target = info.canonicalFilePath();
-        const QByteArray existing = QFile::encodeName(target);
-        // A file we may not write cannot be replaced either, as with any
-        // other file that cannot be created.
-        if (::access(existing.constData(), W_OK) != 0)
-            return;
-        struct stat status {};
-        if (::stat(existing.constData(), &status) == 0)
-            mode = status.st_mode & 07777;
-    }
-    const QFileInfo targetInfo(target);
-    const QString folder = targetInfo.absolutePath();
-    const QByteArray finalName = QFile::encodeName(targetInfo.absoluteFilePath());
-
-    TemporaryFile temporary(QFile::encodeName(folder + QLatin1Char('/') + QLatin1Char('.')
-                                              + targetInfo.fileName() + QLatin1String(".XXXXXX")));
-    if (!temporary.created())
-        return; // missing folder, or one we cannot create files in
-
-    int error = ::fchmod(temporary.fd(), mode) == 0 ? 0 : errno;
-    if (error == 0)
-        error = writeAll(temporary.fd(), text);
-    if (error == 0 && ::fsync(temporary.fd()) != 0)
-        error = errno;
-    const int closeError = temporary.close();
-    if (error == 0)
-        error = closeError;
-    if (error == 0 && ::rename(temporary.name(), finalName.constData()) != 0)
-        error = errno;
-    if (error != 0)
-        throw ProgramError(ioErrorText(error));
-    temporary.setCommitted();
-
-    // Make the new name itself durable; the file is in place whatever this
-    // gives, so a failure here is not reported.
-    const int folderFd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY);
-    if (folderFd >= 0) {
-        ::fsync(folderFd);
-        ::close(folderFd);
-    }
+    // Replaced atomically: the folder holds the whole old file or the whole
+    // new one at every moment. A file that cannot be created is skipped.
+    const FileReplaceResult result = replaceFile(path, text);
+    if (result.stage == FileReplaceResult::NotWritten)
+        throw ProgramError(ioErrorText(result.error));
 }

@@ -3,6 +3,7 @@
 #include "page/dessine.h"
 #include "page/hittest.h"
 #include "page/imagecanvas.h"
+#include "window/atomicfile.h"
 #include "window/calendaricon.h"
 #include "window/errorbox.h"
 #include "window/errors.h"
@@ -11,12 +12,11 @@
 #include "window/strtoint.h"
 #include "window/windowtimer.h"
 
-#include <QActionGroup>
+#include <QBuffer>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
 #include <QFontDialog>
-#include <QFontMetrics>
 #include <QImageWriter>
 #include <QInputDialog>
 #include <QLineEdit>
@@ -26,7 +26,6 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QResizeEvent>
-#include <QSaveFile>
 #include <QUrl>
 
 #include <cerrno>
@@ -511,12 +510,10 @@ void TForm1::Anne1Click()
 
 QFont TForm1::initialDialogFont() const
 {
-    // The default face at a character cell of 11 pixels.
-    QFont font = this->font();
-    int pixels = 11;
-    font.setPixelSize(pixels);
-    while (pixels > 1 && QFontMetrics(font).height() > 11)
-        font.setPixelSize(--pixels);
+    // The page's default face at a character height (em, internal leading
+    // left out) of 11 pixels: 8 points on a 96-dpi screen.
+    QFont font(ImageCanvas::defaultFontName());
+    font.setPixelSize(11);
     return font;
 }
 
@@ -562,32 +559,44 @@ void TForm1::Enregistrer1Click()
 
 void TForm1::saveSurface(const QString &fileName) const
 {
+    const QString writeError = QStringLiteral("Erreur d'écriture dans le flux");
+
+    // The whole picture is made in memory first, then replaces the file in
+    // one step: a failure leaves the earlier file, or none, never a part.
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "bmp");
+    if (!writer.write(m_surface))
+        throw ProgramError(writeError);
+
     const QString path = QFileInfo(fileName).absoluteFilePath();
-    QSaveFile file(path);
-    errno = 0;
-    if (!file.open(QIODevice::WriteOnly)) {
-        const int error = errno ? errno : (QFileInfo(path).isDir() ? EISDIR : ENOENT);
+    const FileReplaceResult result = replaceFile(path, bytes);
+    if (result.stage == FileReplaceResult::NotCreated)
         throw ProgramError(QStringLiteral("Impossible de créer le fichier \"%1\". %2")
-                               .arg(QDir::toNativeSeparators(path), creationFailureReason(error)));
-    }
-    QImageWriter writer(&file, "bmp");
-    if (!writer.write(m_surface) || !file.commit())
-        throw ProgramError(QStringLiteral("Erreur d'écriture dans le flux"));
+                               .arg(QDir::toNativeSeparators(path), creationFailureReason(result.error)));
+    if (result.stage == FileReplaceResult::NotWritten)
+        throw ProgramError(writeError);
 }
 
 void TForm1::Imprimer1Click()
 {
     guarded(this, [this] {
-        if (!m_printer)
-            m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
         if (!PrintDialog1)
-            PrintDialog1 = new QPrintDialog(m_printer.get(), this);
+            PrintDialog1 = new QPrintDialog(&printer(), this);
         if (PrintDialog1->exec() != QDialog::Accepted)
             return;
         if (!m_printer->isValid())
             throw ProgramError(QStringLiteral("Imprimante sélectionnée incorrecte"));
         printClientArea(*m_printer);
     });
+}
+
+QPrinter &TForm1::printer()
+{
+    if (!m_printer)
+        m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    return *m_printer;
 }
 
 void TForm1::printClientArea(QPaintDevice &device) const
@@ -649,7 +658,12 @@ void TForm1::Credit1Click()
         QMessageBox box(QMessageBox::NoIcon, applicationTitle(),
                         QStringLiteral("Auteur ") + QStringLiteral(JOURMOIS_AUTHOR) + QLatin1Char('\n') + address,
                         QMessageBox::Ok, this);
+        // The author's name and the address are shown as they are, never
+        // taken for markup.
+        box.setTextFormat(Qt::PlainText);
         box.exec();
+        // Opened once the box is gone; what the desktop makes of it is not
+        // checked.
         if (urlOpener)
             urlOpener(QUrl(address));
     });

@@ -125,7 +125,14 @@ public:
     // on screen, at the top-left of its printable area.
     void printClientArea(QPaintDevice &device) const;
 
-    // Writes the whole surface as a BMP file, atomically.
+    // The printer PrintDialog1 sets up and Imprimer1Click prints on; made on
+    // first use.
+    QPrinter &printer();
+
+    // Writes the whole surface as a BMP file, atomically. Throws ProgramError
+    // "Impossible de créer le fichier \"<full path>\". <reason>" when the file
+    // cannot be created, "Erreur d'écriture dans le flux" when it cannot be
+    // written; either way the earlier file, if any, is left whole.
     void saveSurface(const QString &fileName) const;
 
 signals:

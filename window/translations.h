@@ -1,0 +1,8 @@
+// Qt's own texts (buttons and titles of the standard dialogs) in French, like
+// the rest of the program.
+#pragma once
+
+// Loads Qt's French translation from Qt's translations folder and installs it
+// in the running application; true when it was found. Where the translation
+// is not installed the dialogs keep Qt's English texts, without an error.
+bool installFrenchTranslations();
