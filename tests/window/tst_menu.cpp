@@ -1,0 +1,785 @@
+// The context menu and its commands, driven through the real Qt dialogs:
+// the items and their marks, the year entry, the font, today, printing, the
+// credit and quitting. Saving the picture is in tst_savefile.
+#include "menutesting.h"
+
+#include "page/dessine.h"
+#include "page/geometry.h"
+#include "page/imagecanvas.h"
+#include "window/errorbox.h"
+#include "window/imagecontrol.h"
+#include "window/translations.h"
+
+#include <QDialogButtonBox>
+#include <QFile>
+#include <QFontDatabase>
+#include <QFontDialog>
+#include <QFontInfo>
+#include <QInputDialog>
+#include <QLabel>
+#include <QLibraryInfo>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <csignal>
+#include <sys/resource.h>
+
+namespace {
+
+// Presses at the centre of the arrow zones of a default window.
+constexpr QPoint downZone(250, 15);
+constexpr QPoint upZone(500, 15);
+
+// The banner of the default page (w 27, h 25), frame included.
+constexpr QRect bannerBox(4, 4, 28 * 27 + 13, 26);
+
+int shownYear(const TForm1 &form)
+{
+    return DecodeDate(form.datecourante).year;
+}
+
+void showYear(TForm1 &form, int year)
+{
+    form.datecourante = EncodeDate(year, 1, 1);
+    form.dessine();
+}
+
+void pressAndRelease(TForm1 &form, QPoint at)
+{
+    QTest::mousePress(form.Image1, Qt::LeftButton, {}, at);
+    QTest::mouseRelease(form.Image1, Qt::LeftButton, {}, at);
+}
+
+// A caption without its access-letter marker, and the letter it marks.
+QString plainCaption(const QString &text)
+{
+    QString plain = text;
+    return plain.remove(QLatin1Char('&'));
+}
+
+QChar accessLetter(const QString &text)
+{
+    const qsizetype at = text.indexOf(QLatin1Char('&'));
+    return at >= 0 && at + 1 < text.size() ? text.at(at + 1).toLower() : QChar();
+}
+
+// The buttons of a dialog's button box, texts without access markers.
+QStringList buttonTexts(QWidget *dialog)
+{
+    QStringList texts;
+    if (auto *box = dialog->findChild<QDialogButtonBox *>())
+        for (QAbstractButton *button : box->buttons())
+            texts << plainCaption(button->text());
+    return texts;
+}
+
+// What the year dialog looked like, and the answer given to it.
+struct YearDialogSeen
+{
+    bool shown = false;
+    QString caption;
+    QString prompt;
+    QString initialText;
+    int maxLength = 0;
+    QStringList buttons;
+};
+
+// Types `text` into the next year dialog and confirms with Enter, or cancels
+// with Esc when `text` is null.
+void answerYearDialog(const QString &text, YearDialogSeen *seen = nullptr)
+{
+    whenModal([text, seen](QWidget *modal) {
+        auto *dialog = qobject_cast<QInputDialog *>(modal);
+        auto *edit = modal->findChild<QLineEdit *>();
+        if (!dialog || !edit)
+            return;
+        if (seen) {
+            seen->shown = true;
+            seen->caption = dialog->windowTitle();
+            seen->prompt = dialog->labelText();
+            seen->initialText = edit->text();
+            seen->maxLength = edit->maxLength();
+            seen->buttons = buttonTexts(dialog);
+        }
+        if (text.isNull()) {
+            QTest::keyClick(edit, Qt::Key_Escape);
+        } else {
+            QTest::keyClicks(edit, text);
+            QTest::keyClick(edit, Qt::Key_Return);
+        }
+    });
+}
+
+// The family the page's text is not in, to pick in the font dialog.
+QString anotherFamily()
+{
+    const QString current = ImageCanvas::defaultFontName();
+    for (const QString &family : {QStringLiteral("DejaVu Serif"), QStringLiteral("Nimbus Roman"), QStringLiteral("DejaVu Sans Mono")})
+        if (family != current && QFontDatabase::hasFamily(family))
+            return family;
+    for (const QString &family : QFontDatabase::families())
+        if (family != current && !QFontDatabase::isPrivateFamily(family))
+            return family;
+    return {};
+}
+
+} // namespace
+
+class TestMenu : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+
+    void menuItems();
+    void pairsKeepOneMark_data();
+    void pairsKeepOneMark();
+    void rightReleaseOpensTheMenuAndKeysRunAnItem();
+
+    void yearDialog();
+    void yearEntry_data();
+    void yearEntry();
+    void yearOutsideTheArrowsBand_data();
+    void yearOutsideTheArrowsBand();
+
+    void fontCancelRedrawsUnchanged();
+    void fontConfirmTakesTheFace();
+
+    void todayBringsTheCurrentYearBack();
+
+    void printClientAreaAtPrinterResolution();
+    void printThroughTheDialog();
+
+    void credit();
+
+    void quitWritesTheSettingsAndEnds();
+
+    void standardDialogsSpeakFrench();
+
+private:
+    bool m_french = false;
+    UnansweredDialogs *m_unanswered = nullptr;
+};
+
+void TestMenu::initTestCase()
+{
+    m_french = installFrenchTranslations();
+    m_unanswered = new UnansweredDialogs;
+}
+
+void TestMenu::menuItems()
+{
+    FormFixture fixture;
+    TForm1 &form = *fixture.form;
+
+    struct Item
+    {
+        QAction *action;
+        QString caption;
+        bool checkable;
+        bool checked;
+    };
+    const QList<Item> top = {
+        {form.Aujourdhui1, QStringLiteral("Aujourd'hui"), false, false},
+        {form.Anne1, QStringLiteral("Année"), false, false},
+        {form.Police1, QStringLiteral("Police"), false, false},
+        {form.Enregistrer1, QStringLiteral("Enregistrer"), false, false},
+        {form.Imprimer1, QStringLiteral("Imprimer"), false, false},
+        {form.Dimanche1->menuAction(), QStringLiteral("Dimanche"), false, false},
+        {form.Semaine->menuAction(), QStringLiteral("Semaine"), false, false},
+        {form.Credit1, QStringLiteral("Crédit"), false, false},
+        {form.Quitter1, QStringLiteral("Quitter"), false, false},
+    };
+    const QList<Item> sunday = {
+        {form.Debut1, QStringLiteral("Début"), true, false},
+        {form.Fin1, QStringLiteral("Fin"), true, true},
+    };
+    const QList<Item> week = {
+        {form.Horizontal1, QStringLiteral("Horizontal"), true, true},
+        {form.Vertical1, QStringLiteral("Vertical"), true, false},
+    };
+
+    const auto check = [](QMenu *menu, const QList<Item> &items) {
+        const QList<QAction *> actions = menu->actions();
+        QCOMPARE(actions.size(), items.size());
+        QSet<QChar> letters;
+        for (int i = 0; i < items.size(); ++i) {
+            QCOMPARE(actions[i], items[i].action);
+            QCOMPARE(plainCaption(actions[i]->text()), items[i].caption);
+            QCOMPARE(actions[i]->text().count(QLatin1Char('&')), 1);
+            const QChar letter = accessLetter(actions[i]->text());
+            QVERIFY2(letter.isLetter(), qPrintable(actions[i]->text()));
+            QVERIFY2(!letters.contains(letter), qPrintable(actions[i]->text()));
+            letters.insert(letter);
+            QCOMPARE(actions[i]->isCheckable(), items[i].checkable);
+            QCOMPARE(actions[i]->isChecked(), items[i].checked);
+            QCOMPARE(actions[i]->menu() != nullptr, items[i].caption == QLatin1String("Dimanche")
+                                                       || items[i].caption == QLatin1String("Semaine"));
+        }
+    };
+    check(form.PopupMenu1, top);
+    check(form.Dimanche1, sunday);
+    check(form.Semaine, week);
+    QCOMPARE(form.sundayPosition(), SundayPosition::End);
+    QCOMPARE(form.orientation(), Orientation::Horizontal);
+}
+
+void TestMenu::pairsKeepOneMark_data()
+{
+    QTest::addColumn<QStringList>("clicks");
+    QTest::newRow("Début, Début again, Fin, Fin again") << QStringList{"Debut1", "Debut1", "Fin1", "Fin1"};
+    QTest::newRow("Fin while already at the end, then Début") << QStringList{"Fin1", "Debut1"};
+    QTest::newRow("Vertical, Vertical again, Horizontal, Horizontal again")
+        << QStringList{"Vertical1", "Vertical1", "Horizontal1", "Horizontal1"};
+    QTest::newRow("pairs are independent") << QStringList{"Debut1", "Vertical1", "Fin1", "Horizontal1", "Vertical1"};
+}
+
+// Each click leaves exactly one mark in its pair, on the item clicked, leaves
+// the other pair alone, and redraws once.
+void TestMenu::pairsKeepOneMark()
+{
+    QFETCH(QStringList, clicks);
+    FormFixture fixture;
+    TForm1 &form = *fixture.form;
+    fixture.settle();
+    const QMap<QString, QAction *> items = {
+        {"Debut1", form.Debut1}, {"Fin1", form.Fin1}, {"Horizontal1", form.Horizontal1}, {"Vertical1", form.Vertical1}};
+
+    bool sundayFirst = false;
+    bool vertical = false;
+    for (const QString &click : clicks) {
+        QSignalSpy drawn(&form, &TForm1::drawn);
+        runCommand(items[click]);
+        if (click == "Debut1" || click == "Fin1")
+            sundayFirst = click == "Debut1";
+        else
+            vertical = click == "Vertical1";
+        QCOMPARE(drawn.count(), 1);
+        QCOMPARE(form.Debut1->isChecked(), sundayFirst);
+        QCOMPARE(form.Fin1->isChecked(), !sundayFirst);
+        QCOMPARE(form.Vertical1->isChecked(), vertical);
+        QCOMPARE(form.Horizontal1->isChecked(), !vertical);
+        QCOMPARE(form.sundayPosition(), sundayFirst ? SundayPosition::Start : SundayPosition::End);
+        QCOMPARE(form.orientation(), vertical ? Orientation::Vertical : Orientation::Horizontal);
+    }
+}
+
+// The way a user gets there: right release on the page, the menu opens at
+// the mouse; the access letters open "Dimanche" and pick "Début"; the command
+// runs once the menus have closed.
+void TestMenu::rightReleaseOpensTheMenuAndKeysRunAnItem()
+{
+    FormFixture fixture;
+    TForm1 &form = *fixture.form;
+    fixture.settle();
+
+    const QPoint at(120, 100);
+    QTest::mouseClick(form.Image1, Qt::RightButton, {}, at);
+    QTRY_VERIFY(form.PopupMenu1->isVisible());
+    QCOMPARE(form.PopupMenu1->pos(), form.Image1->mapToGlobal(at));
+
+    bool menusOpenWhenRun = true;
+    connect(&form, &TForm1::drawn, &form, [&] {
+        menusOpenWhenRun = form.PopupMenu1->isVisible() || form.Dimanche1->isVisible();
+    });
+    QSignalSpy drawn(&form, &TForm1::drawn);
+    QTest::keyClick(form.PopupMenu1, accessLetter(form.Dimanche1->title()).toLatin1());
+    QTRY_VERIFY(form.Dimanche1->isVisible());
+    QTest::keyClick(form.Dimanche1, accessLetter(form.Debut1->text()).toLatin1());
+    QTRY_COMPARE(drawn.count(), 1);
+    QVERIFY(!menusOpenWhenRun);
+    QVERIFY(!form.PopupMenu1->isVisible());
+    QVERIFY(form.Debut1->isChecked());
+    QVERIFY(!form.Fin1->isChecked());
+
+    // Any other button's release opens nothing.
+    QTest::mouseClick(form.Image1, Qt::LeftButton, {}, QPoint(388, 15));
+    QTest::mouseClick(form.Image1, Qt::MiddleButton, {}, at);
+    QTest::qWait(50);
+    QVERIFY(!form.PopupMenu1->isVisible());
+}
+
+void TestMenu::yearDialog()
+{
+    FormFixture fixture;
+    TForm1 &form = *fixture.form;
+    fixture.settle();
+    showYear(form, 1999);
+    const QImage before = form.surface().copy();
+    QSignalSpy drawn(&form, &TForm1::drawn);
+
+    YearDialogSeen seen;
+    answerYearDialog(QString(), &seen);
+    runCommand(form.Anne1);
+
+    QVERIFY(seen.shown);
+    QCOMPARE(seen.caption, QStringLiteral("Année"));
+    QCOMPARE(seen.prompt, QStringLiteral("Donnez une année"));
+    QCOMPARE(seen.initialText, QString());
+    QCOMPARE(seen.maxLength, 255);
+    QCOMPARE(seen.buttons.size(), 2);
+    QVERIFY(seen.buttons.contains(QStringLiteral("OK")));
+    QVERIFY(seen.buttons.contains(QStringLiteral("Annuler")));
+
+    // A cancel redraws, and changes nothing.
+    QCOMPARE(drawn.count(), 1);
+    QCOMPARE(shownYear(form), 1999);
+    QCOMPARE(form.surface(), before);
+
+    // The field holds at most 255 characters.
+    answerYearDialog(QString(300, QLatin1Char('7')), &seen);
+    runCommand(form.Anne1);
+    QCOMPARE(shownYear(form), 1999);
+    QCOMPARE(drawn.count(), 1);
+}
+
+void TestMenu::yearEntry_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("year"); // 0: refused, silently
+
+    QTest::newRow("accepted: a year of the arrows' band") << "2024" << 2024;
+    QTest::newRow("accepted: before the band") << "1582" << 1582;
+    QTest::newRow("accepted: the first year") << "1" << 1;
+    QTest::newRow("accepted: the last year") << "9999" << 9999;
+    QTest::newRow("accepted: hexadecimal with $") << "$7E8" << 2024;
+    QTest::newRow("accepted: hexadecimal with 0x") << "0x7e8" << 2024;
+    QTest::newRow("accepted: leading spaces and a sign") << "  +2100" << 2100;
+    QTest::newRow("refused: not a number") << "abc" << 0;
+    QTest::newRow("refused: empty") << "" << 0;
+    QTest::newRow("refused: trailing space") << "2024 " << 0;
+    QTest::newRow("refused: year 0") << "0" << 0;
+    QTest::newRow("refused: year 10000") << "10000" << 0;
+    QTest::newRow("refused: year 70000") << "70000" << 0;
+    QTest::newRow("refused: negative") << "-1" << 0;
+    QTest::newRow("refused: beyond 32 bits") << "4294969320" << 0;
+}
+
+// A year 1..9999 is shown from its 1 January; anything else ends the command
+// silently: no message, no change, not even a redraw.
+void TestMenu::yearEntry()
+{
+    QFETCH(QString, text);
+    QFETCH(int, year);
+    FormFixture fixture;
+    TForm1 &form = *fixture.form;
+    fixture.settle();
+    showYear(form, 1999);
+    form.datechoisie = EncodeDate(1999, 6, 1);
+    const DateValue shownBefore = form.datecourante;
+    const QImage before = form.surface().copy();
+    QSignalSpy drawn(&form, &TForm1::drawn);
+
+    answerYearDialog(text);
+    runCommand(form.Anne1);
+
+    if (year) {
+        QCOMPARE(drawn.count(), 1);
+        QCOMPARE(form.datecourante, EncodeDate(year, 1, 1));
+        QVERIFY(form.surface() != before);
+    } else {
+        QCOMPARE(drawn.count(), 0);
+        QCOMPARE(form.datecourante, shownBefore);
+        QCOMPARE(form.surface(), before);
+    }
+    QCOMPARE(form.datechoisie, std::optional<DateValue>(EncodeDate(1999, 6, 1)));
+    QCOMPARE(m_unanswered->closed, QStringList());
+}
+
+void TestMenu::yearOutsideTheArrowsBand_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QPoint>("arrow");
+    QTest::addColumn<int>("after");
+    QTest::newRow("1582, down arrow: the band's first year") << "1582" << downZone << 1900;
+    QTest::newRow("1582, up arrow: one year up") << "1582" << upZone << 1583;
+    QTest::newRow("9999, up arrow: the band's last year") << "9999" << upZone << 2199;
+    QTest::newRow("9999, down arrow: one year down") << "9999" << downZone << 9998;
+}
+
+// A year entered outside 1900..2199 is shown; the arrows then step from it,
+// clamped to that band.
+void TestMenu::yearOutsideTheArrowsBand()
+{
+    QFETCH(QString, text);
+    QFETCH(QPoint, arrow);
+    QFETCH(int, after);
+    FormFixture fixture;
+    TForm1 &form = *fixture.form;
+    fixture.settle();
+
+    answerYearDialog(text);
+    runCommand(form.Anne1);
+    QCOMPARE(shownYear(form), text.toInt());
+    pressAndRelease(form, arrow);
+    QCOMPARE(shownYear(form), after);
+}
+
+void TestMenu::fontCancelRedrawsUnchanged()
+{
+    FormFixture fixture;
+    TForm1 &form = *fixture.form;
+    fixture.settle();
+    const QImage before = form.surface().copy();
+    QSignalSpy drawn(&form, &TForm1::drawn);
+
+    bool shown = false;
+    whenModal([&](QWidget *modal) {
+        auto *dialog = qobject_cast<QFontDialog *>(modal);
+        if (!dialog)
+            return;
+        shown = true;
+        dialog->setCurrentFont(QFont(anotherFamily())); // looked at, then cancelled
+        QTest::keyClick(dialog, Qt::Key_Escape);
+    });
+    runCommand(form.Police1);
+
+    QVERIFY(shown);
+    QCOMPARE(drawn.count(), 1);
+    QCOMPARE(form.police, QString());
+    QCOMPARE(form.surface(), before);
+}
+
+// The dialog opens on the page's default face at an em of 11 pixels the
+// first time, on the last confirmed font after that; only the face is used.
+void TestMenu::fontConfirmTakesTheFace()
+{
+    const QString family = anotherFamily();
+    if (family.isEmpty())
+        QSKIP("only one font family installed");
+    FormFixture fixture;
+    TForm1 &form = *fixture.form;
+    fixture.settle();
+    const QImage before = form.surface().copy();
+    QSignalSpy drawn(&form, &TForm1::drawn);
+
+    QFont opened;
+    whenModal([&](QWidget *modal) {
+        auto *dialog = qobject_cast<QFontDialog *>(modal);
+        if (!dialog)
+            return;
+        opened = dialog->currentFont();
+        QFont chosen(family);
+        chosen.setPointSize(20);
+        dialog->setCurrentFont(chosen);
+        QTest::keyClick(dialog, Qt::Key_Return);
+    });
+    runCommand(form.Police1);
+
+    QCOMPARE(opened.family(), ImageCanvas::defaultFontName());
+    // An em of 11 pixels is 8.25 points at 96 dpi, which the dialog's whole
+    // point sizes show as 8.
+    QCOMPARE(opened.pointSize(), qRound(11 * 72.0 / form.logicalDpiY()));
+    QCOMPARE(form.police, family);
+    QCOMPARE(drawn.count(), 1);
+    QVERIFY(form.surface().copy(bannerBox) != before.copy(bannerBox));
+
+    // The size does not reach the page: the page in that face at its own
+    // size is the same as the one drawn.
+    const QImage confirmed = form.surface().copy();
+    form.dessine();
+    QCOMPARE(form.surface(), confirmed);
+
+    whenModal([&](QWidget *modal) {
+        auto *dialog = qobject_cast<QFontDialog *>(modal);
+        if (!dialog)
+            return;
+        opened = dialog->currentFont();
+        QTest::keyClick(dialog, Qt::Key_Escape);
+    });
+    runCommand(form.Police1);
+    QCOMPARE(opened.family(), family);
+    QCOMPARE(opened.pointSize(), 20);
+    QCOMPARE(form.police, family);
+}
+
+// Back to the year of today, with the picked day still picked and today still
+// the start-up day.
+void TestMenu::todayBringsTheCurrentYearBack()
+{
+    FormFixture fixture;
+    TForm1 &form = *fixture.form;
+    fixture.settle();
+
+    // Pick 3 January 2024, then step to 2025.
+    const QPoint thirdOfJanuary(63, 88);
+    const QRect thirdCell(58, 83, 27, 25);
+    pressAndRelease(form, thirdOfJanuary);
+    QCOMPARE(form.datechoisie, std::optional<DateValue>(EncodeDate(2024, 1, 3)));
+    QVERIFY(countInk(form.surface(), thirdCell, PageColor::green) > 0);
+    pressAndRelease(form, upZone);
+    QCOMPARE(shownYear(form), 2025);
+    QCOMPARE(countInk(form.surface(), thirdCell, PageColor::green), 0);
+
+    // The clock has moved on meanwhile; "today" on the page has not.
+    setClock([] { return EncodeDate(2024, 3, 16) + 0.1; });
+    QSignalSpy drawn(&form, &TForm1::drawn);
+    runCommand(form.Aujourdhui1);
+    QCOMPARE(drawn.count(), 1);
+    QCOMPARE(shownYear(form), 2024);
+    QCOMPARE(form.datedujour, EncodeDate(2024, 3, 15));
+    QCOMPARE(form.datechoisie, std::optional<DateValue>(EncodeDate(2024, 1, 3)));
+    QVERIFY(countInk(form.surface(), thirdCell, PageColor::green) > 0);
+}
+
+// The client area lands at the top-left at the same physical size: each
+// screen pixel becomes printer-dpi / screen-dpi printer pixels, nearest
+// pixel, nothing beyond.
+void TestMenu::printClientAreaAtPrinterResolution()
+{
+    FormFixture fixture;
+    TForm1 &form = *fixture.form;
+    fixture.settle();
+    QCOMPARE(form.ClientWidth(), 776);
+    QCOMPARE(form.ClientHeight(), 645);
+
+    const int printerDpi = 600;
+    QImage page(5200, 4400, QImage::Format_RGB32);
+    page.setDotsPerMeterX(qRound(printerDpi / 0.0254));
+    page.setDotsPerMeterY(qRound(printerDpi / 0.0254));
+    QCOMPARE(page.logicalDpiX(), printerDpi);
+    const QRgb untouched = 0x123456; // a colour the page never uses
+    page.fill(untouched);
+
+    form.printClientArea(page);
+
+    const int screenX = form.logicalDpiX();
+    const int screenY = form.logicalDpiY();
+    const int width = 776 * printerDpi / screenX;
+    const int height = 645 * printerDpi / screenY;
+    if (screenX == 96 && screenY == 96) {
+        QCOMPARE(width, 4850);
+        QCOMPARE(height, 4031);
+    }
+    // Exactly the scaled rectangle is painted.
+    QCOMPARE(countColor(page, QRect(0, 0, width, height), untouched), 0);
+    QCOMPARE(countColor(page, QRect(width, 0, page.width() - width, page.height()), untouched),
+             (page.width() - width) * page.height());
+    QCOMPARE(countColor(page, QRect(0, height, width, page.height() - height), untouched),
+             width * (page.height() - height));
+
+    // The banner's top line (y 4 on screen) becomes a black band, the margin
+    // above it stays white.
+    const auto printed = [&](double x, double y) {
+        return pixelAt(page, int(x * printerDpi / screenX), int(y * printerDpi / screenY));
+    };
+    for (int x = 10; x < 770; x += 40) {
+        QCOMPARE(printed(x + 0.5, 4.5), QRgb(0x000000));
+        QCOMPARE(printed(x + 0.5, 2.5), QRgb(0xFFFFFF));
+    }
+    // Every screen pixel's block has its colour, checked at the blocks'
+    // centres over a grid of the whole client area.
+    for (int y = 0; y < 645; y += 3)
+        for (int x = 0; x < 776; x += 5)
+            QCOMPARE(printed(x + 0.5, y + 0.5), pixelAt(form.surface(), x, y));
+}
+
+// The real print dialog, confirmed, prints one page into a PDF file.
+void TestMenu::printThroughTheDialog()
+{
+    FormFixture fixture;
+    TForm1 &form = *fixture.form;
+    fixture.settle();
+    const QString output = fixture.path(QStringLiteral("page.pdf"));
+    form.printer().setOutputFormat(QPrinter::PdfFormat);
+    form.printer().setOutputFileName(output);
+    form.printer().setResolution(600);
+    QSignalSpy drawn(&form, &TForm1::drawn);
+
+    bool shown = false;
+    whenModal([&](QWidget *modal) {
+        auto *dialog = qobject_cast<QPrintDialog *>(modal);
+        if (!dialog)
+            return;
+        shown = true;
+        dialog->accept();
+    });
+    runCommand(form.Imprimer1);
+
+    QVERIFY(shown);
+    QCOMPARE(m_unanswered->closed, QStringList());
+    QCOMPARE(drawn.count(), 0);
+    QFile pdf(output);
+    QVERIFY(pdf.open(QIODevice::ReadOnly));
+    QVERIFY(pdf.size() > 1000);
+    QVERIFY(pdf.read(4) == "%PDF");
+    QVERIFY(form.printer().docName().isEmpty());
+
+    // Cancelled: nothing printed.
+    QVERIFY(QFile::remove(output));
+    whenModal([](QWidget *modal) {
+        if (auto *dialog = qobject_cast<QPrintDialog *>(modal))
+            dialog->reject();
+    });
+    runCommand(form.Imprimer1);
+    QVERIFY(!QFile::exists(output));
+}
+
+void TestMenu::credit()
+{
+    FormFixture fixture;
+    TForm1 &form = *fixture.form;
+    fixture.settle();
+
+    QList<QUrl> opened;
+    bool boxGoneWhenOpened = false;
+    form.urlOpener = [&](const QUrl &url) {
+        opened << url;
+        boxGoneWhenOpened = QApplication::activeModalWidget() == nullptr;
+    };
+    QString caption, text;
+    QMessageBox::Icon icon = QMessageBox::Critical;
+    QStringList buttons;
+    bool openedBeforeDismissed = true;
+    whenModal([&](QWidget *modal) {
+        auto *box = qobject_cast<QMessageBox *>(modal);
+        if (!box)
+            return;
+        caption = box->windowTitle();
+        text = box->text();
+        icon = box->icon();
+        for (QAbstractButton *button : box->buttons())
+            buttons << plainCaption(button->text());
+        openedBeforeDismissed = !opened.isEmpty();
+        QTest::keyClick(box, Qt::Key_Escape); // Esc works as OK
+    });
+    QSignalSpy drawn(&form, &TForm1::drawn);
+    runCommand(form.Credit1);
+
+    QCOMPARE(caption, applicationTitle());
+    QCOMPARE(caption, QStringLiteral("tst_menu"));
+    QCOMPARE(icon, QMessageBox::NoIcon);
+    QCOMPARE(buttons, QStringList{QStringLiteral("OK")});
+    QVERIFY2(text.startsWith(QStringLiteral("Auteur ")), qPrintable(text));
+    const QStringList lines = text.mid(7).split(QLatin1Char('\n'));
+    QCOMPARE(lines.size(), 2);
+    QVERIFY(!lines[0].isEmpty());
+    const QUrl address(lines[1]);
+    QVERIFY(address.isValid());
+    QVERIFY(address.scheme().startsWith(QLatin1String("http")));
+
+    QVERIFY(!openedBeforeDismissed);
+    QCOMPARE(opened, QList<QUrl>{address});
+    QVERIFY(boxGoneWhenOpened);
+    QCOMPARE(drawn.count(), 0);
+}
+
+// "Quitter" closes the window, which writes the settings file and ends the
+// program. When the file cannot be written the error is shown and the
+// program goes on, window open.
+void TestMenu::quitWritesTheSettingsAndEnds()
+{
+    FormFixture fixture;
+    TForm1 &form = *fixture.form;
+    fixture.settle();
+    runCommand(form.Debut1);
+    const QString settings = fixture.path(QStringLiteral("jourmois.ini"));
+
+    // Running as root, permissions stop nothing: a file size limit makes the
+    // first write fail after the file was created.
+    rlimit saved {};
+    QCOMPARE(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto savedHandler = std::signal(SIGXFSZ, SIG_IGN);
+    const auto restore = [&] {
+        ::setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, savedHandler);
+    };
+
+    ShownBox error;
+    bool openAfterFailure = false;
+    QTimer::singleShot(0, &form, [&] {
+        rlimit small = saved;
+        small.rlim_cur = 4;
+        ::setrlimit(RLIMIT_FSIZE, &small);
+        whenModal([&](QWidget *modal) {
+            restore();
+            auto *box = qobject_cast<QMessageBox *>(modal);
+            if (!box)
+                return;
+            error.shown = true;
+            error.text = box->text();
+            error.icon = box->icon();
+            box->accept();
+        });
+        runCommand(form.Quitter1);
+        restore();
+        openAfterFailure = form.isVisible();
+        // Now it can be written: the second try ends the program.
+        runCommand(form.Quitter1);
+    });
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    connect(&watchdog, &QTimer::timeout, qApp, [] { QCoreApplication::exit(99); });
+    watchdog.start(20000);
+    const int exitCode = QApplication::exec();
+    restore();
+
+    QVERIFY(error.shown);
+    QCOMPARE(error.text, QStringLiteral("Disque plein."));
+    QCOMPARE(error.icon, QMessageBox::Critical);
+    QVERIFY(openAfterFailure);
+    QCOMPARE(exitCode, 0);
+    QVERIFY(!form.isVisible());
+    QFile file(settings);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray text = file.readAll();
+    const QList<QByteArray> lines = text.split('\n');
+    QCOMPARE(lines.size(), 6);
+    QVERIFY(text.endsWith("\r\n"));
+    QCOMPARE(text.count("\r\n"), 5);
+    QCOMPARE(lines[0], QByteArray("10\r"));
+    QCOMPARE(lines[2], QByteArray::number(form.Left()) + '\r');
+}
+
+// Qt's own dialogs speak French, where Qt's French translation is installed.
+void TestMenu::standardDialogsSpeakFrench()
+{
+    const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    if (!QFile::exists(folder + QLatin1String("/qtbase_fr.qm")))
+        QSKIP("Qt's French translation is not installed");
+    QVERIFY(m_french);
+
+    FormFixture fixture;
+    TForm1 &form = *fixture.form;
+    fixture.settle();
+
+    QStringList fontButtons;
+    QString fontTitle;
+    whenModal([&](QWidget *modal) {
+        fontTitle = modal->windowTitle();
+        fontButtons = buttonTexts(modal);
+        QTest::keyClick(modal, Qt::Key_Escape);
+    });
+    runCommand(form.Police1);
+    QVERIFY2(fontButtons.contains(QStringLiteral("Annuler")), qPrintable(fontButtons.join(',')));
+    QCOMPARE(fontTitle, QStringLiteral("Choisir une police"));
+
+    QStringList saveButtons;
+    whenModal([&](QWidget *modal) {
+        saveButtons = buttonTexts(modal);
+        QTest::keyClick(modal, Qt::Key_Escape);
+    });
+    runCommand(form.Enregistrer1);
+    QVERIFY2(saveButtons.contains(QStringLiteral("Enregistrer")), qPrintable(saveButtons.join(',')));
+    QVERIFY2(saveButtons.contains(QStringLiteral("Annuler")), qPrintable(saveButtons.join(',')));
+
+    QString printTitle;
+    whenModal([&](QWidget *modal) {
+        printTitle = modal->windowTitle();
+        if (auto *dialog = qobject_cast<QDialog *>(modal))
+            dialog->reject();
+    });
+    runCommand(form.Imprimer1);
+    QCOMPARE(printTitle, QStringLiteral("Imprimer"));
+    QCOMPARE(m_unanswered->closed, QStringList());
+}
+
+QTEST_MAIN(TestMenu)
+#include "tst_menu.moc"
