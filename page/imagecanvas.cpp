@@ -305,6 +305,15 @@ int ImageCanvas::TextWidth(const QString &text)
 
 void ImageCanvas::TextOut(int x, int y, const QString &text)
 {
+    // Bounded memory: past the limit every text is forgotten and made again
+    // when drawn next.
+    constexpr qsizetype renderedLimit = 32 * 1024 * 1024;
+    if (m_caches->renderedBytes > renderedLimit) {
+        for (auto &[key, fontEntry] : m_caches->fonts)
+            fontEntry->texts.clear();
+        m_caches->renderedBytes = 0;
+    }
+
     FontEntry &font = currentFont();
     TextEntry &entry = font.text(text);
     if (entry.width <= 0 || font.cellHeight <= 0)
@@ -315,15 +324,6 @@ void ImageCanvas::TextOut(int x, int y, const QString &text)
         if (rendering.color == m_fontColor && rendering.background == m_brush)
             found = &rendering;
     if (!found) {
-        // Bounded memory: past the limit every rendering is dropped and made
-        // again when drawn next.
-        constexpr qsizetype renderedLimit = 32 * 1024 * 1024;
-        if (m_caches->renderedBytes > renderedLimit) {
-            for (auto &[key, fontEntry] : m_caches->fonts)
-                for (TextEntry &textEntry : fontEntry->texts)
-                    textEntry.renderings.clear();
-            m_caches->renderedBytes = 0;
-        }
         entry.renderings.push_back(render(font, text, entry.width));
         m_caches->renderedBytes += entry.renderings.back().image.sizeInBytes();
         found = &entry.renderings.back();

@@ -47,6 +47,7 @@ private slots:
     void floodFillGoesThroughItsOwnColour();
     void textOnOpaqueBox();
     void textInteriorHasTheExactColour();
+    void textsPastTheRenderingLimit();
     void fontHeightIsTheCharacterCell_data();
     void fontHeightIsTheCharacterCell();
     void emptyNameKeepsTheFace();
@@ -242,6 +243,25 @@ void TestImageCanvas::textInteriorHasTheExactColour()
         canvas.setFontColor(PageColor::green);
         canvas.TextOut(10, 10, QStringLiteral("28"));
         QVERIFY2(count(image, QRect(10, 10, 40, 19), PageColor::green) >= 10, bold ? "bold" : "normal");
+    }
+}
+
+// Texts are rendered once and copied afterwards, within a memory limit: many
+// large texts in a row (well past 32 MB of renderings) still come out the
+// same as on a fresh canvas, old ones and new ones.
+void TestImageCanvas::textsPastTheRenderingLimit()
+{
+    QImage image = whiteSurface(), fresh = whiteSurface();
+    ImageCanvas canvas(image);
+    canvas.setFontHeight(300);
+    for (int n = 0; n < 200; ++n)
+        canvas.TextOut(0, 0, QString::number(1000 + n));
+    for (const int n : {1000, 1199}) {
+        canvas.TextOut(0, 0, QString::number(n));
+        ImageCanvas freshCanvas(fresh);
+        freshCanvas.setFontHeight(300);
+        freshCanvas.TextOut(0, 0, QString::number(n));
+        QCOMPARE(image.copy(0, 0, 1600, 300), fresh.copy(0, 0, 1600, 300));
     }
 }
 
