@@ -540,7 +540,8 @@ void TForm1::Enregistrer1Click()
 {
     guarded(this, [this] {
         if (!SaveDialog1) {
-            SaveDialog1 = new QFileDialog(this);
+            // First opened on the current folder.
+            SaveDialog1 = new QFileDialog(this, QString(), QDir::currentPath());
             SaveDialog1->setAcceptMode(QFileDialog::AcceptSave);
             SaveDialog1->setFileMode(QFileDialog::AnyFile);
             SaveDialog1->setOption(QFileDialog::DontUseNativeDialog);

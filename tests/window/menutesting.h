@@ -13,6 +13,8 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <functional>
+
 // Triggers an item as a click on it does. Its command is queued, so it runs
 // here, once control is back in the event loop, dialogs and all.
 inline void runCommand(QAction *action)
@@ -62,13 +64,27 @@ struct ShownBox
     int buttons = 0;
 };
 
+// Runs `answer` on the next message box to be shown modally; other dialogs
+// showing meanwhile are left alone.
+inline void whenMessageBox(std::function<void(QMessageBox *)> answer)
+{
+    auto *poll = new QTimer;
+    poll->setInterval(10);
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, answer] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible())
+            return;
+        poll->stop();
+        poll->deleteLater();
+        answer(box);
+    });
+    poll->start();
+}
+
 // Reads the next modal message box and dismisses it with its OK button.
 inline void answerMessageBox(ShownBox &shown)
 {
-    whenModal([&shown](QWidget *modal) {
-        auto *box = qobject_cast<QMessageBox *>(modal);
-        if (!box)
-            return; // left for UnansweredDialogs, which names it
+    whenMessageBox([&shown](QMessageBox *box) {
         shown.shown = true;
         shown.caption = box->windowTitle();
         shown.text = box->text();

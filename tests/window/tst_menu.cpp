@@ -698,11 +698,8 @@ void TestMenu::quitWritesTheSettingsAndEnds()
         rlimit small = saved;
         small.rlim_cur = 4;
         ::setrlimit(RLIMIT_FSIZE, &small);
-        whenModal([&](QWidget *modal) {
+        whenMessageBox([&](QMessageBox *box) {
             restore();
-            auto *box = qobject_cast<QMessageBox *>(modal);
-            if (!box)
-                return;
             error.shown = true;
             error.text = box->text();
             error.icon = box->icon();

@@ -1,0 +1,356 @@
+// "Enregistrer": the save dialog, the name given to the file, the BMP written
+// from the whole surface, and what a failure leaves behind.
+#include "menutesting.h"
+
+#include "window/errorbox.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QImage>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTest>
+#include <QtEndian>
+
+#include <csignal>
+#include <sys/resource.h>
+
+namespace {
+
+// What the save dialog showed when it opened.
+struct SaveDialogSeen
+{
+    bool shown = false;
+    QString name;      // the file name field
+    QString directory; // the folder it shows
+    QStringList filters;
+};
+
+// Types `name` into the next save dialog's name field and confirms with
+// Enter; cancels with Esc when `name` is null. `beforeConfirm` runs just
+// before the confirmation.
+void answerSaveDialog(const QString &name, SaveDialogSeen *seen = nullptr,
+                      std::function<void()> beforeConfirm = {})
+{
+    whenModal([=](QWidget *modal) {
+        auto *dialog = qobject_cast<QFileDialog *>(modal);
+        auto *edit = modal->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        if (!dialog || !edit)
+            return;
+        if (seen) {
+            seen->shown = true;
+            seen->name = edit->text();
+            seen->directory = dialog->directory().absolutePath();
+            seen->filters = dialog->nameFilters();
+        }
+        if (name.isNull()) {
+            QTest::keyClick(edit, Qt::Key_Escape);
+            return;
+        }
+        edit->setText(name);
+        if (beforeConfirm)
+            beforeConfirm();
+        QTest::keyClick(edit, Qt::Key_Return);
+    });
+}
+
+QByteArray contents(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void putFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+QStringList entries(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden, QDir::Name);
+}
+
+quint32 le32(const QByteArray &bytes, int at)
+{
+    return qFromLittleEndian<quint32>(bytes.constData() + at);
+}
+
+quint16 le16(const QByteArray &bytes, int at)
+{
+    return qFromLittleEndian<quint16>(bytes.constData() + at);
+}
+
+// The file is a Windows BMP of the whole surface: the 14-byte file header,
+// the 40-byte information header, uncompressed pixels without a colour
+// table, bottom row first, rows padded to 4 bytes; and it reads back as the
+// surface, pixel for pixel.
+void verifyBmpOfSurface(const QString &path, const QImage &surface)
+{
+    const QByteArray bytes = contents(path);
+    QVERIFY(bytes.size() > 54);
+    QCOMPARE(bytes.left(2), QByteArray("BM"));
+    QCOMPARE(le32(bytes, 2), quint32(bytes.size()));
+    QCOMPARE(le32(bytes, 6), 0u);   // two reserved words
+    QCOMPARE(le32(bytes, 10), 54u); // pixels right after the headers
+    QCOMPARE(le32(bytes, 14), 40u);
+    QCOMPARE(int(le32(bytes, 18)), 1600);
+    QCOMPARE(int(le32(bytes, 22)), 1200); // positive: bottom row first
+    const int bits = le16(bytes, 28);
+    QVERIFY(bits == 24 || bits == 32);
+    QCOMPARE(le32(bytes, 30), 0u); // uncompressed
+    const int rowBytes = (1600 * bits / 8 + 3) / 4 * 4;
+    QCOMPARE(bytes.size(), 54 + rowBytes * 1200);
+
+    QImage read(path, "BMP");
+    QCOMPARE(read.size(), QSize(1600, 1200));
+    QCOMPARE(read.convertToFormat(QImage::Format_RGB32), surface.convertToFormat(QImage::Format_RGB32));
+}
+
+// A file size limit makes writes fail once the file is created: running as
+// root, permissions would stop nothing. Lifted when this goes out of scope.
+class FileSizeLimit
+{
+public:
+    FileSizeLimit()
+    {
+        ::getrlimit(RLIMIT_FSIZE, &m_saved);
+        m_handler = std::signal(SIGXFSZ, SIG_IGN);
+    }
+    ~FileSizeLimit() { lift(); }
+
+    void impose(rlim_t bytes)
+    {
+        rlimit small = m_saved;
+        small.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &small);
+    }
+    void lift() { ::setrlimit(RLIMIT_FSIZE, &m_saved); }
+
+private:
+    rlimit m_saved {};
+    void (*m_handler)(int) = nullptr;
+};
+
+} // namespace
+
+class TestSaveFile : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void savedName_data();
+    void savedName();
+    void existingFileReplacedWithoutAQuestion();
+    void dialogKeepsTheLastName();
+    void cancelSavesNothing();
+    void fileThatCannotBeCreated_data();
+    void fileThatCannotBeCreated();
+    void failedWriteKeepsTheEarlierFile();
+
+private:
+    UnansweredDialogs *m_unanswered = nullptr;
+};
+
+void TestSaveFile::initTestCase()
+{
+    m_unanswered = new UnansweredDialogs;
+}
+
+void TestSaveFile::savedName_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("saved");
+    QTest::newRow("no extension: .bmp appended") << "annee" << "annee.bmp";
+    QTest::newRow(".bmp kept") << "annee.bmp" << "annee.bmp";
+    QTest::newRow(".BMP kept as typed") << "annee.BMP" << "annee.BMP";
+    QTest::newRow(".Bmp kept as typed") << "annee.Bmp" << "annee.Bmp";
+    QTest::newRow("another extension: .bmp appended") << "a.png" << "a.png.bmp";
+    QTest::newRow("bmp without the dot: .bmp appended") << "annee_bmp" << "annee_bmp.bmp";
+    QTest::newRow("a name with spaces and accents") << "l'année 2024" << "l'année 2024.bmp";
+}
+
+// The file gets the name typed, with ".bmp" appended unless it ends in
+// ".bmp" in any case; it holds the whole surface; nothing is redrawn.
+void TestSaveFile::savedName()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, saved);
+    FormFixture fixture;
+    TForm1 &form = *fixture.form;
+    fixture.settle();
+    // Beyond the page the surface keeps what earlier drawings left there.
+    form.dessine();
+    const QImage before = form.surface().copy();
+    QSignalSpy drawn(&form, &TForm1::drawn);
+
+    answerSaveDialog(typed);
+    runCommand(form.Enregistrer1);
+
+    QCOMPARE(m_unanswered->closed, QStringList());
+    QCOMPARE(entries(fixture.dirPath()), QStringList{saved});
+    verifyBmpOfSurface(fixture.path(saved), before);
+    QCOMPARE(drawn.count(), 0);
+    QCOMPARE(form.surface(), before);
+}
+
+void TestSaveFile::existingFileReplacedWithoutAQuestion()
+{
+    FormFixture fixture;
+    TForm1 &form = *fixture.form;
+    fixture.settle();
+    const QString path = fixture.path(QStringLiteral("annee.bmp"));
+    putFile(path, QByteArray(10 * 1000 * 1000, 'x')); // longer than the new file
+
+    answerSaveDialog(QStringLiteral("annee"));
+    runCommand(form.Enregistrer1);
+
+    QCOMPARE(m_unanswered->closed, QStringList()); // no question asked
+    QCOMPARE(entries(fixture.dirPath()), QStringList{QStringLiteral("annee.bmp")});
+    verifyBmpOfSurface(path, form.surface());
+}
+
+// The dialog has the one filter, and opens with the name last saved, ".bmp"
+// included, in its folder.
+void TestSaveFile::dialogKeepsTheLastName()
+{
+    FormFixture fixture;
+    TForm1 &form = *fixture.form;
+    fixture.settle();
+    QVERIFY(QDir(fixture.dirPath()).mkdir(QStringLiteral("images")));
+
+    SaveDialogSeen first;
+    answerSaveDialog(QStringLiteral("images/annee"), &first);
+    runCommand(form.Enregistrer1);
+    QVERIFY(first.shown);
+    QCOMPARE(first.filters, QStringList{QStringLiteral("Fichier BMP (*.bmp)")});
+    QCOMPARE(first.name, QString());
+    QCOMPARE(first.directory, QDir(fixture.dirPath()).canonicalPath());
+    QVERIFY(QFile::exists(fixture.path(QStringLiteral("images/annee.bmp"))));
+
+    SaveDialogSeen second;
+    answerSaveDialog(QString(), &second);
+    runCommand(form.Enregistrer1);
+    QCOMPARE(second.name, QStringLiteral("annee.bmp"));
+    QCOMPARE(QDir(second.directory).canonicalPath(), QDir(fixture.path(QStringLiteral("images"))).canonicalPath());
+
+    // A name that ends in .bmp comes back as it was typed.
+    answerSaveDialog(QStringLiteral("autre.BMP"));
+    runCommand(form.Enregistrer1);
+    answerSaveDialog(QString(), &second);
+    runCommand(form.Enregistrer1);
+    QCOMPARE(second.name, QStringLiteral("autre.BMP"));
+    QCOMPARE(entries(fixture.path(QStringLiteral("images"))),
+             (QStringList{QStringLiteral("annee.bmp"), QStringLiteral("autre.BMP")}));
+}
+
+void TestSaveFile::cancelSavesNothing()
+{
+    FormFixture fixture;
+    TForm1 &form = *fixture.form;
+    fixture.settle();
+    QSignalSpy drawn(&form, &TForm1::drawn);
+    SaveDialogSeen seen;
+    answerSaveDialog(QString(), &seen);
+    runCommand(form.Enregistrer1);
+    QVERIFY(seen.shown);
+    QCOMPARE(entries(fixture.dirPath()), QStringList());
+    QCOMPARE(drawn.count(), 0);
+}
+
+void TestSaveFile::fileThatCannotBeCreated_data()
+{
+    QTest::addColumn<QString>("typed");   // relative to the start-up directory
+    QTest::addColumn<QString>("target");  // the full name shown
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("folder that does not exist") << "missing/annee" << "missing/annee.bmp"
+                                                << "Le chemin d'accès spécifié est introuvable";
+    QTest::newRow("a file where the folder should be") << "plain/annee" << "plain/annee.bmp"
+                                                       << "Le chemin d'accès spécifié est introuvable";
+    QTest::newRow("a folder at the name") << "dossier" << "dossier.bmp" << "Accès refusé";
+}
+
+// The standard error box gives the full name and the system's reason; the
+// page stays as it was and no file is left.
+void TestSaveFile::fileThatCannotBeCreated()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, target);
+    QFETCH(QString, reason);
+    FormFixture fixture;
+    TForm1 &form = *fixture.form;
+    fixture.settle();
+    putFile(fixture.path(QStringLiteral("plain")), "x");
+    QVERIFY(QDir(fixture.dirPath()).mkdir(QStringLiteral("dossier.bmp")));
+    const QStringList before = entries(fixture.dirPath());
+    const QImage page = form.surface().copy();
+    QSignalSpy drawn(&form, &TForm1::drawn);
+
+    ShownBox error;
+    answerSaveDialog(fixture.path(typed), nullptr, [&error] { answerMessageBox(error); });
+    runCommand(form.Enregistrer1);
+
+    QVERIFY(error.shown);
+    QCOMPARE(error.text, QStringLiteral("Impossible de créer le fichier \"%1\". %2.").arg(fixture.path(target), reason));
+    QCOMPARE(error.caption, applicationTitle());
+    QCOMPARE(error.icon, QMessageBox::Critical);
+    QCOMPARE(error.buttons, 1);
+    QCOMPARE(drawn.count(), 0);
+    QCOMPARE(form.surface(), page);
+    QCOMPARE(entries(fixture.dirPath()), before);
+    QCOMPARE(entries(fixture.path(QStringLiteral("dossier.bmp"))), QStringList());
+    QCOMPARE(contents(fixture.path(QStringLiteral("plain"))), QByteArray("x"));
+    QCOMPARE(m_unanswered->closed, QStringList());
+}
+
+// A write that fails after the file was created reports the stream error and
+// leaves the earlier file whole, and no temporary file beside it.
+void TestSaveFile::failedWriteKeepsTheEarlierFile()
+{
+    FormFixture fixture;
+    TForm1 &form = *fixture.form;
+    fixture.settle();
+    const QString path = fixture.path(QStringLiteral("annee.bmp"));
+    answerSaveDialog(QStringLiteral("annee"));
+    runCommand(form.Enregistrer1);
+    const QByteArray earlier = contents(path);
+    QVERIFY(earlier.size() > 54);
+
+    runCommand(form.Vertical1); // the page changes
+    QSignalSpy drawn(&form, &TForm1::drawn);
+    const QImage page = form.surface().copy();
+    FileSizeLimit limit;
+    ShownBox error;
+    answerSaveDialog(QStringLiteral("annee"), nullptr, [&] {
+        limit.impose(64 * 1024);
+        whenMessageBox([&](QMessageBox *box) {
+            limit.lift();
+            error.shown = true;
+            error.text = box->text();
+            error.icon = box->icon();
+            box->accept();
+        });
+    });
+    runCommand(form.Enregistrer1);
+    limit.lift();
+
+    QVERIFY(error.shown);
+    QCOMPARE(error.text, QStringLiteral("Erreur d'écriture dans le flux."));
+    QCOMPARE(error.icon, QMessageBox::Critical);
+    QCOMPARE(drawn.count(), 0);
+    QCOMPARE(form.surface(), page);
+    QVERIFY(contents(path) == earlier);
+    QCOMPARE(entries(fixture.dirPath()), QStringList{QStringLiteral("annee.bmp")});
+
+    // Without the limit the same save goes through.
+    answerSaveDialog(QStringLiteral("annee"));
+    runCommand(form.Enregistrer1);
+    verifyBmpOfSurface(path, page);
+    QCOMPARE(m_unanswered->closed, QStringList());
+}
+
+QTEST_MAIN(TestSaveFile)
+#include "tst_savefile.moc"
