@@ -137,6 +137,7 @@ class TestMenu : public QObject
 
 private slots:
     void initTestCase();
+    void init();
 
     void menuItems();
     void pairsKeepOneMark_data();
@@ -172,6 +173,12 @@ void TestMenu::initTestCase()
 {
     m_french = installFrenchTranslations();
     m_unanswered = new UnansweredDialogs;
+}
+
+// Each test starts with no dialog closed unanswered.
+void TestMenu::init()
+{
+    m_unanswered->closed.clear();
 }
 
 void TestMenu::menuItems()

@@ -142,8 +142,10 @@ class TestSaveFile : public QObject
 
 private slots:
     void initTestCase();
+    void init();
     void savedName_data();
     void savedName();
+    void existingFileReplacedWithoutAQuestion_data();
     void existingFileReplacedWithoutAQuestion();
     void dialogKeepsTheLastName();
     void cancelSavesNothing();
@@ -158,6 +160,12 @@ private:
 void TestSaveFile::initTestCase()
 {
     m_unanswered = new UnansweredDialogs;
+}
+
+// Each test starts with no dialog closed unanswered.
+void TestSaveFile::init()
+{
+    m_unanswered->closed.clear();
 }
 
 void TestSaveFile::savedName_data()
@@ -197,15 +205,23 @@ void TestSaveFile::savedName()
     QCOMPARE(form.surface(), before);
 }
 
+void TestSaveFile::existingFileReplacedWithoutAQuestion_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("typed with its extension") << "annee.bmp";
+    QTest::newRow("extension appended") << "annee";
+}
+
 void TestSaveFile::existingFileReplacedWithoutAQuestion()
 {
+    QFETCH(QString, typed);
     FormFixture fixture;
     TForm1 &form = *fixture.form;
     fixture.settle();
     const QString path = fixture.path(QStringLiteral("annee.bmp"));
     putFile(path, QByteArray(10 * 1000 * 1000, 'x')); // longer than the new file
 
-    answerSaveDialog(QStringLiteral("annee"));
+    answerSaveDialog(typed);
     runCommand(form.Enregistrer1);
 
     QCOMPARE(m_unanswered->closed, QStringList()); // no question asked
