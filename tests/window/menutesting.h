@@ -8,8 +8,10 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 
@@ -23,18 +25,23 @@ inline void runCommand(QAction *action)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
 }
 
-// Closes any modal dialog still open a few seconds after it appeared, so that
-// a dialog the test did not expect fails the test instead of hanging it.
-// `closed` names each one closed that way.
+// Closes any modal dialog that stays open five seconds, so that a dialog the
+// test did not expect fails the test instead of hanging it. `closed` names
+// each one closed that way.
 class UnansweredDialogs
 {
 public:
     UnansweredDialogs()
     {
-        m_timer.setInterval(3000);
+        m_timer.setInterval(250);
         QObject::connect(&m_timer, &QTimer::timeout, [this] {
             QWidget *modal = QApplication::activeModalWidget();
-            if (!modal)
+            if (modal != m_seen) {
+                m_seen = modal;
+                m_since.start();
+                return;
+            }
+            if (!modal || m_since.elapsed() < 5000)
                 return;
             QString name = QString::fromLatin1(modal->metaObject()->className());
             if (auto *box = qobject_cast<QMessageBox *>(modal))
@@ -52,7 +59,46 @@ public:
 
 private:
     QTimer m_timer;
+    QPointer<QWidget> m_seen;
+    QElapsedTimer m_since;
 };
+
+// Owner of the answers waiting for a dialog; dropped between tests, so that
+// an answer left over from a failed test never answers in the next one.
+inline QObject *&pendingAnswers()
+{
+    static QObject *owner = new QObject;
+    return owner;
+}
+
+inline void dropPendingAnswers()
+{
+    delete pendingAnswers();
+    pendingAnswers() = new QObject;
+}
+
+// Runs `answer` on the next dialog of type Dialog shown modally, once it is
+// visible; other dialogs showing meanwhile are left alone.
+template <typename Dialog>
+void whenDialog(std::function<void(Dialog *)> answer)
+{
+    auto *poll = new QTimer(pendingAnswers());
+    poll->setInterval(10);
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, answer] {
+        auto *dialog = qobject_cast<Dialog *>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible())
+            return;
+        poll->stop();
+        poll->deleteLater();
+        answer(dialog);
+    });
+    poll->start();
+}
+
+inline void whenMessageBox(std::function<void(QMessageBox *)> answer)
+{
+    whenDialog<QMessageBox>(std::move(answer));
+}
 
 // What the standard error box showed.
 struct ShownBox
@@ -63,23 +109,6 @@ struct ShownBox
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     int buttons = 0;
 };
-
-// Runs `answer` on the next message box to be shown modally; other dialogs
-// showing meanwhile are left alone.
-inline void whenMessageBox(std::function<void(QMessageBox *)> answer)
-{
-    auto *poll = new QTimer;
-    poll->setInterval(10);
-    QObject::connect(poll, &QTimer::timeout, poll, [poll, answer] {
-        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        if (!box || !box->isVisible())
-            return;
-        poll->stop();
-        poll->deleteLater();
-        answer(box);
-    });
-    poll->start();
-}
 
 // Reads the next modal message box and dismisses it with its OK button.
 inline void answerMessageBox(ShownBox &shown)

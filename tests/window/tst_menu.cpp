@@ -12,6 +12,7 @@
 
 #include <QDialogButtonBox>
 #include <QFile>
+#include <QFileDialog>
 #include <QFontDatabase>
 #include <QFontDialog>
 #include <QFontInfo>
@@ -94,11 +95,10 @@ struct YearDialogSeen
 // with Esc when `text` is null.
 void answerYearDialog(const QString &text, YearDialogSeen *seen = nullptr)
 {
-    whenModal([text, seen](QWidget *modal) {
-        auto *dialog = qobject_cast<QInputDialog *>(modal);
-        auto *edit = modal->findChild<QLineEdit *>();
-        if (!dialog || !edit)
-            return;
+    whenDialog<QInputDialog>([text, seen](QInputDialog *dialog) {
+        auto *edit = dialog->findChild<QLineEdit *>();
+        if (!edit)
+            return; // left for UnansweredDialogs, which names it
         if (seen) {
             seen->shown = true;
             seen->caption = dialog->windowTitle();
@@ -175,10 +175,11 @@ void TestMenu::initTestCase()
     m_unanswered = new UnansweredDialogs;
 }
 
-// Each test starts with no dialog closed unanswered.
+// Each test starts with no dialog closed unanswered and no answer waiting.
 void TestMenu::init()
 {
     m_unanswered->closed.clear();
+    dropPendingAnswers();
 }
 
 void TestMenu::menuItems()
@@ -438,10 +439,7 @@ void TestMenu::fontCancelRedrawsUnchanged()
     QSignalSpy drawn(&form, &TForm1::drawn);
 
     bool shown = false;
-    whenModal([&](QWidget *modal) {
-        auto *dialog = qobject_cast<QFontDialog *>(modal);
-        if (!dialog)
-            return;
+    whenDialog<QFontDialog>([&](QFontDialog *dialog) {
         shown = true;
         dialog->setCurrentFont(QFont(anotherFamily())); // looked at, then cancelled
         QTest::keyClick(dialog, Qt::Key_Escape);
@@ -468,10 +466,7 @@ void TestMenu::fontConfirmTakesTheFace()
     QSignalSpy drawn(&form, &TForm1::drawn);
 
     QFont opened;
-    whenModal([&](QWidget *modal) {
-        auto *dialog = qobject_cast<QFontDialog *>(modal);
-        if (!dialog)
-            return;
+    whenDialog<QFontDialog>([&](QFontDialog *dialog) {
         opened = dialog->currentFont();
         QFont chosen(family);
         chosen.setPointSize(20);
@@ -494,10 +489,7 @@ void TestMenu::fontConfirmTakesTheFace()
     form.dessine();
     QCOMPARE(form.surface(), confirmed);
 
-    whenModal([&](QWidget *modal) {
-        auto *dialog = qobject_cast<QFontDialog *>(modal);
-        if (!dialog)
-            return;
+    whenDialog<QFontDialog>([&](QFontDialog *dialog) {
         opened = dialog->currentFont();
         QTest::keyClick(dialog, Qt::Key_Escape);
     });
@@ -601,10 +593,7 @@ void TestMenu::printThroughTheDialog()
     QSignalSpy drawn(&form, &TForm1::drawn);
 
     bool shown = false;
-    whenModal([&](QWidget *modal) {
-        auto *dialog = qobject_cast<QPrintDialog *>(modal);
-        if (!dialog)
-            return;
+    whenDialog<QPrintDialog>([&](QPrintDialog *dialog) {
         shown = true;
         dialog->accept();
     });
@@ -621,10 +610,7 @@ void TestMenu::printThroughTheDialog()
 
     // Cancelled: nothing printed.
     QVERIFY(QFile::remove(output));
-    whenModal([](QWidget *modal) {
-        if (auto *dialog = qobject_cast<QPrintDialog *>(modal))
-            dialog->reject();
-    });
+    whenDialog<QPrintDialog>([](QPrintDialog *dialog) { dialog->reject(); });
     runCommand(form.Imprimer1);
     QVERIFY(!QFile::exists(output));
 }
@@ -645,10 +631,7 @@ void TestMenu::credit()
     QMessageBox::Icon icon = QMessageBox::Critical;
     QStringList buttons;
     bool openedBeforeDismissed = true;
-    whenModal([&](QWidget *modal) {
-        auto *box = qobject_cast<QMessageBox *>(modal);
-        if (!box)
-            return;
+    whenDialog<QMessageBox>([&](QMessageBox *box) {
         caption = box->windowTitle();
         text = box->text();
         icon = box->icon();
@@ -756,29 +739,28 @@ void TestMenu::standardDialogsSpeakFrench()
 
     QStringList fontButtons;
     QString fontTitle;
-    whenModal([&](QWidget *modal) {
-        fontTitle = modal->windowTitle();
-        fontButtons = buttonTexts(modal);
-        QTest::keyClick(modal, Qt::Key_Escape);
+    whenDialog<QFontDialog>([&](QFontDialog *dialog) {
+        fontTitle = dialog->windowTitle();
+        fontButtons = buttonTexts(dialog);
+        QTest::keyClick(dialog, Qt::Key_Escape);
     });
     runCommand(form.Police1);
     QVERIFY2(fontButtons.contains(QStringLiteral("Annuler")), qPrintable(fontButtons.join(',')));
     QCOMPARE(fontTitle, QStringLiteral("Choisir une police"));
 
     QStringList saveButtons;
-    whenModal([&](QWidget *modal) {
-        saveButtons = buttonTexts(modal);
-        QTest::keyClick(modal, Qt::Key_Escape);
+    whenDialog<QFileDialog>([&](QFileDialog *dialog) {
+        saveButtons = buttonTexts(dialog);
+        QTest::keyClick(dialog, Qt::Key_Escape);
     });
     runCommand(form.Enregistrer1);
     QVERIFY2(saveButtons.contains(QStringLiteral("Enregistrer")), qPrintable(saveButtons.join(',')));
     QVERIFY2(saveButtons.contains(QStringLiteral("Annuler")), qPrintable(saveButtons.join(',')));
 
     QString printTitle;
-    whenModal([&](QWidget *modal) {
-        printTitle = modal->windowTitle();
-        if (auto *dialog = qobject_cast<QDialog *>(modal))
-            dialog->reject();
+    whenDialog<QPrintDialog>([&](QPrintDialog *dialog) {
+        printTitle = dialog->windowTitle();
+        dialog->reject();
     });
     runCommand(form.Imprimer1);
     QCOMPARE(printTitle, QStringLiteral("Imprimer"));

@@ -33,11 +33,10 @@ struct SaveDialogSeen
 void answerSaveDialog(const QString &name, SaveDialogSeen *seen = nullptr,
                       std::function<void()> beforeConfirm = {})
 {
-    whenModal([=](QWidget *modal) {
-        auto *dialog = qobject_cast<QFileDialog *>(modal);
-        auto *edit = modal->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
-        if (!dialog || !edit)
-            return;
+    whenDialog<QFileDialog>([=](QFileDialog *dialog) {
+        auto *edit = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        if (!edit)
+            return; // left for UnansweredDialogs, which names it
         if (seen) {
             seen->shown = true;
             seen->name = edit->text();
@@ -162,10 +161,11 @@ void TestSaveFile::initTestCase()
     m_unanswered = new UnansweredDialogs;
 }
 
-// Each test starts with no dialog closed unanswered.
+// Each test starts with no dialog closed unanswered and no answer waiting.
 void TestSaveFile::init()
 {
     m_unanswered->closed.clear();
+    dropPendingAnswers();
 }
 
 void TestSaveFile::savedName_data()
