@@ -7,6 +7,8 @@
 int main(int argc, char *argv[])
 {
     QApplication application(argc, argv);
+    // Ties the window to its installed desktop entry (taskbar icon and name).
+    QGuiApplication::setDesktopFileName(QStringLiteral("io.github.jourmois.Jourmois"));
     installFrenchTranslations();
 
     TForm1 form;
