@@ -1,6 +1,8 @@
 // The QImage canvas: which pixels each drawing operation lights, the flood
 // fill's border and connectivity rules, text boxes and font heights, and
 // clipping at the surface's edges.
+#include "surfacepixels.h"
+
 #include "page/dessine.h"
 #include "page/imagecanvas.h"
 
@@ -10,25 +12,6 @@
 #include <functional>
 
 namespace {
-
-QImage whiteSurface()
-{
-    QImage image(1600, 1200, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    return image;
-}
-
-QRgb at(const QImage &image, int x, int y) { return image.pixel(x, y) | 0xFF000000; }
-
-int count(const QImage &image, const QRect &area, QRgb color)
-{
-    int n = 0;
-    const QRect clipped = area & image.rect();
-    for (int y = clipped.top(); y <= clipped.bottom(); ++y)
-        for (int x = clipped.left(); x <= clipped.right(); ++x)
-            n += at(image, x, y) == color;
-    return n;
-}
 
 using Drawing = std::function<void(ImageCanvas &)>;
 

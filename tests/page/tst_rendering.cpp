@@ -2,6 +2,8 @@
 // discs, weekday labels in both Sunday positions and orientations, month
 // names and year, what stays outside the visible part, tiny cells, and the
 // French names standing in for the C locale's.
+#include "surfacepixels.h"
+
 #include "page/dessine.h"
 #include "page/imagecanvas.h"
 #include "page/pagenames.h"
@@ -18,25 +20,6 @@ namespace {
 constexpr int W = 27; // the default window's cells
 constexpr int H = 25;
 constexpr int numberHeight = H - 6;
-
-QImage whiteSurface()
-{
-    QImage image(1600, 1200, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    return image;
-}
-
-QRgb at(const QImage &image, int x, int y) { return image.pixel(x, y) | 0xFF000000; }
-
-int count(const QImage &image, const QRect &area, QRgb color)
-{
-    int n = 0;
-    const QRect clipped = area & image.rect();
-    for (int y = clipped.top(); y <= clipped.bottom(); ++y)
-        for (int x = clipped.left(); x <= clipped.right(); ++x)
-            n += at(image, x, y) == color;
-    return n;
-}
 
 DateValue dateValue(QDate date) { return date.isValid() ? EncodeDate(date.year(), date.month(), date.day()) : 0; }
 

@@ -121,7 +121,7 @@ void TestForm1::firstShowingDrawsTheCurrentYear()
     QCOMPARE(drawn.count(), 1);
     QCOMPARE(shownYear(form), 2024);
     // Drawn with the snapped cells: the banner frame's right end is at 28·w + 16.
-    QCOMPARE(pixelAt(form.surface(), 28 * 27 + 15, 4), 0x000000u);
+    QCOMPARE(at(form.surface(), 28 * 27 + 15, 4), 0xFF000000u);
     // Activating the window again does not redraw.
     form.activateWindow();
     QCoreApplication::processEvents();

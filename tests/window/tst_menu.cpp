@@ -558,26 +558,26 @@ void TestMenu::printClientAreaAtPrinterResolution()
         QCOMPARE(height, 4031);
     }
     // Exactly the scaled rectangle is painted.
-    QCOMPARE(countColor(page, QRect(0, 0, width, height), untouched), 0);
-    QCOMPARE(countColor(page, QRect(width, 0, page.width() - width, page.height()), untouched),
+    QCOMPARE(count(page, QRect(0, 0, width, height), untouched), 0);
+    QCOMPARE(count(page, QRect(width, 0, page.width() - width, page.height()), untouched),
              (page.width() - width) * page.height());
-    QCOMPARE(countColor(page, QRect(0, height, width, page.height() - height), untouched),
+    QCOMPARE(count(page, QRect(0, height, width, page.height() - height), untouched),
              width * (page.height() - height));
 
     // The banner's top line (y 4 on screen) becomes a black band, the margin
     // above it stays white.
     const auto printed = [&](double x, double y) {
-        return pixelAt(page, int(x * printerDpi / screenX), int(y * printerDpi / screenY));
+        return at(page, int(x * printerDpi / screenX), int(y * printerDpi / screenY));
     };
     for (int x = 10; x < 770; x += 40) {
-        QCOMPARE(printed(x + 0.5, 4.5), QRgb(0x000000));
-        QCOMPARE(printed(x + 0.5, 2.5), QRgb(0xFFFFFF));
+        QCOMPARE(printed(x + 0.5, 4.5), QRgb(0xFF000000));
+        QCOMPARE(printed(x + 0.5, 2.5), QRgb(0xFFFFFFFF));
     }
     // Every screen pixel's block has its colour, checked at the blocks'
     // centres over a grid of the whole client area.
     for (int y = 0; y < 645; y += 3)
         for (int x = 0; x < 776; x += 5)
-            QCOMPARE(printed(x + 0.5, y + 0.5), pixelAt(form.surface(), x, y));
+            QCOMPARE(printed(x + 0.5, y + 0.5), at(form.surface(), x, y));
 }
 
 // The real print dialog, confirmed, prints one page into a PDF file.
