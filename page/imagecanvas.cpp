@@ -22,6 +22,17 @@ constexpr int defaultPointSize = 8;
 constexpr QRgb rgbOf(QRgb color) { return color & 0x00FFFFFF; }
 constexpr QRgb opaque(QRgb color) { return color | 0xFF000000; }
 
+// Puts the corners of a box given in any order top-left first; false when
+// the box is empty.
+bool orderBox(int &x1, int &y1, int &x2, int &y2)
+{
+    if (x2 < x1)
+        std::swap(x1, x2);
+    if (y2 < y1)
+        std::swap(y1, y2);
+    return x1 != x2 && y1 != y2;
+}
+
 QPen shapePen(QRgb color)
 {
     QPen pen{QColor::fromRgb(color)};
@@ -235,11 +246,7 @@ ImageCanvas::FontEntry &ImageCanvas::currentFont()
 
 void ImageCanvas::Rectangle(int x1, int y1, int x2, int y2)
 {
-    if (x2 < x1)
-        std::swap(x1, x2);
-    if (y2 < y1)
-        std::swap(y1, y2);
-    if (x1 == x2 || y1 == y2)
+    if (!orderBox(x1, y1, x2, y2))
         return;
     Pixels pixels(m_surface);
     const int top = std::max(y1, 0);
@@ -404,11 +411,7 @@ ImageCanvas::TextRendering ImageCanvas::render(const FontEntry &font, const QStr
 
 void ImageCanvas::drawEllipse(int x1, int y1, int x2, int y2, bool fill)
 {
-    if (x2 < x1)
-        std::swap(x1, x2);
-    if (y2 < y1)
-        std::swap(y1, y2);
-    if (x1 == x2 || y1 == y2)
+    if (!orderBox(x1, y1, x2, y2))
         return;
     QPainter painter(&m_surface);
     painter.setPen(shapePen(m_pen));

@@ -51,6 +51,13 @@ constexpr int redrawPending = 6;
 constexpr int arrowFirstYear = 1900;
 constexpr int arrowLastYear = 2199;
 
+// The two items of a pair of marks: exactly one is checked.
+void checkOnly(QAction *checked, QAction *unchecked)
+{
+    checked->setChecked(true);
+    unchecked->setChecked(false);
+}
+
 // Applies what the settings file holds to the window, at once, in file order.
 class FormSettings : public SettingsTarget
 {
@@ -60,16 +67,8 @@ public:
     {
     }
 
-    void setSundayAtStart() override
-    {
-        m_form.Debut1->setChecked(true);
-        m_form.Fin1->setChecked(false);
-    }
-    void setVertical() override
-    {
-        m_form.Vertical1->setChecked(true);
-        m_form.Horizontal1->setChecked(false);
-    }
+    void setSundayAtStart() override { checkOnly(m_form.Debut1, m_form.Fin1); }
+    void setVertical() override { checkOnly(m_form.Vertical1, m_form.Horizontal1); }
     void setTop(int top) override { m_form.setTop(top); }
     void setLeft(int left) override { m_form.setLeft(left); }
     void setWidth(int width) override { m_form.setWidth(width); }
@@ -619,8 +618,7 @@ void TForm1::printClientArea(QPaintDevice &device) const
 void TForm1::Debut1Click()
 {
     guarded(this, [this] {
-        Debut1->setChecked(true);
-        Fin1->setChecked(false);
+        checkOnly(Debut1, Fin1);
         dessine();
     });
 }
@@ -628,8 +626,7 @@ void TForm1::Debut1Click()
 void TForm1::Fin1Click()
 {
     guarded(this, [this] {
-        Debut1->setChecked(false);
-        Fin1->setChecked(true);
+        checkOnly(Fin1, Debut1);
         dessine();
     });
 }
@@ -637,8 +634,7 @@ void TForm1::Fin1Click()
 void TForm1::Horizontal1Click()
 {
     guarded(this, [this] {
-        Horizontal1->setChecked(true);
-        Vertical1->setChecked(false);
+        checkOnly(Horizontal1, Vertical1);
         dessine();
     });
 }
@@ -646,8 +642,7 @@ void TForm1::Horizontal1Click()
 void TForm1::Vertical1Click()
 {
     guarded(this, [this] {
-        Horizontal1->setChecked(false);
-        Vertical1->setChecked(true);
+        checkOnly(Vertical1, Horizontal1);
         dessine();
     });
 }
