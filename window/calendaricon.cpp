@@ -2,16 +2,23 @@
 
 #include <QPainter>
 
+#include <algorithm>
+
+// Drawn on a 32 × 32 design grid, lines on half units so that they fall on
+// whole pixels at 32 × 32; larger sizes keep lines thinner than the plain
+// scale would make them.
 QImage calendarIconImage(int size)
 {
     QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing, size > 32);
-    painter.scale(size / 32.0, size / 32.0);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const double scale = size / 32.0;
+    painter.scale(scale, scale);
+    const double line = std::max(1.0, size / 64.0) / scale;
 
-    // Sheet with a thin black outline.
-    painter.setPen(QPen(Qt::black, 1));
+    // Sheet, with its outline.
+    painter.setPen(QPen(Qt::black, line));
     painter.setBrush(Qt::white);
     painter.drawRect(QRectF(2.5, 4.5, 27, 25));
     // Red header band.
@@ -22,16 +29,16 @@ QImage calendarIconImage(int size)
     painter.setBrush(QColor(0x80, 0x80, 0x80));
     painter.drawRect(QRectF(8, 2, 2, 5));
     painter.drawRect(QRectF(22, 2, 2, 5));
-    // Day grid: four rows of five cells.
-    painter.setPen(QPen(QColor(0x00, 0x00, 0xFF), 1));
+    // Day grid: three rows of five cells.
+    painter.setPen(QPen(QColor(0x00, 0x00, 0xFF), line));
     for (int row = 0; row <= 3; ++row)
-        painter.drawLine(QPointF(5, 13.5 + row * 4), QPointF(27, 13.5 + row * 4));
+        painter.drawLine(QPointF(5.5, 13.5 + row * 5), QPointF(25.5, 13.5 + row * 5));
     for (int column = 0; column <= 5; ++column)
-        painter.drawLine(QPointF(5.5 + column * 4.3, 13.5), QPointF(5.5 + column * 4.3, 25.5));
-    // A holiday on a yellow disc.
-    painter.setPen(QPen(Qt::black, 1));
+        painter.drawLine(QPointF(5.5 + column * 4, 13.5), QPointF(5.5 + column * 4, 28.5));
+    // A holiday: a yellow disc with a black rim over one cell.
+    painter.setPen(QPen(Qt::black, line));
     painter.setBrush(QColor(0xFF, 0xFF, 0x00));
-    painter.drawEllipse(QRectF(18.5, 17.5, 5, 4));
+    painter.drawEllipse(QPointF(19.5, 21), 3, 3);
     return image;
 }
 
