@@ -5,6 +5,7 @@
 #include "window/imagecontrol.h"
 
 #include <QAction>
+#include <QContextMenuEvent>
 #include <QDate>
 #include <QMenu>
 #include <QSignalSpy>
@@ -49,6 +50,7 @@ private slots:
     void doubleClickStepsTwice();
     void doubleClickOnADayPicksItTwice();
     void pressWithoutCellsDoesNothing();
+    void menuKeyOpensNothing();
 };
 
 void TestPointer::leftPress_data()
@@ -290,6 +292,20 @@ void TestPointer::pressWithoutCellsDoesNothing()
             QTest::mousePress(form.Image1, Qt::LeftButton, {}, QPoint(x, y));
     QVERIFY(!form.datechoisie.has_value());
     QCOMPARE(drawn.count(), 0);
+}
+
+void TestPointer::menuKeyOpensNothing()
+{
+    FormFixture fixture;
+    TForm1 &form = *fixture.form;
+    form.activateWindow();
+    form.Image1->setFocus();
+    QTest::keyClick(form.Image1, Qt::Key_Menu);
+    QContextMenuEvent keyboardRequest(QContextMenuEvent::Keyboard, QPoint(100, 100), form.Image1->mapToGlobal(QPoint(100, 100)));
+    QCoreApplication::sendEvent(form.Image1, &keyboardRequest);
+    QCoreApplication::processEvents();
+    QVERIFY(!form.PopupMenu1->isVisible());
+    QVERIFY(QApplication::activePopupWidget() == nullptr);
 }
 
 QTEST_MAIN(TestPointer)
