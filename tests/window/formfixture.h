@@ -71,19 +71,3 @@ private:
     QString m_previous;
     QTemporaryDir m_dir;
 };
-
-// Runs `answer` on the next modal dialog to appear, once it is shown.
-inline void whenModal(std::function<void(QWidget *)> answer)
-{
-    auto *poll = new QTimer;
-    poll->setInterval(10);
-    QObject::connect(poll, &QTimer::timeout, poll, [poll, answer] {
-        QWidget *modal = QApplication::activeModalWidget();
-        if (!modal || !modal->isVisible())
-            return;
-        poll->stop();
-        poll->deleteLater();
-        answer(modal);
-    });
-    poll->start();
-}

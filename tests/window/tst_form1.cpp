@@ -1,6 +1,6 @@
 // The calendar window: start-up, snapping to whole cells, the shared timer,
 // the year step, the application title and the error box.
-#include "formfixture.h"
+#include "dialogtesting.h"
 
 #include "window/errorbox.h"
 #include "window/errors.h"
@@ -299,18 +299,8 @@ void TestForm1::errorBoxFullStop()
 void TestForm1::failingHandlerShowsTheBoxAndGoesOn()
 {
     FormFixture fixture;
-    QString caption, text;
-    QMessageBox::Icon icon = QMessageBox::NoIcon;
-    int buttons = 0;
-    whenModal([&](QWidget *modal) {
-        auto *box = qobject_cast<QMessageBox *>(modal);
-        QVERIFY(box);
-        caption = box->windowTitle();
-        text = box->text();
-        icon = box->icon();
-        buttons = box->buttons().size();
-        box->accept();
-    });
+    ShownBox box;
+    answerMessageBox(box);
     bool reachedAfterFailure = false;
     const bool ok = guarded(fixture.form.get(), [&] {
         throw ProgramError(QStringLiteral("Disque plein"));
@@ -318,11 +308,12 @@ void TestForm1::failingHandlerShowsTheBoxAndGoesOn()
     });
     QVERIFY(!ok);
     QVERIFY(!reachedAfterFailure);
-    QCOMPARE(caption, applicationTitle());
-    QCOMPARE(caption, QStringLiteral("tst_form1"));
-    QCOMPARE(text, QStringLiteral("Disque plein."));
-    QCOMPARE(icon, QMessageBox::Critical);
-    QCOMPARE(buttons, 1);
+    QVERIFY(box.shown);
+    QCOMPARE(box.caption, applicationTitle());
+    QCOMPARE(box.caption, QStringLiteral("tst_form1"));
+    QCOMPARE(box.text, QStringLiteral("Disque plein."));
+    QCOMPARE(box.icon, QMessageBox::Critical);
+    QCOMPARE(box.buttons, 1);
     // The program goes on: the next handler runs normally.
     QVERIFY(guarded(fixture.form.get(), [] {}));
 }

@@ -1,15 +1,13 @@
 // The settings file as the window uses it: read at start-up from the
 // start-up directory, written when the window closes.
-#include "formfixture.h"
+#include "dialogtesting.h"
+#include "filesizelimit.h"
 
 #include "window/errorbox.h"
 
 #include <QAction>
 #include <QMessageBox>
 #include <QTest>
-
-#include <csignal>
-#include <sys/resource.h>
 
 namespace {
 
@@ -18,43 +16,6 @@ QByteArray fileBytes(const QString &path)
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
 }
-
-// Answers the next error box, keeping its text.
-QString *answerErrorBox()
-{
-    auto *text = new QString;
-    whenModal([text](QWidget *modal) {
-        if (auto *box = qobject_cast<QMessageBox *>(modal)) {
-            *text = box->text();
-            box->accept();
-        }
-    });
-    return text;
-}
-
-// Files may grow to `bytes` only, for the life of this object: writes past
-// it fail with EFBIG instead of raising SIGXFSZ.
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        m_handler = std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &m_previous);
-        rlimit limit = m_previous;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_previous);
-        std::signal(SIGXFSZ, m_handler);
-    }
-
-private:
-    rlimit m_previous{};
-    void (*m_handler)(int) = nullptr;
-};
 
 } // namespace
 
@@ -137,10 +98,11 @@ void TestFormSettings::badLineReportedAtStartUp()
     QFETCH(QString, message);
     QFETCH(QPoint, topLeft);
     QFETCH(QSize, client);
-    std::unique_ptr<QString> shown(answerErrorBox());
+    ShownBox shown;
+    answerMessageBox(shown);
     FormFixture fixture(&file);
     TForm1 &form = *fixture.form;
-    QCOMPARE(*shown, message);
+    QCOMPARE(shown.text, message);
     // The window is still created and shown, with what was applied.
     QVERIFY(form.isVisible());
     QCOMPARE(QPoint(form.Left(), form.Top()), topLeft);
@@ -219,7 +181,8 @@ void TestFormSettings::failedWriteKeepsWindowOpenAndOldFile()
 {
     const QByteArray old("10\r\n32\r\n53\r\n782\r\n664\r\n");
     FormFixture fixture(&old);
-    std::unique_ptr<QString> shown(answerErrorBox());
+    ShownBox shown;
+    answerMessageBox(shown);
     bool closed;
     {
         FileSizeLimit limit(8);
@@ -227,7 +190,7 @@ void TestFormSettings::failedWriteKeepsWindowOpenAndOldFile()
     }
     QVERIFY(!closed);
     QVERIFY(fixture.form->isVisible());
-    QCOMPARE(*shown, QStringLiteral("Disque plein."));
+    QCOMPARE(shown.text, QStringLiteral("Disque plein."));
     QCOMPARE(fileBytes(fixture.path(QStringLiteral("jourmois.ini"))), old);
     // The program goes on: the next close writes the file.
     QVERIFY(fixture.form->close());

@@ -1,7 +1,8 @@
 // The context menu and its commands, driven through the real Qt dialogs:
 // the items and their marks, the year entry, the font, today, printing, the
 // credit and quitting. Saving the picture is in tst_savefile.
-#include "menutesting.h"
+#include "dialogtesting.h"
+#include "filesizelimit.h"
 
 #include "page/dessine.h"
 #include "page/geometry.h"
@@ -27,9 +28,6 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
-
-#include <csignal>
-#include <sys/resource.h>
 
 namespace {
 
@@ -674,29 +672,21 @@ void TestMenu::quitWritesTheSettingsAndEnds()
 
     // Running as root, permissions stop nothing: a file size limit makes the
     // first write fail after the file was created.
-    rlimit saved {};
-    QCOMPARE(::getrlimit(RLIMIT_FSIZE, &saved), 0);
-    const auto savedHandler = std::signal(SIGXFSZ, SIG_IGN);
-    const auto restore = [&] {
-        ::setrlimit(RLIMIT_FSIZE, &saved);
-        std::signal(SIGXFSZ, savedHandler);
-    };
+    FileSizeLimit limit;
 
     ShownBox error;
     bool openAfterFailure = false;
     QTimer::singleShot(0, &form, [&] {
-        rlimit small = saved;
-        small.rlim_cur = 4;
-        ::setrlimit(RLIMIT_FSIZE, &small);
+        limit.impose(4);
         whenMessageBox([&](QMessageBox *box) {
-            restore();
+            limit.lift();
             error.shown = true;
             error.text = box->text();
             error.icon = box->icon();
             box->accept();
         });
         runCommand(form.Quitter1);
-        restore();
+        limit.lift();
         openAfterFailure = form.isVisible();
         // Now it can be written: the second try ends the program.
         runCommand(form.Quitter1);
@@ -706,7 +696,7 @@ void TestMenu::quitWritesTheSettingsAndEnds()
     connect(&watchdog, &QTimer::timeout, qApp, [] { QCoreApplication::exit(99); });
     watchdog.start(20000);
     const int exitCode = QApplication::exec();
-    restore();
+    limit.lift();
 
     QVERIFY(error.shown);
     QCOMPARE(error.text, QStringLiteral("Disque plein."));

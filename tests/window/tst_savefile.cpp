@@ -1,6 +1,7 @@
 // "Enregistrer": the save dialog, the name given to the file, the BMP written
 // from the whole surface, and what a failure leaves behind.
-#include "menutesting.h"
+#include "dialogtesting.h"
+#include "filesizelimit.h"
 
 #include "window/errorbox.h"
 
@@ -12,9 +13,6 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QtEndian>
-
-#include <csignal>
-#include <sys/resource.h>
 
 namespace {
 
@@ -107,31 +105,6 @@ void verifyBmpOfSurface(const QString &path, const QImage &surface)
     QCOMPARE(read.size(), QSize(1600, 1200));
     QCOMPARE(read.convertToFormat(QImage::Format_RGB32), surface.convertToFormat(QImage::Format_RGB32));
 }
-
-// A file size limit makes writes fail once the file is created: running as
-// root, permissions would stop nothing. Lifted when this goes out of scope.
-class FileSizeLimit
-{
-public:
-    FileSizeLimit()
-    {
-        ::getrlimit(RLIMIT_FSIZE, &m_saved);
-        m_handler = std::signal(SIGXFSZ, SIG_IGN);
-    }
-    ~FileSizeLimit() { lift(); }
-
-    void impose(rlim_t bytes)
-    {
-        rlimit small = m_saved;
-        small.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &small);
-    }
-    void lift() { ::setrlimit(RLIMIT_FSIZE, &m_saved); }
-
-private:
-    rlimit m_saved {};
-    void (*m_handler)(int) = nullptr;
-};
 
 } // namespace
 

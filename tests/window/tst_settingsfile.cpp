@@ -1,3 +1,5 @@
+#include "filesizelimit.h"
+
 #include "window/errors.h"
 #include "window/settingsfile.h"
 
@@ -7,8 +9,6 @@
 #include <QTest>
 
 #include <climits>
-#include <csignal>
-#include <sys/resource.h>
 #include <sys/stat.h>
 
 namespace {
@@ -314,22 +314,15 @@ void TestSettingsFile::writeFailureKeepsOldFile()
     const QByteArray old = "11\r\n100\r\n200\r\n900\r\n700\r\n";
     putFile(path, old);
 
-    rlimit saved {};
-    QCOMPARE(::getrlimit(RLIMIT_FSIZE, &saved), 0);
-    const auto savedHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = saved;
-    small.rlim_cur = 8;
-    QCOMPARE(::setrlimit(RLIMIT_FSIZE, &small), 0);
-
     QString message;
-    try {
-        writeSettings(path, {false, false, -2147483647, -2147483647, 1600, 1200});
-    } catch (const ProgramError &error) {
-        message = error.message();
+    {
+        FileSizeLimit limit(8);
+        try {
+            writeSettings(path, {false, false, -2147483647, -2147483647, 1600, 1200});
+        } catch (const ProgramError &error) {
+            message = error.message();
+        }
     }
-
-    ::setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, savedHandler);
 
     QCOMPARE(message, QStringLiteral("Disque plein"));
     QCOMPARE(contents(path), old);

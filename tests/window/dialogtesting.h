@@ -1,4 +1,5 @@
-// Running menu commands from a test, and a guard against dialogs nobody
+// Driving the program's dialogs from a test: running menu commands,
+// answering the next dialog of a kind, and a guard against dialogs nobody
 // answers.
 #pragma once
 
