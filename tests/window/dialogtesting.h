@@ -111,10 +111,13 @@ struct ShownBox
     int buttons = 0;
 };
 
-// Reads the next modal message box and dismisses it with its OK button.
-inline void answerMessageBox(ShownBox &shown)
+// Reads the next modal message box and dismisses it with its OK button;
+// `first`, when given, runs as soon as the box shows.
+inline void answerMessageBox(ShownBox &shown, std::function<void()> first = {})
 {
-    whenMessageBox([&shown](QMessageBox *box) {
+    whenMessageBox([&shown, first](QMessageBox *box) {
+        if (first)
+            first();
         shown.shown = true;
         shown.caption = box->windowTitle();
         shown.text = box->text();

@@ -678,13 +678,7 @@ void TestMenu::quitWritesTheSettingsAndEnds()
     bool openAfterFailure = false;
     QTimer::singleShot(0, &form, [&] {
         limit.impose(4);
-        whenMessageBox([&](QMessageBox *box) {
-            limit.lift();
-            error.shown = true;
-            error.text = box->text();
-            error.icon = box->icon();
-            box->accept();
-        });
+        answerMessageBox(error, [&] { limit.lift(); });
         runCommand(form.Quitter1);
         limit.lift();
         openAfterFailure = form.isVisible();

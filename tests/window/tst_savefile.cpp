@@ -315,13 +315,7 @@ void TestSaveFile::failedWriteKeepsTheEarlierFile()
     ShownBox error;
     answerSaveDialog(QStringLiteral("annee"), nullptr, [&] {
         limit.impose(64 * 1024);
-        whenMessageBox([&](QMessageBox *box) {
-            limit.lift();
-            error.shown = true;
-            error.text = box->text();
-            error.icon = box->icon();
-            box->accept();
-        });
+        answerMessageBox(error, [&] { limit.lift(); });
     });
     runCommand(form.Enregistrer1);
     limit.lift();
