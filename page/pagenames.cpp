@@ -1,57 +1,80 @@
 #include "page/pagenames.h"
 
 #include <QLocale>
-
-#include <array>
+#include <QProcessEnvironment>
 
 namespace {
 
-struct Names
+// The run-time library's own lists, for a locale without names.
+constexpr const char *frenchWeekdays[7] = {"Dim", "Lun", "Mar", "Mer", "Jeu", "Ven", "Sam"};
+constexpr const char *frenchMonths[12] = {"Janvier", "Février", "Mars", "Avril", "Mai", "Juin",
+                                          "Juillet", "Août", "Septembre", "Octobre", "Novembre", "Décembre"};
+
+// The value of the LC_TIME category, as the C library resolves it.
+QString timeCategory(const QProcessEnvironment &environment)
 {
-    std::array<QString, 7> weekdays; // index 0 = Sunday
-    std::array<QString, 12> months;
-    std::array<QString, 31> days;
+    for (const char *variable : {"LC_ALL", "LC_TIME", "LANG"}) {
+        const QString value = environment.value(QLatin1String(variable));
+        if (!value.isEmpty())
+            return value;
+    }
+    return {};
+}
+
+// The C locale has English names of its own; it stands for "no names", as
+// does any value naming it (with or without a codeset).
+bool namesTheCLocale(const QString &value)
+{
+    return value.isEmpty() || value == u"C" || value == u"POSIX" || value.startsWith(u"C.");
+}
+
+struct DayNumbers
+{
+    std::array<QString, 31> texts;
+    DayNumbers()
+    {
+        for (int day = 1; day <= 31; ++day)
+            texts[size_t(day - 1)] = QString::number(day);
+    }
 };
 
 // Read once: the locale does not change under a running program.
-const Names &names()
+const LocaleNames &processNames()
 {
-    static const Names names = [] {
-        static const char *const frenchWeekdays[7] = {"Dim", "Lun", "Mar", "Mer", "Jeu", "Ven", "Sam"};
-        static const char *const frenchMonths[12] = {"Janvier", "Février", "Mars", "Avril",
-                                                     "Mai", "Juin", "Juillet", "Août",
-                                                     "Septembre", "Octobre", "Novembre", "Décembre"};
-        const QLocale locale = QLocale::system();
-        // The C locale has English names of its own; it stands for "no names".
-        const bool localeHasNames = locale.language() != QLocale::C;
-        Names result;
-        for (int weekday = 1; weekday <= 7; ++weekday) {
-            // Qt numbers the days from 1 = Monday to 7 = Sunday.
-            QString name = localeHasNames ? locale.dayName(weekday == 1 ? 7 : weekday - 1, QLocale::ShortFormat)
-                                          : QString();
-            result.weekdays[weekday - 1] = name.isEmpty() ? QString::fromUtf8(frenchWeekdays[weekday - 1]) : name;
-        }
-        for (int month = 1; month <= 12; ++month) {
-            QString name = localeHasNames ? locale.standaloneMonthName(month, QLocale::LongFormat) : QString();
-            result.months[month - 1] = name.isEmpty() ? QString::fromUtf8(frenchMonths[month - 1]) : name;
-        }
-        for (int day = 1; day <= 31; ++day)
-            result.days[day - 1] = QString::number(day);
-        return result;
-    }();
+    static const LocaleNames names = localeNames(QProcessEnvironment::systemEnvironment());
     return names;
 }
 
 } // namespace
 
+LocaleNames localeNames(const QProcessEnvironment &environment)
+{
+    const QString value = timeCategory(environment);
+    const QLocale locale = namesTheCLocale(value) ? QLocale::c() : QLocale(value);
+    const bool hasNames = locale.language() != QLocale::C;
+
+    LocaleNames names;
+    for (int weekday = 1; weekday <= 7; ++weekday) {
+        // Qt numbers the days from 1 = Monday to 7 = Sunday.
+        const QString name = hasNames ? locale.dayName(weekday == 1 ? 7 : weekday - 1, QLocale::ShortFormat)
+                                      : QString();
+        names.weekdays[size_t(weekday - 1)] = name.isEmpty() ? QString::fromUtf8(frenchWeekdays[weekday - 1]) : name;
+    }
+    for (int month = 1; month <= 12; ++month) {
+        const QString name = hasNames ? locale.standaloneMonthName(month, QLocale::LongFormat) : QString();
+        names.months[size_t(month - 1)] = name.isEmpty() ? QString::fromUtf8(frenchMonths[month - 1]) : name;
+    }
+    return names;
+}
+
 const QString &weekdayShortName(int weekday)
 {
-    return names().weekdays[size_t(weekday - 1)];
+    return processNames().weekdays[size_t(weekday - 1)];
 }
 
 const QString &monthName(int month)
 {
-    return names().months[size_t(month - 1)];
+    return processNames().months[size_t(month - 1)];
 }
 
 QString yearText(int year)
@@ -61,5 +84,6 @@ QString yearText(int year)
 
 const QString &dayNumberText(int day)
 {
-    return names().days[size_t(day - 1)];
+    static const DayNumbers numbers;
+    return numbers.texts[size_t(day - 1)];
 }

@@ -5,8 +5,26 @@
 
 #include <QString>
 
-// Abbreviated name of weekday 1 = Sunday .. 7 = Saturday ("Dim", "Lun", ...
-// in French).
+#include <array>
+
+// The names of one locale, or the French stand-ins.
+struct LocaleNames
+{
+    std::array<QString, 7> weekdays; // abbreviated, index 0 = Sunday
+    std::array<QString, 12> months;  // full, as they stand alone, index 0 = January
+};
+
+class QProcessEnvironment;
+
+// The names the page uses in an environment. Names are a matter of dates and
+// times, so they follow the LC_TIME category as the C library resolves it:
+// LC_ALL when set, else LC_TIME, else LANG (LC_MESSAGES and the others play
+// no part). An empty value, "C", "POSIX", "C.<codeset>" or a locale Qt does
+// not know gives the French stand-ins.
+LocaleNames localeNames(const QProcessEnvironment &environment);
+
+// Abbreviated name of weekday 1 = Sunday .. 7 = Saturday, for the process's
+// own environment ("Dim", "Lun", ... in French).
 const QString &weekdayShortName(int weekday);
 
 // Full name of month 1..12, as it stands alone ("Janvier", ... in French).

@@ -1,7 +1,8 @@
 // The year page on the real surface: colours of the day numbers, holiday
 // discs, weekday labels in both Sunday positions and orientations, month
 // names and year, what stays outside the visible part, tiny cells, and the
-// French names standing in for the C locale's.
+// names the locale gives, with the French ones standing in for the C
+// locale's.
 #include "surfacepixels.h"
 
 #include "page/dessine.h"
@@ -9,6 +10,7 @@
 #include "page/pagenames.h"
 
 #include <QDate>
+#include <QProcessEnvironment>
 #include <QTest>
 
 Q_DECLARE_METATYPE(Orientation)
@@ -90,6 +92,8 @@ private slots:
     void shrinkingLeavesTheRestOfTheSurface();
     void tinyCells();
     void frenchNamesForTheCLocale();
+    void namesFollowTheTimeCategory_data();
+    void namesFollowTheTimeCategory();
 };
 
 void TestRendering::dayNumberColour_data()
@@ -362,6 +366,66 @@ void TestRendering::frenchNamesForTheCLocale()
     QCOMPARE(yearText(42), QStringLiteral("0042"));
     QCOMPARE(yearText(2024), QStringLiteral("2024"));
     QCOMPARE(yearText(9999), QStringLiteral("9999"));
+}
+
+void TestRendering::namesFollowTheTimeCategory_data()
+{
+    QTest::addColumn<QString>("lcAll");
+    QTest::addColumn<QString>("lcTime");
+    QTest::addColumn<QString>("lcMessages");
+    QTest::addColumn<QString>("lang");
+    QTest::addColumn<QString>("monday"); // first label with Sunday at the end
+    QTest::addColumn<QString>("sunday");
+    QTest::addColumn<QString>("january");
+
+    const QString unset;
+    QTest::newRow("C: French stand-ins") << unset << unset << unset << "C" << "Lu" << "Di" << "Janvier";
+    QTest::newRow("nothing set: French stand-ins") << unset << unset << unset << unset << "Lu" << "Di" << "Janvier";
+    QTest::newRow("POSIX: French stand-ins") << unset << unset << unset << "POSIX" << "Lu" << "Di" << "Janvier";
+    QTest::newRow("C.UTF-8: French stand-ins") << unset << unset << unset << "C.UTF-8" << "Lu" << "Di" << "Janvier";
+    QTest::newRow("unknown locale: French stand-ins") << unset << unset << unset << "xx_YY.UTF-8" << "Lu" << "Di"
+                                                      << "Janvier";
+    QTest::newRow("fr_FR: the locale's own") << unset << unset << unset << "fr_FR.UTF-8" << "lu" << "di" << "janvier";
+    QTest::newRow("de_DE") << unset << unset << unset << "de_DE.UTF-8" << "Mo" << "So" << "Januar";
+    QTest::newRow("en_US") << unset << unset << unset << "en_US.UTF-8" << "Mo" << "Su" << "January";
+    QTest::newRow("LC_TIME=C over LANG=de_DE") << unset << "C" << unset << "de_DE.UTF-8" << "Lu" << "Di" << "Janvier";
+    QTest::newRow("LC_TIME=de_DE over LANG=C") << unset << "de_DE.UTF-8" << unset << "C" << "Mo" << "So" << "Januar";
+    QTest::newRow("LC_TIME=fr_FR over LANG=C.UTF-8") << unset << "fr_FR.UTF-8" << unset << "C.UTF-8" << "lu" << "di"
+                                                     << "janvier";
+    QTest::newRow("LC_MESSAGES=C plays no part") << unset << unset << "C" << "de_DE.UTF-8" << "Mo" << "So" << "Januar";
+    QTest::newRow("LC_MESSAGES=de_DE plays no part") << unset << unset << "de_DE.UTF-8" << "C" << "Lu" << "Di"
+                                                     << "Janvier";
+    QTest::newRow("LC_ALL over LC_TIME") << "en_US.UTF-8" << "de_DE.UTF-8" << unset << "fr_FR.UTF-8" << "Mo" << "Su"
+                                         << "January";
+    QTest::newRow("LC_ALL=C over LC_TIME") << "C" << "de_DE.UTF-8" << unset << unset << "Lu" << "Di" << "Janvier";
+}
+
+// What the labels and the month names read for each mix of the locale
+// variables: one rule decides whether the locale has names and supplies
+// them.
+void TestRendering::namesFollowTheTimeCategory()
+{
+    QFETCH(QString, lcAll);
+    QFETCH(QString, lcTime);
+    QFETCH(QString, lcMessages);
+    QFETCH(QString, lang);
+    QFETCH(QString, monday);
+    QFETCH(QString, sunday);
+    QFETCH(QString, january);
+
+    QProcessEnvironment environment;
+    const auto set = [&](const char *variable, const QString &value) {
+        if (!value.isNull())
+            environment.insert(QLatin1String(variable), value);
+    };
+    set("LC_ALL", lcAll);
+    set("LC_TIME", lcTime);
+    set("LC_MESSAGES", lcMessages);
+    set("LANG", lang);
+    const LocaleNames names = localeNames(environment);
+    QCOMPARE(names.weekdays[Monday - 1].left(2), monday);
+    QCOMPARE(names.weekdays[Sunday - 1].left(2), sunday);
+    QCOMPARE(names.months[0], january);
 }
 
 QTEST_MAIN(TestRendering)
