@@ -8,6 +8,7 @@
 #include <QPoint>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <unordered_map>
 
@@ -268,6 +269,13 @@ void ImageCanvas::LineTo(int x, int y)
 {
     const Point from = m_current;
     m_current = {x, y};
+    drawLine(from, m_current);
+}
+
+// Every pixel from `from` towards `to`, the end point left out.
+void ImageCanvas::drawLine(Point from, Point to)
+{
+    const int x = to.x, y = to.y;
     Pixels pixels(m_surface);
     if (from.y == y) {
         if (from.x < x)
@@ -423,18 +431,33 @@ void ImageCanvas::drawEllipse(int x1, int y1, int x2, int y2, bool fill)
 void ImageCanvas::Ellipse(int x1, int y1, int x2, int y2) { drawEllipse(x1, y1, x2, y2, true); }
 void ImageCanvas::Arc(int x1, int y1, int x2, int y2) { drawEllipse(x1, y1, x2, y2, false); }
 
+// The inside first: every pixel whose centre lies inside the polygon (even-
+// odd rule), in the brush colour; then the closed outline through every
+// point, in the pen colour, with the same lines as LineTo. Each point starts
+// one of the outline's lines, so every vertex is drawn.
 void ImageCanvas::Polygon(std::span<const Point> points)
 {
     if (points.empty())
         return;
-    QList<QPoint> polygon;
-    polygon.reserve(qsizetype(points.size()));
-    for (const Point &p : points)
-        polygon.append(QPoint(p.x, p.y));
-    QPainter painter(&m_surface);
-    painter.setPen(shapePen(m_pen));
-    painter.setBrush(QColor::fromRgb(m_brush));
-    painter.drawPolygon(polygon.constData(), int(polygon.size()));
+    Pixels pixels(m_surface);
+    const auto [lowest, highest] = std::minmax_element(points.begin(), points.end(),
+                                                       [](Point a, Point b) { return a.y < b.y; });
+    std::vector<double> crossings;
+    for (int y = std::max(lowest->y, 0); y < std::min(highest->y, pixels.height); ++y) {
+        const double centre = y + 0.5;
+        crossings.clear();
+        for (size_t k = 0; k < points.size(); ++k) {
+            const Point a = points[k], b = points[(k + 1) % points.size()];
+            if ((a.y <= centre) == (b.y <= centre))
+                continue; // the edge does not cross this row's centre line
+            crossings.push_back(a.x + (centre - a.y) * (b.x - a.x) / (b.y - a.y));
+        }
+        std::sort(crossings.begin(), crossings.end());
+        for (size_t k = 0; k + 1 < crossings.size(); k += 2)
+            pixels.fillSpan(y, int(std::ceil(crossings[k] - 0.5)), int(std::ceil(crossings[k + 1] - 0.5)), m_brush);
+    }
+    for (size_t k = 0; k < points.size(); ++k)
+        drawLine(points[k], points[(k + 1) % points.size()]);
 }
 
 // Scanline fill over a mask of visited pixels, so that it also ends when the

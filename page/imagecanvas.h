@@ -58,6 +58,7 @@ private:
     FontEntry &currentFont();
     TextRendering render(const FontEntry &font, const QString &text, int width) const;
     void drawEllipse(int x1, int y1, int x2, int y2, bool fill);
+    void drawLine(Point from, Point to);
 
     QImage &m_surface;
     QRgb m_pen;

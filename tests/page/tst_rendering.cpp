@@ -91,6 +91,8 @@ private slots:
     void monthNameAndYearInTheFace();
     void shrinkingLeavesTheRestOfTheSurface();
     void tinyCells();
+    void arrows_data();
+    void arrows();
     void frenchNamesForTheCLocale();
     void namesFollowTheTimeCategory_data();
     void namesFollowTheTimeCategory();
@@ -351,6 +353,43 @@ void TestRendering::tinyCells()
             }
         }
     }
+}
+
+void TestRendering::arrows_data()
+{
+    QTest::addColumn<int>("w");
+    QTest::addColumn<int>("h");
+    QTest::addColumn<Point>("at");
+    QTest::addColumn<QRgb>("colour");
+
+    for (const CellSize cell : {CellSize{W, H}, CellSize{55, 45}}) {
+        const QByteArray size = QByteArray::number(cell.w) + "x" + QByteArray::number(cell.h) + ", ";
+        const auto down = downArrow(cell.w, cell.h);
+        const auto up = upArrow(cell.w, cell.h);
+        // The outline is closed through every point, in the pen's black.
+        for (int k = 0; k < 3; ++k) {
+            QTest::newRow(size + "down arrow, vertex " + QByteArray::number(k)) << cell.w << cell.h << down[k]
+                                                                                << PageColor::black;
+            QTest::newRow(size + "up arrow, vertex " + QByteArray::number(k)) << cell.w << cell.h << up[k]
+                                                                              << PageColor::black;
+        }
+        QTest::newRow(size + "down arrow, inside") << cell.w << cell.h << Point{down[0].x, 8} << PageColor::blue;
+        QTest::newRow(size + "up arrow, inside") << cell.w << cell.h << Point{up[0].x, cell.h} << PageColor::red;
+        QTest::newRow(size + "down arrow, past its top right") << cell.w << cell.h << Point{down[2].x + 1, 6}
+                                                               << PageColor::white;
+        QTest::newRow(size + "up arrow, past its base's right end") << cell.w << cell.h
+                                                                    << Point{up[2].x + 1, up[2].y} << PageColor::white;
+    }
+}
+
+void TestRendering::arrows()
+{
+    QFETCH(int, w);
+    QFETCH(int, h);
+    QFETCH(Point, at);
+    QFETCH(QRgb, colour);
+    const QImage page = draw(pageState(2024, SundayPosition::End, Orientation::Horizontal, w, h));
+    QCOMPARE(::at(page, at.x, at.y), colour);
 }
 
 void TestRendering::frenchNamesForTheCLocale()
