@@ -604,6 +604,8 @@ void TForm1::printClientArea(QPaintDevice &device) const
     QPainter painter;
     if (!painter.begin(&device))
         throw ProgramError(QStringLiteral("Imprimante sélectionnée incorrecte"));
+    // The page as it is on screen, pixel for pixel: no lossy compression.
+    painter.setRenderHint(QPainter::LosslessImageRendering);
     const int clientWidth = width();
     const int clientHeight = height();
     // Same physical size as on screen: pixels scaled by printer resolution

@@ -12,6 +12,7 @@
 #include "window/translations.h"
 
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFontDatabase>
@@ -25,6 +26,7 @@
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QProcess>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -605,6 +607,23 @@ void TestMenu::printThroughTheDialog()
     QVERIFY(pdf.size() > 1000);
     QVERIFY(pdf.read(4) == "%PDF");
     QVERIFY(form.printer().docName().isEmpty());
+
+    // The page is stored without loss: no JPEG stream, and the one picture
+    // in the file, read back as a PDF reader does, is the client area pixel
+    // for pixel.
+    QVERIFY(!pdf.readAll().contains("/DCTDecode"));
+    pdf.close();
+    QProcess pdfimages;
+    pdfimages.start(QStringLiteral("pdfimages"), {QStringLiteral("-png"), output, fixture.path(QStringLiteral("img"))});
+    QVERIFY2(pdfimages.waitForFinished(30000) && pdfimages.exitCode() == 0,
+             "pdfimages failed (Debian package poppler-utils)");
+    const QStringList images = QDir(fixture.dirPath()).entryList({QStringLiteral("img-*.png")});
+    QCOMPARE(images.size(), 1);
+    const QImage printed(fixture.path(images.constFirst()));
+    QCOMPARE(printed.convertToFormat(QImage::Format_RGB32),
+             form.surface().copy(QRect(0, 0, form.ClientWidth(), form.ClientHeight())));
+    for (const QString &image : images)
+        QVERIFY(QFile::remove(fixture.path(image)));
 
     // Cancelled: nothing printed.
     QVERIFY(QFile::remove(output));
