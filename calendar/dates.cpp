@@ -1,5 +1,6 @@
 #include "calendar/dates.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <ctime>
@@ -33,8 +34,9 @@ DateValue systemNow()
     std::tm local{};
     localtime_r(&seconds, &local);
     const auto millis = duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000;
-    const double fraction = (local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec + millis / 1000.0) / 86400.0;
-    return EncodeDate(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday) + fraction;
+    // A leap second (tm_sec 60) counts as the day's last moment.
+    return dateTimeValue(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min,
+                         std::min(local.tm_sec, 59), int(millis));
 }
 
 } // namespace
@@ -51,6 +53,13 @@ bool isValidDate(int y, int m, int d) noexcept
     if (y < minimumYear || y > maximumYear || m < 1 || m > 12 || d < 1 || d > 31)
         return false;
     return year_month_day{year{y}, month{static_cast<unsigned>(m)}, day{static_cast<unsigned>(d)}}.ok();
+}
+
+DateValue dateTimeValue(int y, int m, int d, int hour, int minute, int second, int millisecond)
+{
+    const DateValue day = EncodeDate(y, m, d);
+    const double fraction = (hour * 3600000.0 + minute * 60000.0 + second * 1000.0 + millisecond) / 86400000.0;
+    return day < 0 ? day - fraction : day + fraction;
 }
 
 DateValue EncodeDate(int y, int m, int d)

@@ -37,6 +37,12 @@ bool isValidDate(int year, int month, int day) noexcept;
 // The whole date value of a valid date; throws DateError otherwise, never wraps.
 DateValue EncodeDate(int year, int month, int day);
 
+// The value of a date at a time of day (hours 0..23, minutes and seconds
+// 0..59, milliseconds 0..999). The time is the fraction of the day, added
+// from day 0 on and taken away before it: -1.25 is 29 December 1899 at
+// 06:00, one quarter into day -1. Throws DateError for an invalid date.
+DateValue dateTimeValue(int year, int month, int day, int hour, int minute, int second, int millisecond);
+
 // Year, month and day of the day a value falls on (its whole part).
 YearMonthDay DecodeDate(DateValue value);
 

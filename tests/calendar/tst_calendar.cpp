@@ -4,6 +4,7 @@
 #include "calendar/rules.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QTest>
 
 namespace {
@@ -61,6 +62,8 @@ private slots:
 
     void everyDay();
     void knownValues();
+    void localTimeToDateValue_data();
+    void localTimeToDateValue();
     void invalidDates_data();
     void invalidDates();
 
@@ -305,6 +308,42 @@ void TestCalendar::invalidDates()
     QFETCH(int, day);
     QVERIFY(!isValidDate(year, month, day));
     QVERIFY_THROWS_EXCEPTION(DateError, EncodeDate(year, month, day));
+}
+
+void TestCalendar::localTimeToDateValue_data()
+{
+    QTest::addColumn<QDateTime>("local");
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QDate>("day"); // what the value decodes to
+    const auto at = [](int y, int m, int d, int hh, int mm, int ss = 0, int ms = 0) {
+        return QDateTime(QDate(y, m, d), QTime(hh, mm, ss, ms));
+    };
+    QTest::newRow("day 0 at noon") << at(1899, 12, 30, 12, 0) << 0.5 << QDate(1899, 12, 30);
+    QTest::newRow("day -1 at 06:00: a quarter taken away") << at(1899, 12, 29, 6, 0) << -1.25 << QDate(1899, 12, 29);
+    QTest::newRow("day -1 at midnight") << at(1899, 12, 29, 0, 0) << -1.0 << QDate(1899, 12, 29);
+    QTest::newRow("1 January 1899 at noon") << at(1899, 1, 1, 12, 0) << -363.5 << QDate(1899, 1, 1);
+    QTest::newRow("31 December 1898 at noon") << at(1898, 12, 31, 12, 0) << -364.5 << QDate(1898, 12, 31);
+    QTest::newRow("the last millisecond before day 0") << at(1899, 12, 29, 23, 59, 59, 999)
+                                                       << -1 - 86399999 / 86400000.0 << QDate(1899, 12, 29);
+    QTest::newRow("15 March 2024 at 10:30") << at(2024, 3, 15, 10, 30) << 45366.4375 << QDate(2024, 3, 15);
+    QTest::newRow("the last millisecond of a day") << at(2024, 3, 15, 23, 59, 59, 999)
+                                                   << 45366 + 86399999 / 86400000.0 << QDate(2024, 3, 15);
+}
+
+// The step from the local clock's date and time to the date value: the
+// day and, for every year, the day the value decodes to again.
+void TestCalendar::localTimeToDateValue()
+{
+    QFETCH(QDateTime, local);
+    QFETCH(double, value);
+    QFETCH(QDate, day);
+    const QDate date = local.date();
+    const QTime time = local.time();
+    const DateValue result =
+        dateTimeValue(date.year(), date.month(), date.day(), time.hour(), time.minute(), time.second(), time.msec());
+    QCOMPARE(result, value);
+    QCOMPARE(DecodeDate(result), (YearMonthDay{day.year(), day.month(), day.day()}));
+    QCOMPARE(dateOnly(result), EncodeDate(day.year(), day.month(), day.day()));
 }
 
 void TestCalendar::clock()
