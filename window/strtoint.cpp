@@ -14,9 +14,28 @@
 // bases keeps "within the signed 32-bit range" true as stated.
 namespace {
 
+// The text as the message quotes it: whole up to quotedLength characters;
+// a longer one keeps its start and its end around a "…", quotedLength
+// characters in all, so that a huge line still gives a box that shows at
+// once and can be read. A pair of surrogates is never cut.
+constexpr qsizetype quotedLength = 200;
+
+QString quoted(const QString &text)
+{
+    if (text.size() <= quotedLength)
+        return text;
+    qsizetype head = (quotedLength - 1) / 2;
+    qsizetype tail = quotedLength - 1 - head;
+    if (text[head - 1].isHighSurrogate())
+        --head;
+    if (text[text.size() - tail].isLowSurrogate())
+        --tail;
+    return text.left(head) + QChar(0x2026) + text.right(tail);
+}
+
 [[noreturn]] void refuse(const QString &text)
 {
-    throw ProgramError(QStringLiteral("'%1' n'est pas une valeur entière correcte").arg(text));
+    throw ProgramError(QStringLiteral("'%1' n'est pas une valeur entière correcte").arg(quoted(text)));
 }
 
 // The value of an ASCII digit in the given base, or -1. Only ASCII counts:

@@ -7,5 +7,6 @@
 // prefix ("$", "x", "X", "0x" or "0X"), then digits up to the end of the
 // text, within the signed 32-bit range. Anything else (trailing spaces and
 // the empty text included) throws ProgramError with the text
-// "'<text>' n'est pas une valeur entière correcte".
+// "'<text>' n'est pas une valeur entière correcte"; a text over 200
+// characters is quoted by its start and end around a "…".
 int StrToInt(const QString &text);

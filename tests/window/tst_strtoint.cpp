@@ -12,6 +12,7 @@ class TestStrToInt : public QObject
 private slots:
     void conversion_data();
     void conversion();
+    void errorMessage_data();
     void errorMessage();
     void decimalSweep();
 };
@@ -107,20 +108,37 @@ void TestStrToInt::conversion()
     }
 }
 
+void TestStrToInt::errorMessage_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("quoted");
+
+    const QString ellipsis(QChar(0x2026));
+    const QString surrogates = QStringLiteral(u"\U0001F4C5"); // one character, two UTF-16 units
+    QTest::newRow("spaces kept") << " 12 ab " << " 12 ab ";
+    QTest::newRow("empty") << "" << "";
+    QTest::newRow("200 characters: whole") << QString(200, u'a') << QString(200, u'a');
+    QTest::newRow("201 characters: start and end around an ellipsis")
+        << QString(100, u'a') + u'b' + QString(100, u'c') << QString(99, u'a') + ellipsis + QString(100, u'c');
+    QTest::newRow("5 MB: start and end") << u'x' + QString(5 * 1024 * 1024, u'5') + u'y'
+                                         << u'x' + QString(98, u'5') + ellipsis + QString(99, u'5') + u'y';
+    QTest::newRow("a surrogate pair across the start's end is left out whole")
+        << QString(98, u'a') + surrogates + QString(200, u'b') << QString(98, u'a') + ellipsis + QString(100, u'b');
+    QTest::newRow("a surrogate pair across the end's start is left out whole")
+        << QString(200, u'a') + surrogates + QString(99, u'b') << QString(99, u'a') + ellipsis + QString(99, u'b');
+}
+
+// The message quotes the text: whole when short, its start and end around
+// an ellipsis when long, 200 characters in all.
 void TestStrToInt::errorMessage()
 {
-    // The whole text as given, leading and trailing spaces kept.
+    QFETCH(QString, text);
+    QFETCH(QString, quoted);
     try {
-        StrToInt(" 12 ab ");
+        StrToInt(text);
         QFAIL("no error");
     } catch (const ProgramError &error) {
-        QCOMPARE(error.message(), QStringLiteral("' 12 ab ' n'est pas une valeur entière correcte"));
-    }
-    try {
-        StrToInt("");
-        QFAIL("no error");
-    } catch (const ProgramError &error) {
-        QCOMPARE(error.message(), QStringLiteral("'' n'est pas une valeur entière correcte"));
+        QCOMPARE(error.message(), QStringLiteral("'%1' n'est pas une valeur entière correcte").arg(quoted));
     }
 }
 
