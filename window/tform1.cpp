@@ -545,6 +545,8 @@ void TForm1::Enregistrer1Click()
             SaveDialog1->setFileMode(QFileDialog::AnyFile);
             SaveDialog1->setOption(QFileDialog::DontUseNativeDialog);
             SaveDialog1->setOption(QFileDialog::DontConfirmOverwrite);
+            // One type, shown by its name alone.
+            SaveDialog1->setOption(QFileDialog::HideNameFilterDetails);
             SaveDialog1->setNameFilter(QStringLiteral("Fichier BMP (*.bmp)"));
         }
         if (SaveDialog1->exec() != QDialog::Accepted || SaveDialog1->selectedFiles().isEmpty())

@@ -5,6 +5,7 @@
 
 #include "window/errorbox.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -22,7 +23,7 @@ struct SaveDialogSeen
     bool shown = false;
     QString name;      // the file name field
     QString directory; // the folder it shows
-    QStringList filters;
+    QStringList filters; // as the file type list shows them
 };
 
 // Types `name` into the next save dialog's name field and confirms with
@@ -39,7 +40,9 @@ void answerSaveDialog(const QString &name, SaveDialogSeen *seen = nullptr,
             seen->shown = true;
             seen->name = edit->text();
             seen->directory = dialog->directory().absolutePath();
-            seen->filters = dialog->nameFilters();
+            if (auto *types = dialog->findChild<QComboBox *>(QStringLiteral("fileTypeCombo")))
+                for (int k = 0; k < types->count(); ++k)
+                    seen->filters << types->itemText(k);
         }
         if (name.isNull()) {
             QTest::keyClick(edit, Qt::Key_Escape);
@@ -215,7 +218,7 @@ void TestSaveFile::dialogKeepsTheLastName()
     answerSaveDialog(QStringLiteral("images/annee"), &first);
     runCommand(form.Enregistrer1);
     QVERIFY(first.shown);
-    QCOMPARE(first.filters, QStringList{QStringLiteral("Fichier BMP (*.bmp)")});
+    QCOMPARE(first.filters, QStringList{QStringLiteral("Fichier BMP")});
     QCOMPARE(first.name, QString());
     QCOMPARE(first.directory, QDir(fixture.dirPath()).canonicalPath());
     QVERIFY(QFile::exists(fixture.path(QStringLiteral("images/annee.bmp"))));
