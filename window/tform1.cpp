@@ -125,6 +125,9 @@ TForm1::TForm1(QWidget *parent)
     , m_startDirectory(QDir::currentPath())
 {
     Form1 = this;
+    // A file size limit makes a write fail with its error box, never ends
+    // the program (settings unsaved) with a signal.
+    ignoreFileSizeSignal();
     urlOpener = [](const QUrl &url) { QDesktopServices::openUrl(url); };
 
     setWindowTitle(QStringLiteral("Jourmois"));

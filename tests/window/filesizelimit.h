@@ -1,31 +1,22 @@
 // Making writes fail honestly: running as root, permissions stop nothing,
 // but a file size limit makes a write past it fail with EFBIG once the file
-// has been created.
+// has been created. The signal that comes with it (SIGXFSZ) is left as the
+// program sets it: the program itself must ignore it, as it does for users.
 #pragma once
 
-#include <csignal>
 #include <sys/resource.h>
 
-// While it lives, SIGXFSZ is ignored (the write fails instead of killing the
-// process); the limit itself holds from impose() to lift() or the end.
+// The limit holds from impose() to lift() or the end.
 class FileSizeLimit
 {
 public:
-    FileSizeLimit()
-    {
-        ::getrlimit(RLIMIT_FSIZE, &m_saved);
-        m_handler = std::signal(SIGXFSZ, SIG_IGN);
-    }
+    FileSizeLimit() { ::getrlimit(RLIMIT_FSIZE, &m_saved); }
     explicit FileSizeLimit(rlim_t bytes)
         : FileSizeLimit()
     {
         impose(bytes);
     }
-    ~FileSizeLimit()
-    {
-        lift();
-        std::signal(SIGXFSZ, m_handler);
-    }
+    ~FileSizeLimit() { lift(); }
     FileSizeLimit(const FileSizeLimit &) = delete;
     FileSizeLimit &operator=(const FileSizeLimit &) = delete;
 
@@ -39,5 +30,4 @@ public:
 
 private:
     rlimit m_saved{};
-    void (*m_handler)(int) = nullptr;
 };

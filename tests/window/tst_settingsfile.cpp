@@ -1,5 +1,6 @@
 #include "filesizelimit.h"
 
+#include "window/atomicfile.h"
 #include "window/errors.h"
 #include "window/settingsfile.h"
 
@@ -77,6 +78,7 @@ class TestSettingsFile : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void read_data();
     void read();
     void writtenBytes_data();
@@ -88,6 +90,13 @@ private slots:
     void writeKeepsModeAndFollowsLink();
     void writeFailureKeepsOldFile();
 };
+
+// As the program does at start-up: a write past the file size limit fails
+// with an error rather than a signal.
+void TestSettingsFile::initTestCase()
+{
+    ignoreFileSizeSignal();
+}
 
 void TestSettingsFile::read_data()
 {
