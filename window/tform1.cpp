@@ -10,6 +10,7 @@
 #include "window/imagecontrol.h"
 #include "window/settingsfile.h"
 #include "window/strtoint.h"
+#include "window/windowbounds.h"
 #include "window/windowtimer.h"
 
 #include <QBuffer>
@@ -17,6 +18,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFontDialog>
+#include <QGuiApplication>
 #include <QImageWriter>
 #include <QInputDialog>
 #include <QLineEdit>
@@ -27,6 +29,8 @@
 #include <QPrinter>
 #include <QResizeEvent>
 #include <QUrl>
+#include <QWindow>
+#include <QDebug>
 
 #include <cerrno>
 #include <cstring>
@@ -35,11 +39,6 @@
 TForm1 *Form1 = nullptr;
 
 namespace {
-
-// Outer size the window never exceeds; the surface is this big, so the
-// largest page always fits on it.
-constexpr int largestWidth = 1600;
-constexpr int largestHeight = 1200;
 
 // Timer states, kept in Timer1->Tag.
 constexpr int idle = 0;
@@ -123,6 +122,8 @@ QString creationFailureReason(int error)
 TForm1::TForm1(QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
     , m_startDirectory(QDir::currentPath())
+    , m_placesWindows(!QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+    , m_bounds(m_placesWindows)
 {
     Form1 = this;
     // A file size limit makes a write fail with its error box, never ends
@@ -134,10 +135,17 @@ TForm1::TForm1(QWidget *parent)
     setWindowIcon(calendarIcon());
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_NoSystemBackground);
-    setMaximumSize(largestWidth, largestHeight);
+    // The snapping, published for the window manager to follow while the
+    // user drags the frame: a client of 20 + 28·k by 20 + 25·m pixels.
+    setBaseSize(20, 20);
+    setSizeIncrement(28, 25);
+    updateLargestSize();
 
     Image1 = new ImageControl(this);
     Timer1 = new WindowTimer(this);
+    m_sizeCheck.setSingleShot(true);
+    m_sizeCheck.setInterval(100);
+    connect(&m_sizeCheck, &QTimer::timeout, this, &TForm1::followWindowSystemSize);
     buildMenu();
     Image1->setPopupMenu(PopupMenu1);
 
@@ -145,11 +153,19 @@ TForm1::TForm1(QWidget *parent)
     connect(Image1, &ImageControl::mouseUp, this, &TForm1::Image1MouseUp);
     connect(Timer1, &WindowTimer::timeout, this, &TForm1::Timer1Timer);
 
-    move(53, 32);
+    setLeft(53);
+    setTop(32);
     resize(782, 664);
     Image1->setGeometry(rect());
 
     FormCreate();
+
+    // The size the window is shown at is its first size report: answered
+    // before the showing, so that the window appears snapped, where it was
+    // placed. (A resize while the window is being shown would have Qt place
+    // the client area, not the frame, at the position.)
+    if (largeur == 0 && hauteur == 0)
+        guarded(this, [this] { FormResize(); });
 }
 
 TForm1::~TForm1()
@@ -210,27 +226,18 @@ QString TForm1::settingsPath() const
 
 // ---- Bounds -------------------------------------------------------------
 
-int TForm1::Top() const { return frameGeometry().y(); }
-int TForm1::Left() const { return frameGeometry().x(); }
-int TForm1::Width() const { return frameGeometry().width(); }
-int TForm1::Height() const { return frameGeometry().height(); }
+int TForm1::Top() const { return m_bounds.top(geometry().y()); }
+int TForm1::Left() const { return m_bounds.left(geometry().x()); }
+int TForm1::Width() const { return m_bounds.width(width()); }
+int TForm1::Height() const { return m_bounds.height(height()); }
 
-void TForm1::setTop(int top) { move(Left(), top); }
-void TForm1::setLeft(int left) { move(left, Top()); }
+// Before the window is first shown, a position is the frame's: the window
+// system places the frame there once it has made one.
+void TForm1::setTop(int top) { move(pos().x(), m_bounds.setTop(top)); }
+void TForm1::setLeft(int left) { move(m_bounds.setLeft(left), pos().y()); }
 
-void TForm1::setWidth(int width)
-{
-    if (!isVisible())
-        m_outerSize = QSize(width, m_outerSize ? m_outerSize->height() : Height());
-    resizeClient(width - (frameGeometry().width() - this->width()), height());
-}
-
-void TForm1::setHeight(int height)
-{
-    if (!isVisible())
-        m_outerSize = QSize(m_outerSize ? m_outerSize->width() : Width(), height);
-    resizeClient(width(), height - (frameGeometry().height() - this->height()));
-}
+void TForm1::setWidth(int width) { resizeClient(m_bounds.setWidth(width), height()); }
+void TForm1::setHeight(int height) { resizeClient(width(), m_bounds.setHeight(height)); }
 
 void TForm1::setClientWidth(int clientWidth) { resizeClient(clientWidth, height()); }
 void TForm1::setClientHeight(int clientHeight) { resizeClient(width(), clientHeight); }
@@ -238,29 +245,64 @@ void TForm1::setClientHeight(int clientHeight) { resizeClient(width(), clientHei
 void TForm1::resizeClient(int clientWidth, int clientHeight)
 {
     const QSize before = size();
-    resize(qMax(clientWidth, 0), qMax(clientHeight, 0));
+    const QSize wanted = QSize(qMax(clientWidth, 1), qMax(clientHeight, 1)).boundedTo(maximumSize());
+    // Asking for the size the window has would still make Qt settle where
+    // the frame goes, before the window manager has told it.
+    if (wanted == before)
+        return;
+    m_requestedSize = wanted;
+    resize(wanted);
     // A shown window gets its resize event inside resize(); a hidden one only
     // when it is shown, so run the handler here as the shown one would.
     if (!isVisible() && size() != before) {
         Image1->setGeometry(rect());
         guarded(this, [this] { FormResize(); });
     }
+    if (isVisible())
+        m_sizeCheck.start();
 }
 
-// Outer sizes need the frame, which the window system tells only once it
-// has framed the shown window. When it does: the largest size, an outer
-// size, becomes a client size, and an outer size set before the showing (by
-// the settings file) is set again, so that a window closed at some outer
-// size comes back at that size rather than one frame larger.
+// Qt takes a size asked for as granted at once. Where the window system
+// answers with another (a window manager keeping the size it imposes, or a
+// burst of outside resizes ending on a size Qt had already seen), no resize
+// event follows, and the page would not cover the window. So a moment after
+// each request the size the window system last reported is compared with
+// the one the window goes by, and the window follows it.
+void TForm1::followWindowSystemSize()
+{
+    const QWindow *window = windowHandle();
+    if (!window || !isVisible())
+        return;
+    const QSize actual = window->geometry().size();
+    if (actual.isEmpty() || actual == size())
+        return;
+    resize(actual);
+}
+
+// The frame as the window system reports it now. Called whenever it may have
+// changed; a false reading is left out by m_bounds.
 void TForm1::frameChanged()
 {
-    const QSize frame = frameGeometry().size() - size();
-    if (frame == m_frame)
+    const QRect outer = frameGeometry();
+    const QRect client = geometry();
+    const FrameMargins reading{client.left() - outer.left(), client.top() - outer.top(),
+                               outer.right() - client.right(), outer.bottom() - client.bottom()};
+    const std::optional<ClientSize> pending = m_bounds.frameReported(reading, {width(), height()});
+    updateLargestSize();
+    if (pending)
+        resizeClient(pending->width, pending->height);
+}
+
+// The largest outer size is a client size less the frame. Wayland
+// compositors need no such limit: a maximised or tiled window there must
+// take the size it is given, and the snapping keeps the page on the surface.
+void TForm1::updateLargestSize()
+{
+    if (!m_placesWindows)
         return;
-    m_frame = frame;
-    setMaximumSize(largestWidth - frame.width(), largestHeight - frame.height());
-    if (const std::optional<QSize> outer = std::exchange(m_outerSize, std::nullopt))
-        resizeClient(outer->width() - frame.width(), outer->height() - frame.height());
+    const ClientSize largest = m_bounds.largestClient();
+    if (maximumSize() != QSize(largest.width, largest.height))
+        setMaximumSize(largest.width, largest.height);
 }
 
 // ---- Life cycle ---------------------------------------------------------
@@ -278,7 +320,7 @@ void TForm1::FormCreate()
 
 void TForm1::taille()
 {
-    m_surface = QImage(largestWidth, largestHeight, QImage::Format_RGB32);
+    m_surface = QImage(WindowBounds::largestWidth, WindowBounds::largestHeight, QImage::Format_RGB32);
     m_surface.fill(Qt::white);
     m_canvas = std::make_unique<ImageCanvas>(m_surface);
     Image1->setSurface(&m_surface);
@@ -317,6 +359,8 @@ void TForm1::moveEvent(QMoveEvent *event)
 void TForm1::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
+    if (event->size() != m_requestedSize)
+        m_bounds.sizeImposed();
     Image1->setGeometry(rect());
     guarded(this, [this] { FormResize(); });
     if (isVisible())
@@ -336,9 +380,19 @@ void TForm1::FormResize()
 
 void TForm1::dimention()
 {
-    const CellSize cell = cellSize(Image1->width(), Image1->height());
+    // A client area beyond the largest (maximised on a large screen) holds
+    // the largest page the surface has room for.
+    const ClientSize largest = m_bounds.largestClient();
+    const CellSize cell = cellSize(qMin(Image1->width(), largest.width), qMin(Image1->height(), largest.height));
     largeur = cell.w;
     hauteur = cell.h;
+    // A size the window manager imposes (maximised, full screen, tiled) is
+    // taken as it is: asking for another would only be refused, or on
+    // Wayland end the program.
+    if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))
+        return;
+    if (!m_bounds.askForSnap({width(), height()}, {pageWidth(largeur), pageHeight(hauteur)}))
+        return;
     setClientWidth(pageWidth(largeur));
     setClientHeight(pageHeight(hauteur));
 }

@@ -3,9 +3,11 @@
 #include "calendar/dates.h"
 #include "calendar/rules.h"
 #include "page/geometry.h"
+#include "window/windowbounds.h"
 
 #include <QFont>
 #include <QImage>
+#include <QTimer>
 #include <QWidget>
 
 #include <functional>
@@ -151,6 +153,8 @@ private:
     void buildMenu();
     void resizeClient(int clientWidth, int clientHeight);
     void frameChanged();
+    void updateLargestSize();
+    void followWindowSystemSize();
     QFont initialDialogFont() const;
 
     QImage m_surface;
@@ -159,8 +163,10 @@ private:
     QFont m_dialogFont; // the font FontDialog1 opens on
     std::unique_ptr<QPrinter> m_printer; // made on first use
     bool m_activated = false;
-    QSize m_frame;                     // frame size around the client area, as last known
-    std::optional<QSize> m_outerSize;  // outer size set while the frame was unknown
+    bool m_placesWindows;  // the window system tells and sets window positions (not Wayland)
+    WindowBounds m_bounds; // outer bounds, frame, snapping
+    QSize m_requestedSize; // the client size last asked for
+    QTimer m_sizeCheck;    // compares it with the window system's, a moment later
 };
 
 // The one window, set before FormCreate runs.

@@ -54,6 +54,16 @@ void TestFormSettings::startUpApplies_data()
                                                        << false << QPoint(0, 0) << QSize(1588, 695);
     QTest::newRow("off every screen, left there") << QByteArray("00\r\n5000\r\n90000\r\n782\r\n664\r\n")
                                                    << false << false << QPoint(90000, 5000) << QSize(776, 645);
+    // No overflow anywhere: the window goes as far as the window system's
+    // coordinates allow.
+    QTest::newRow("top and left at the 32-bit maximum") << QByteArray("00\r\n2147483647\r\n2147483647\r\n782\r\n664\r\n")
+        << false << false << QPoint(WindowBounds::positionLimit, WindowBounds::positionLimit) << QSize(776, 645);
+    // (The headless window system nudges a window that starts left of or
+    // above its screen by its 2-pixel frame.)
+    QTest::newRow("top and left at the 32-bit minimum") << QByteArray("00\r\n-2147483648\r\n-2147483648\r\n782\r\n664\r\n")
+        << false << false << QPoint(2 - WindowBounds::positionLimit, 2 - WindowBounds::positionLimit) << QSize(776, 645);
+    QTest::newRow("sizes at the 32-bit extremes") << QByteArray("00\r\n0\r\n0\r\n2147483647\r\n-2147483648\r\n")
+        << false << false << QPoint(0, 0) << QSize(1588, 20);
 }
 
 void TestFormSettings::startUpApplies()

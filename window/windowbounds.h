@@ -1,0 +1,119 @@
+// The window's outer bounds as the settings file keeps them, and the frame
+// that turns them into the client area the page is drawn in; decided here,
+// free of any window system, so that every reading of the real one can be
+// tested with made-up frames.
+//
+// Outer bounds are the frame's: what the window manager adds (title bar,
+// borders) around the client area. The window system tells the frame only
+// once it has framed the shown window, sometimes with a false reading first
+// (a frame window still 1 × 1 gives negative margins); on Wayland no window
+// knows its global position at all. Sizes are in device-independent pixels.
+#pragma once
+
+#include <optional>
+
+// The frame around the client area, in pixels on each side.
+struct FrameMargins
+{
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+    constexpr int width() const { return left + right; }
+    constexpr int height() const { return top + bottom; }
+    friend constexpr bool operator==(const FrameMargins &, const FrameMargins &) = default;
+};
+
+struct ClientSize
+{
+    int width = 0;
+    int height = 0;
+    friend constexpr bool operator==(const ClientSize &, const ClientSize &) = default;
+};
+
+class WindowBounds
+{
+public:
+    // The largest outer size; the drawing surface is this big.
+    static constexpr int largestWidth = 1600;
+    static constexpr int largestHeight = 1200;
+    // A margin beyond this is no frame but a false reading.
+    static constexpr int largestMargin = 256;
+    // Window positions handed to the window system stay within this, so that
+    // no coordinate arithmetic of the window system overflows; X11 itself
+    // keeps only 16 bits.
+    static constexpr int positionLimit = 1 << 24;
+
+    // knowsPosition: whether the window system tells and sets the window's
+    // global position (false on Wayland).
+    explicit WindowBounds(bool knowsPosition = true);
+
+    // ---- The frame -------------------------------------------------------
+
+    // A reading of the frame from the window system, around a client area
+    // of size `client`. Believed when every margin lies in 0..largestMargin;
+    // otherwise ignored and the last believed frame stays. The first
+    // believed frame that is not empty ends the wait for the frame: an outer
+    // size set meanwhile is returned, as the client size to set now.
+    std::optional<ClientSize> frameReported(FrameMargins reading, ClientSize client);
+
+    // The frame last believed; empty until one is.
+    FrameMargins frame() const { return m_frame; }
+
+    // ---- Outer bounds ----------------------------------------------------
+
+    // The outer bounds of a client area at (clientLeft, clientTop) of this
+    // size. Where the window system keeps the position to itself, top and
+    // left are the last ones set (the settings file's or the defaults).
+    // Within the 32-bit range whatever the inputs.
+    int top(int clientTop) const;
+    int left(int clientLeft) const;
+    int width(int clientWidth) const;
+    int height(int clientHeight) const;
+
+    // Where the settings put the frame; the position to ask the window
+    // system for, within positionLimit.
+    int setTop(int top);
+    int setLeft(int left);
+
+    // The client width or height for an outer one, with the frame known so
+    // far, at least 1 (a window has a pixel at least). Until the frame is
+    // known the outer size is also kept, for frameReported to apply again.
+    int setWidth(int width);
+    int setHeight(int height);
+
+    // A size the window system set that this program did not ask for (the
+    // user's drag, a tiling or maximising window manager): an outer size
+    // still waiting for the frame no longer applies.
+    void sizeImposed();
+
+    // The largest client area: the largest outer size less the frame, at
+    // least 1 × 1 whatever the reading.
+    ClientSize largestClient() const;
+
+    // ---- Snapping --------------------------------------------------------
+
+    // Whether to ask for the snapped client size after the window system
+    // reported `reported`. Yes, unless it is already that size, or the window
+    // system has answered the same request, for `snapped`, by going back to
+    // `reported` refusalsTaken times in a row: then it imposes that size (a
+    // tiling window manager does), and asking again would only be a tug of
+    // war. A window system that grants a request says nothing, so one report
+    // of the same size again may as well be a new size set from outside,
+    // which is asked to snap once more.
+    bool askForSnap(ClientSize reported, ClientSize snapped);
+    static constexpr int refusalsTaken = 2;
+
+private:
+    bool m_knowsPosition;
+    FrameMargins m_frame;
+    bool m_frameKnown = false;
+    int m_top = 0;  // as set, for window systems that keep positions
+    int m_left = 0; // to themselves
+    std::optional<int> m_pendingWidth;  // outer sizes set before the frame
+    std::optional<int> m_pendingHeight; // was known
+    // The last snap asked for, and the size it was asked from.
+    std::optional<ClientSize> m_snapFrom;
+    ClientSize m_snapTo;
+    int m_refusals = 0; // answers going back to m_snapFrom, in a row
+};
