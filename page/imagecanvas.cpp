@@ -15,6 +15,8 @@
 namespace {
 
 constexpr QRgb defaultPen = 0xFF000000;
+// Room for the rounding of a scale such as 1.1 times a whole number.
+constexpr qreal scaleTolerance = 1e-9;
 constexpr QRgb defaultBrush = 0xFFFFFFFF;
 constexpr int defaultPointSize = 8;
 
@@ -104,6 +106,7 @@ struct ImageCanvas::TextRendering
 {
     QRgb color;
     QRgb background;
+    QSize box; // on the surface; at a scale other than 1 it varies by a pixel with the position
     // The opaque box, or, when glyphs reach out of it (a "J" hooking left),
     // box and ink with coverage in the alpha channel.
     QImage image;
@@ -144,8 +147,10 @@ struct ImageCanvas::Caches
     std::vector<Point> floodStack;
 };
 
-ImageCanvas::ImageCanvas(QImage &surface)
+ImageCanvas::ImageCanvas(QImage &surface, qreal scale)
     : m_surface(surface)
+    , m_scale(scale > 0 ? scale : 1)
+    , m_line(std::max(1, int(std::floor(m_scale + scaleTolerance))))
     , m_pen(defaultPen)
     , m_brush(defaultBrush)
     , m_fontColor(defaultPen)
@@ -166,6 +171,15 @@ QString ImageCanvas::defaultFontName()
         return family.isEmpty() ? QStringLiteral("Sans Serif") : family;
     }();
     return name;
+}
+
+// Page pixel v covers the surface pixels device(v) .. device(v + 1) - 1, so
+// that surface pixel d shows page pixel floor(d / scale).
+int ImageCanvas::device(int v) const
+{
+    if (m_scale == 1)
+        return v;
+    return int(std::ceil(v * m_scale - scaleTolerance));
 }
 
 void ImageCanvas::setPenColor(QRgb color) { m_pen = opaque(color); }
@@ -250,15 +264,16 @@ void ImageCanvas::Rectangle(int x1, int y1, int x2, int y2)
     if (!orderBox(x1, y1, x2, y2))
         return;
     Pixels pixels(m_surface);
-    const int top = std::max(y1, 0);
-    const int bottom = std::min(y2, pixels.height);
-    for (int y = top; y < bottom; ++y) {
-        if (y == y1 || y == y2 - 1 || m_pen == m_brush) {
-            pixels.fillSpan(y, x1, x2, m_pen);
+    const int left = device(x1), right = device(x2), top = device(y1), bottom = device(y2);
+    // The outline: the box's outermost pixels, as thick as a line.
+    const int band = std::min({m_line, (right - left + 1) / 2, (bottom - top + 1) / 2});
+    for (int y = std::max(top, 0); y < std::min(bottom, pixels.height); ++y) {
+        if (y < top + band || y >= bottom - band || m_pen == m_brush) {
+            pixels.fillSpan(y, left, right, m_pen);
         } else {
-            pixels.fillSpan(y, x1 + 1, x2 - 1, m_brush);
-            pixels.plot(x1, y, m_pen);
-            pixels.plot(x2 - 1, y, m_pen);
+            pixels.fillSpan(y, left + band, right - band, m_brush);
+            pixels.fillSpan(y, left, left + band, m_pen);
+            pixels.fillSpan(y, right - band, right, m_pen);
         }
     }
 }
@@ -272,26 +287,31 @@ void ImageCanvas::LineTo(int x, int y)
     drawLine(from, m_current);
 }
 
-// Every pixel from `from` towards `to`, the end point left out.
+// Every pixel from `from` towards `to`, the end point left out. Each page
+// pixel of the line is drawn as a square of the line's thickness at the
+// start of the surface pixels it covers.
 void ImageCanvas::drawLine(Point from, Point to)
 {
     const int x = to.x, y = to.y;
     Pixels pixels(m_surface);
     if (from.y == y) {
-        if (from.x < x)
-            pixels.fillSpan(y, from.x, x, m_pen);
-        else
-            pixels.fillSpan(y, x + 1, from.x + 1, m_pen);
+        // Columns from.x .. x, the end one left out.
+        const int first = from.x < x ? from.x : x + 1;
+        const int last = from.x < x ? x - 1 : from.x;
+        if (first > last)
+            return;
+        const int top = device(y);
+        for (int row = top; row < top + m_line; ++row)
+            pixels.fillSpan(row, device(first), device(last + 1), m_pen);
         return;
     }
     if (from.x == x) {
-        if (x < 0 || x >= pixels.width)
-            return;
-        // Rows from.y .. y, the end row left out, clipped to the surface.
+        // Rows from.y .. y, the end one left out.
         const int first = from.y < y ? from.y : y + 1;
         const int last = from.y < y ? y - 1 : from.y;
-        for (int py = std::max(first, 0); py <= std::min(last, pixels.height - 1); ++py)
-            pixels.at(x, py) = m_pen;
+        const int left = device(x);
+        for (int row = std::max(device(first), 0); row < std::min(device(last + 1), pixels.height); ++row)
+            pixels.fillSpan(row, left, left + m_line, m_pen);
         return;
     }
     // Bresenham, every pixel but the last.
@@ -300,7 +320,9 @@ void ImageCanvas::drawLine(Point from, Point to)
     int err = dx + dy;
     int px = from.x, py = from.y;
     while (px != x || py != y) {
-        pixels.plot(px, py, m_pen);
+        const int left = device(px), top = device(py);
+        for (int row = top; row < top + m_line; ++row)
+            pixels.fillSpan(row, left, left + m_line, m_pen);
         const int e2 = 2 * err;
         if (e2 >= dy) {
             err += dy;
@@ -334,18 +356,21 @@ void ImageCanvas::TextOut(int x, int y, const QString &text)
     if (entry.width <= 0 || font.cellHeight <= 0)
         return;
 
+    // The box on the surface.
+    const int boxX = device(x), boxY = device(y);
+    const QSize box(device(x + entry.width) - boxX, device(y + font.cellHeight) - boxY);
     const TextRendering *found = nullptr;
     for (const TextRendering &rendering : entry.renderings)
-        if (rendering.color == m_fontColor && rendering.background == m_brush)
+        if (rendering.color == m_fontColor && rendering.background == m_brush && rendering.box == box)
             found = &rendering;
     if (!found) {
-        entry.renderings.push_back(render(font, text, entry.width));
+        entry.renderings.push_back(render(font, text, box));
         m_caches->renderedBytes += entry.renderings.back().image.sizeInBytes();
         found = &entry.renderings.back();
     }
 
     const QImage &image = found->image;
-    const int x0 = x + found->offset.x(), y0 = y + found->offset.y();
+    const int x0 = boxX + found->offset.x(), y0 = boxY + found->offset.y();
     Pixels pixels(m_surface);
     const int left = std::max(x0, 0), right = std::min(x0 + image.width(), pixels.width);
     const int top = std::max(y0, 0), bottom = std::min(y0 + image.height(), pixels.height);
@@ -375,9 +400,9 @@ void ImageCanvas::TextOut(int x, int y, const QString &text)
                          qBlue(ink[px]) + qBlue(under) * rest / 255);
         }
     };
-    const int boxLeft = std::clamp(x, left, right), boxRight = std::clamp(x + entry.width, left, right);
+    const int boxLeft = std::clamp(boxX, left, right), boxRight = std::clamp(boxX + box.width(), left, right);
     for (int row = top; row < bottom; ++row) {
-        if (row < y || row >= y + font.cellHeight) {
+        if (row < boxY || row >= boxY + box.height()) {
             blend(row, left, right);
         } else {
             blend(row, left, boxLeft);
@@ -389,10 +414,10 @@ void ImageCanvas::TextOut(int x, int y, const QString &text)
 
 // Rendered with room around the box; what stays is the box and the ink that
 // actually reaches out of it.
-ImageCanvas::TextRendering ImageCanvas::render(const FontEntry &font, const QString &text, int width) const
+ImageCanvas::TextRendering ImageCanvas::render(const FontEntry &font, const QString &text, QSize boxSize) const
 {
-    const QRect box(0, 0, width, font.cellHeight);
-    const int margin = font.cellHeight / 2 + 2;
+    const QRect box(QPoint(0, 0), boxSize);
+    const int margin = boxSize.height() / 2 + 2;
     const QRect room = box.adjusted(-margin, -margin, margin, margin);
     QImage image(room.size(), QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
@@ -400,9 +425,17 @@ ImageCanvas::TextRendering ImageCanvas::render(const FontEntry &font, const QStr
         QPainter painter(&image);
         painter.translate(-room.topLeft());
         painter.fillRect(box, QColor::fromRgb(m_brush));
-        painter.setFont(font.font);
+        // At a scale, the same font at the surface's resolution.
+        QFont face = font.font;
+        if (m_scale != 1) {
+            if (face.pixelSize() > 0)
+                face.setPixelSize(std::max(1, int(std::lround(face.pixelSize() * m_scale))));
+            else
+                face.setPointSizeF(face.pointSizeF() * m_scale);
+        }
+        painter.setFont(face);
         painter.setPen(QColor::fromRgb(m_fontColor));
-        painter.drawText(0, font.ascent, text);
+        painter.drawText(0, int(std::lround(font.ascent * m_scale)), text);
     }
     QRect used = box;
     for (int row = 0; row < image.height(); ++row) {
@@ -412,20 +445,26 @@ ImageCanvas::TextRendering ImageCanvas::render(const FontEntry &font, const QStr
                 used |= QRect(room.left() + column, room.top() + row, 1, 1);
     }
     if (used == box)
-        return {m_fontColor, m_brush, image.copy(box.translated(-room.topLeft())).convertToFormat(QImage::Format_RGB32),
-                box.topLeft(), true};
-    return {m_fontColor, m_brush, image.copy(used.translated(-room.topLeft())), used.topLeft(), false};
+        return {m_fontColor, m_brush, boxSize,
+                image.copy(box.translated(-room.topLeft())).convertToFormat(QImage::Format_RGB32), box.topLeft(), true};
+    return {m_fontColor, m_brush, boxSize, image.copy(used.translated(-room.topLeft())), used.topLeft(), false};
 }
 
+// The outline is as thick as a line: rings one pixel apart, each closed, so
+// that a flood fill never crosses it.
 void ImageCanvas::drawEllipse(int x1, int y1, int x2, int y2, bool fill)
 {
     if (!orderBox(x1, y1, x2, y2))
         return;
+    const QRect box(QPoint(device(x1), device(y1)), QPoint(device(x2) - 1, device(y2) - 1));
     QPainter painter(&m_surface);
     painter.setPen(shapePen(m_pen));
     painter.setBrush(fill ? QBrush(QColor::fromRgb(m_brush)) : QBrush(Qt::NoBrush));
     // An aliased 1-pixel outline of QRect(x, y, w, h) covers w + 1 columns.
-    painter.drawEllipse(QRect(x1, y1, x2 - x1 - 1, y2 - y1 - 1));
+    painter.drawEllipse(box.adjusted(0, 0, -1, -1));
+    painter.setBrush(Qt::NoBrush);
+    for (int ring = 1; ring < m_line && 2 * ring < std::min(box.width(), box.height()); ++ring)
+        painter.drawEllipse(box.adjusted(ring, ring, -1 - ring, -1 - ring));
 }
 
 void ImageCanvas::Ellipse(int x1, int y1, int x2, int y2) { drawEllipse(x1, y1, x2, y2, true); }
@@ -439,15 +478,19 @@ void ImageCanvas::Polygon(std::span<const Point> points)
 {
     if (points.empty())
         return;
+    std::vector<Point> corners; // on the surface
+    corners.reserve(points.size());
+    for (const Point &p : points)
+        corners.push_back({device(p.x), device(p.y)});
     Pixels pixels(m_surface);
-    const auto [lowest, highest] = std::minmax_element(points.begin(), points.end(),
+    const auto [lowest, highest] = std::minmax_element(corners.begin(), corners.end(),
                                                        [](Point a, Point b) { return a.y < b.y; });
     std::vector<double> crossings;
     for (int y = std::max(lowest->y, 0); y < std::min(highest->y, pixels.height); ++y) {
         const double centre = y + 0.5;
         crossings.clear();
-        for (size_t k = 0; k < points.size(); ++k) {
-            const Point a = points[k], b = points[(k + 1) % points.size()];
+        for (size_t k = 0; k < corners.size(); ++k) {
+            const Point a = corners[k], b = corners[(k + 1) % corners.size()];
             if ((a.y <= centre) == (b.y <= centre))
                 continue; // the edge does not cross this row's centre line
             crossings.push_back(a.x + (centre - a.y) * (b.x - a.x) / (b.y - a.y));
@@ -462,8 +505,9 @@ void ImageCanvas::Polygon(std::span<const Point> points)
 
 // Scanline fill over a mask of visited pixels, so that it also ends when the
 // region already has the brush colour.
-void ImageCanvas::FloodFill(int x, int y, QRgb border)
+void ImageCanvas::FloodFill(int seedX, int seedY, QRgb border)
 {
+    const int x = device(seedX), y = device(seedY);
     Pixels pixels(m_surface);
     const int width = pixels.width, height = pixels.height;
     if (x < 0 || y < 0 || x >= width || y >= height)

@@ -18,7 +18,13 @@ public:
     // 32 bits per pixel is converted to Format_RGB32 first. The canvas starts
     // with a black pen, a white brush and the platform's default sans-serif
     // face at 8 points, in black.
-    explicit ImageCanvas(QImage &surface);
+    //
+    // At a scale other than 1 the same page is drawn at that many surface
+    // pixels per page pixel (a screen's device pixel ratio): positions and
+    // measures stay those of the page, page pixel v covers surface pixels
+    // ceil(v·scale) .. ceil((v + 1)·scale) - 1, lines are floor(scale) pixels
+    // thick, and text is rendered at the surface's resolution.
+    explicit ImageCanvas(QImage &surface, qreal scale = 1);
     ~ImageCanvas() override;
 
     ImageCanvas(const ImageCanvas &) = delete;
@@ -56,11 +62,14 @@ private:
     struct Caches;
 
     FontEntry &currentFont();
-    TextRendering render(const FontEntry &font, const QString &text, int width) const;
+    TextRendering render(const FontEntry &font, const QString &text, QSize box) const;
     void drawEllipse(int x1, int y1, int x2, int y2, bool fill);
     void drawLine(Point from, Point to);
+    int device(int v) const;
 
     QImage &m_surface;
+    qreal m_scale;
+    int m_line; // thickness of a line on the surface
     QRgb m_pen;
     QRgb m_brush;
     QRgb m_fontColor;

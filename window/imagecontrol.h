@@ -6,7 +6,11 @@
 class QMenu;
 
 // Shows the drawing surface 1:1 from its top-left corner, clipped to its own
-// size, without erasing anything first. Reports presses and releases (the
+// size, without erasing anything first; on a screen whose device pixel ratio
+// is not 1, the copy of the page drawn at the screen's resolution, pixel for
+// pixel. What lies beyond the surface is white.
+//
+// Reports presses and releases at the page pixel under the pointer (the
 // widget keeps the mouse while a button is held, so a release arrives
 // wherever it happens) and opens its popup menu at the mouse when the right
 // button is released. The keyboard's menu key opens nothing.
@@ -18,6 +22,9 @@ public:
     explicit ImageControl(QWidget *parent = nullptr);
 
     void setSurface(const QImage *surface);
+    // The page at the screen's resolution, `scale` pixels per page pixel,
+    // or none on a screen of device pixel ratio 1.
+    void setScreenSurface(const QImage *surface, qreal scale);
     void setPopupMenu(QMenu *menu) { m_popupMenu = menu; }
     QMenu *popupMenu() const { return m_popupMenu; }
 
@@ -33,5 +40,7 @@ protected:
 
 private:
     const QImage *m_surface = nullptr;
+    const QImage *m_screenSurface = nullptr;
+    qreal m_screenScale = 1;
     QMenu *m_popupMenu = nullptr;
 };

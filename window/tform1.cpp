@@ -30,9 +30,9 @@
 #include <QResizeEvent>
 #include <QUrl>
 #include <QWindow>
-#include <QDebug>
 
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 #include <utility>
 
@@ -135,10 +135,7 @@ TForm1::TForm1(QWidget *parent)
     setWindowIcon(calendarIcon());
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_NoSystemBackground);
-    // The snapping, published for the window manager to follow while the
-    // user drags the frame: a client of 20 + 28·k by 20 + 25·m pixels.
-    setBaseSize(20, 20);
-    setSizeIncrement(28, 25);
+    updateSizeHints();
     updateLargestSize();
 
     Image1 = new ImageControl(this);
@@ -293,6 +290,24 @@ void TForm1::frameChanged()
         resizeClient(pending->width, pending->height);
 }
 
+// The snapping, published for the window manager to follow while the user
+// drags the frame: a client of 20 + 28·k by 20 + 25·m pixels. The window
+// system takes these hints in its own pixels, whole ones: at a scale that
+// makes them fractional (1.5: 37.5 pixels a row) rounded hints would have
+// the window manager and the snapping shrink the window row by row, so none
+// are given there.
+void TForm1::updateSizeHints()
+{
+    const qreal scale = devicePixelRatioF();
+    const auto whole = [scale](int pixels) {
+        const qreal device = pixels * scale;
+        return std::abs(device - std::round(device)) < 1e-9;
+    };
+    const bool exact = whole(20) && whole(28) && whole(25);
+    setBaseSize(exact ? QSize(20, 20) : QSize());
+    setSizeIncrement(exact ? QSize(28, 25) : QSize());
+}
+
 // The largest outer size is a client size less the frame. Wayland
 // compositors need no such limit: a maximised or tiled window there must
 // take the size it is given, and the snapping keeps the page on the surface.
@@ -334,6 +349,10 @@ void TForm1::formactivate()
 void TForm1::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
+    // Moved to a screen of another scale, the page is drawn again at its
+    // resolution; the page surface is not touched.
+    if (QWindow *window = windowHandle())
+        connect(window, &QWindow::screenChanged, this, &TForm1::screenChanged, Qt::UniqueConnection);
     frameChanged();
     // The first showing makes the window the program's focused form.
     if (!m_activated) {
@@ -382,8 +401,15 @@ void TForm1::dimention()
 {
     // A client area beyond the largest (maximised on a large screen) holds
     // the largest page the surface has room for.
+    // At a fractional scale a size goes to the window system in its pixels
+    // and comes back rounded, at times a pixel short (670 comes back as 669
+    // at 1.5): a size within that pixel of a snapped one counts as it, lest
+    // the window lose a row of cells to the rounding.
+    const qreal scale = devicePixelRatioF();
+    const int slack = scale == std::round(scale) ? 0 : 1;
     const ClientSize largest = m_bounds.largestClient();
-    const CellSize cell = cellSize(qMin(Image1->width(), largest.width), qMin(Image1->height(), largest.height));
+    const CellSize cell = cellSize(qMin(Image1->width() + slack, largest.width),
+                                   qMin(Image1->height() + slack, largest.height));
     largeur = cell.w;
     hauteur = cell.h;
     // A size the window manager imposes (maximised, full screen, tiled) is
@@ -391,7 +417,7 @@ void TForm1::dimention()
     // Wayland end the program.
     if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))
         return;
-    if (!m_bounds.askForSnap({width(), height()}, {pageWidth(largeur), pageHeight(hauteur)}))
+    if (!m_bounds.askForSnap({width(), height()}, {pageWidth(largeur), pageHeight(hauteur)}, slack))
         return;
     setClientWidth(pageWidth(largeur));
     setClientHeight(pageHeight(hauteur));
@@ -421,7 +447,7 @@ bool TForm1::FormClose()
 
 // ---- Drawing ------------------------------------------------------------
 
-void TForm1::dessine()
+PageState TForm1::pageState() const
 {
     PageState state;
     state.datecourante = datecourante;
@@ -434,9 +460,51 @@ void TForm1::dessine()
     state.orientation = orientation();
     state.visibleWidth = Image1->width();
     state.visibleHeight = Image1->height();
+    return state;
+}
+
+void TForm1::dessine()
+{
+    const PageState state = pageState();
     ::dessine(*m_canvas, state);
+    drawScreenCopy(state);
     Image1->update();
     emit drawn();
+}
+
+void TForm1::screenChanged()
+{
+    updateSizeHints();
+    drawScreenCopy(pageState());
+    Image1->update();
+}
+
+// On a screen of another device pixel ratio than 1 the page is shown drawn
+// at the screen's resolution: a second drawing of the same page on a surface
+// of that many pixels per page pixel, as large as the visible part of the
+// page surface. The page surface itself stays what is saved and printed.
+void TForm1::drawScreenCopy(const PageState &state)
+{
+    const qreal scale = devicePixelRatioF();
+    if (scale == 1) {
+        if (m_screenCanvas) {
+            m_screenCanvas.reset();
+            m_screenSurface = QImage();
+            Image1->setScreenSurface(nullptr, 1);
+        }
+        return;
+    }
+    const QSize visible = QSize(state.visibleWidth, state.visibleHeight).boundedTo(m_surface.size());
+    const QSize needed(int(std::ceil(visible.width() * scale)), int(std::ceil(visible.height() * scale)));
+    if (!m_screenCanvas || scale != m_screenScale || m_screenSurface.width() < needed.width()
+        || m_screenSurface.height() < needed.height()) {
+        m_screenSurface = QImage(needed.expandedTo(m_screenSurface.size()), QImage::Format_RGB32);
+        m_screenSurface.fill(Qt::white);
+        m_screenScale = scale;
+        m_screenCanvas = std::make_unique<ImageCanvas>(m_screenSurface, scale);
+        Image1->setScreenSurface(&m_screenSurface, scale);
+    }
+    ::dessine(*m_screenCanvas, state);
 }
 
 // ---- Year step and timer ------------------------------------------------

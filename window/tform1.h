@@ -15,6 +15,7 @@
 #include <optional>
 
 class Canvas;
+struct PageState;
 class ImageControl;
 class QAction;
 class QFileDialog;
@@ -154,11 +155,19 @@ private:
     void resizeClient(int clientWidth, int clientHeight);
     void frameChanged();
     void updateLargestSize();
+    void updateSizeHints();
     void followWindowSystemSize();
     QFont initialDialogFont() const;
 
+    PageState pageState() const;
+    void drawScreenCopy(const PageState &state);
+    void screenChanged();
+
     QImage m_surface;
     std::unique_ptr<Canvas> m_canvas;
+    QImage m_screenSurface;                 // the page at the screen's resolution,
+    std::unique_ptr<Canvas> m_screenCanvas; // when its device pixel ratio is not 1
+    qreal m_screenScale = 1;
     QString m_startDirectory;
     QFont m_dialogFont; // the font FontDialog1 opens on
     std::unique_ptr<QPrinter> m_printer; // made on first use

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
 
 namespace {
 
@@ -105,9 +106,9 @@ ClientSize WindowBounds::largestClient() const
     return {atLeastOne(largestWidth - m_frame.width()), atLeastOne(largestHeight - m_frame.height())};
 }
 
-bool WindowBounds::askForSnap(ClientSize reported, ClientSize snapped)
+bool WindowBounds::askForSnap(ClientSize reported, ClientSize snapped, int tolerance)
 {
-    if (reported == snapped)
+    if (std::abs(reported.width - snapped.width) <= tolerance && std::abs(reported.height - snapped.height) <= tolerance)
         return false;
     if (m_snapFrom == reported && m_snapTo == snapped) {
         if (++m_refusals >= refusalsTaken)

@@ -94,14 +94,15 @@ public:
     // ---- Snapping --------------------------------------------------------
 
     // Whether to ask for the snapped client size after the window system
-    // reported `reported`. Yes, unless it is already that size, or the window
+    // reported `reported`. Yes, unless it is already that size (within
+    // `tolerance` pixels each way), or the window
     // system has answered the same request, for `snapped`, by going back to
     // `reported` refusalsTaken times in a row: then it imposes that size (a
     // tiling window manager does), and asking again would only be a tug of
     // war. A window system that grants a request says nothing, so one report
     // of the same size again may as well be a new size set from outside,
     // which is asked to snap once more.
-    bool askForSnap(ClientSize reported, ClientSize snapped);
+    bool askForSnap(ClientSize reported, ClientSize snapped, int tolerance = 0);
     static constexpr int refusalsTaken = 2;
 
 private:
