@@ -12,8 +12,10 @@ bench/), interleaved round after round, the order rotating by one each round:
 
 Each run starts in a fresh empty folder (so jourmois reads no settings
 file) under bench/startup_probe, which times it from outside: exec to the X
-MapNotify that makes its window viewable, exec to the first drawing into it,
-and its peak RSS (VmHWM) read --settle milliseconds after that first drawing.
+MapNotify that makes its window viewable (the quartiles show the spread of
+the runs), the processor time its threads had used by then, exec to the
+first drawing into the window, and its peak RSS (VmHWM) read --settle
+milliseconds after that first drawing.
 One round before the counted ones warms the disk cache and is not counted.
 
 Prints the medians, then jourmois ÷ bare window, and as the last line
@@ -44,13 +46,23 @@ def fail(message):
     sys.exit(f"startup.py: {message}")
 
 
+def scale_factor(text):
+    try:
+        valid = float(text) > 0
+    except ValueError:
+        valid = False
+    if not valid:
+        raise argparse.ArgumentTypeError(f"not a positive scale factor: {text}")
+    return text
+
+
 def options():
     parser = argparse.ArgumentParser(description="Start-up of jourmois against a bare Qt window.")
     parser.add_argument("--build", type=pathlib.Path, default=SOURCE / "build-bench",
                         help="build directory (default: %(default)s)")
     parser.add_argument("--rounds", type=int, default=11, help="counted rounds (default: %(default)s)")
     parser.add_argument("--wm", choices=["openbox"], help="run under this window manager")
-    parser.add_argument("--scale", help="QT_SCALE_FACTOR for the three programs")
+    parser.add_argument("--scale", type=scale_factor, help="QT_SCALE_FACTOR for the three programs")
     parser.add_argument("--settle", type=int, default=600,
                         help="milliseconds from the first paint to the RSS reading (default: %(default)s, "
                              "past jourmois's redraw 500 ms after its first showing)")
@@ -122,7 +134,7 @@ def stop(process):
 
 
 def measure(probe, command, settle, environment):
-    """One run in a fresh start-up folder: (map ms, paint ms, peak RSS MiB)."""
+    """One run in a fresh start-up folder: (map ms, CPU ms to the map, paint ms, peak RSS MiB)."""
     folder = tempfile.mkdtemp(prefix="jourmois-startup-")
     try:
         answer = subprocess.run([str(probe), "--settle", str(settle), "--", *command], cwd=folder,
@@ -132,7 +144,14 @@ def measure(probe, command, settle, environment):
     if answer.returncode != 0:
         fail(f"{' '.join(command)}: {answer.stderr.strip()}")
     values = dict(field.split("=") for field in answer.stdout.split())
-    return float(values["map_ms"]), float(values["paint_ms"]), int(values["peak_rss_kib"]) / 1024
+    return (float(values["map_ms"]), float(values["map_cpu_ms"]), float(values["paint_ms"]),
+            int(values["peak_rss_kib"]) / 1024)
+
+
+def quartiles(values):
+    """The first and third quartiles, "q1–q3": how much the runs spread."""
+    first, _, third = statistics.quantiles(values, n=4) if len(values) > 1 else values * 3
+    return f"{first:.1f}–{third:.1f}"
 
 
 def main():
@@ -149,9 +168,9 @@ def main():
             fail(f"{path} is missing: build the targets jourmois, bare_window and startup_probe in {build}")
 
     runtime = tempfile.mkdtemp(prefix="jourmois-startup-runtime-")
-    server, display = start_xvfb()
-    bus = manager = None
+    server = bus = manager = None
     try:
+        server, display = start_xvfb()
         bus, bus_address = start_session_bus()
         environment = {key: value for key, value in os.environ.items()
                        if not key.startswith(("LC_", "QT_", "WAYLAND_")) and key not in ("LANGUAGE", "TZ")}
@@ -175,17 +194,19 @@ def main():
         stop(server)
         shutil.rmtree(runtime, ignore_errors=True)
 
-    medians = {name: [statistics.median(run[i] for run in runs) for i in range(3)]
+    medians = {name: [statistics.median(run[i] for run in runs) for i in range(4)]
                for name, runs in results.items()}
     print(f"Medians of {parsed.rounds} interleaved rounds on Xvfb {SCREEN}, "
           f"{parsed.wm or 'no window manager'}, QT_SCALE_FACTOR={parsed.scale or 1}")
-    print(f"{'program':<22}{'exec→map ms':>13}{'exec→paint ms':>15}{'peak RSS MiB':>14}")
-    for name, (mapped, painted, peak) in medians.items():
-        print(f"{name:<22}{mapped:>13.1f}{painted:>15.1f}{peak:>14.1f}")
+    print(f"{'program':<22}{'exec→map ms':>13}{'(quartiles)':>16}{'CPU ms':>8}{'exec→paint ms':>15}"
+          f"{'peak RSS MiB':>14}")
+    for name, (mapped, processor, painted, peak) in medians.items():
+        print(f"{name:<22}{mapped:>13.1f}{quartiles([run[0] for run in results[name]]):>16}{processor:>8.1f}"
+              f"{painted:>15.1f}{peak:>14.1f}")
     jourmois = medians["jourmois"]
     for floor, label in (("bare window", "bare window"), ("bare window + label", "bare window with one label")):
         print(f"jourmois ÷ {label}: time {jourmois[0] / medians[floor][0]:.2f}, "
-              f"memory {jourmois[2] / medians[floor][2]:.2f}")
+              f"memory {jourmois[3] / medians[floor][3]:.2f}")
 
 
 if __name__ == "__main__":

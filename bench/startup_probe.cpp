@@ -4,11 +4,14 @@
 //
 // Runs PROGRAM on $DISPLAY and prints one line:
 //
-//   map_ms=51.234 paint_ms=55.102 peak_rss_kib=40876
+//   map_ms=51.234 map_cpu_ms=44.020 paint_ms=55.102 peak_rss_kib=40876
 //
 // map_ms     from the exec to the MapNotify that makes the program's top-level
 //            window viewable: its own map without a window manager; under
 //            one, the later of its map inside the frame and the frame's map.
+// map_cpu_ms the processor time the program's threads had used by then
+//            (/proc/<pid>/task/*/schedstat): less at the mercy of other
+//            work on a shared machine than the time on the clock.
 // paint_ms   from the exec to the first drawing into that window once mapped
 //            (the first DAMAGE report on it), that is Qt's first flush of
 //            its backing store.
@@ -38,6 +41,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -85,6 +89,21 @@ std::optional<long> peakResidentKib(pid_t pid)
             return std::strtol(line.c_str() + 6, nullptr, 10);
     }
     return std::nullopt;
+}
+
+// Processor time of a live process's threads, in nanoseconds.
+Nanoseconds processorTime(pid_t pid)
+{
+    Nanoseconds total = 0;
+    const std::filesystem::path tasks = "/proc/" + std::to_string(pid) + "/task";
+    std::error_code error;
+    for (const auto &task : std::filesystem::directory_iterator(tasks, error)) {
+        std::ifstream schedstat(task.path() / "schedstat");
+        Nanoseconds onCpu = 0;
+        if (schedstat >> onCpu)
+            total += onCpu;
+    }
+    return total;
 }
 
 struct Options
@@ -251,8 +270,8 @@ public:
         ::close(exitWatch);
         if (!peak)
             fail("cannot read VmHWM of the program");
-        std::printf("map_ms=%.3f paint_ms=%.3f peak_rss_kib=%ld\n", milliseconds(*m_map - start),
-                    milliseconds(*m_paint - start), *peak);
+        std::printf("map_ms=%.3f map_cpu_ms=%.3f paint_ms=%.3f peak_rss_kib=%ld\n", milliseconds(*m_map - start),
+                    milliseconds(m_mapCpu), milliseconds(*m_paint - start), *peak);
         return 0;
     }
 
@@ -328,6 +347,7 @@ private:
                 // its Expose event, paint, and send the picture.
                 m_resetSequence = std::uint16_t(xcb_damage_subtract(m_connection, known.damage, XCB_NONE, XCB_NONE).sequence);
                 xcb_flush(m_connection);
+                m_mapCpu = processorTime(m_pid);
                 return;
             }
         }
@@ -342,6 +362,7 @@ private:
     xcb_window_t m_target = 0;
     std::uint16_t m_resetSequence = 0;
     std::optional<Nanoseconds> m_map;
+    Nanoseconds m_mapCpu = 0;
     std::optional<Nanoseconds> m_paint;
 };
 
