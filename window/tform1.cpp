@@ -20,6 +20,7 @@
 #include <QFontDialog>
 #include <QImageWriter>
 #include <QInputDialog>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
@@ -137,6 +138,7 @@ TForm1::TForm1(QWidget *parent)
     Timer1 = new WindowTimer(this);
     buildMenu();
     Image1->setPopupMenu(PopupMenu1);
+    setUpKeyboard();
 
     connect(Image1, &ImageControl::mouseDown, this, &TForm1::Image1MouseDown);
     connect(Image1, &ImageControl::mouseUp, this, &TForm1::Image1MouseUp);
@@ -667,4 +669,65 @@ void TForm1::Credit1Click()
 void TForm1::Quitter1Click()
 {
     guarded(this, [this] { close(); });
+}
+
+// ---- Keyboard -----------------------------------------------------------
+
+void TForm1::setUpKeyboard()
+{
+    // The page takes the focus when the window is activated, by Tab or by a
+    // click, so that keys reach the window.
+    Image1->setFocusPolicy(Qt::StrongFocus);
+
+    // The desktop's standard keys for three commands, shown beside their
+    // captions. The actions belong to the window too, so the keys work with
+    // the menu closed; their commands stay queued. Ctrl+S, Ctrl+P and Ctrl+Q
+    // where the desktop's key scheme names none (Windows-like schemes have
+    // no quit key).
+    const auto shortcut = [this](QAction *action, QKeySequence::StandardKey standard, QKeyCombination fallback) {
+        QList<QKeySequence> keys = QKeySequence::keyBindings(standard);
+        if (keys.isEmpty())
+            keys = {QKeySequence(fallback)};
+        action->setShortcuts(keys);
+        action->setShortcutContext(Qt::WindowShortcut);
+        action->setShortcutVisibleInContextMenu(true);
+        addAction(action);
+    };
+    shortcut(Enregistrer1, QKeySequence::Save, Qt::CTRL | Qt::Key_S);
+    shortcut(Imprimer1, QKeySequence::Print, Qt::CTRL | Qt::Key_P);
+    shortcut(Quitter1, QKeySequence::Quit, Qt::CTRL | Qt::Key_Q);
+}
+
+void TForm1::keyPressEvent(QKeyEvent *event)
+{
+    if (!pageKeyDown(event->key(), event->modifiers()))
+        QWidget::keyPressEvent(event);
+}
+
+bool TForm1::pageKeyDown(int key, Qt::KeyboardModifiers shift)
+{
+    // With a modifier the key is left to shortcuts.
+    if (shift & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return false;
+    if (key == Qt::Key_Home) {
+        Aujourdhui1Click();
+        return true;
+    }
+    bool pageKey = false;
+    guarded(this, [&] {
+        const YearMonthDay shown = DecodeDate(datecourante);
+        const PageView before{shown.year, datechoisie};
+        const std::optional<PageView> after = pageAfterKey(before, datedujour, {orientation(), sundayPosition()}, key);
+        if (!after)
+            return;
+        pageKey = true;
+        if (*after == before)
+            return;
+        // A new year is shown as the arrows show it: same month, day 1.
+        if (after->year != before.year)
+            datecourante = EncodeDate(after->year, shown.month, 1);
+        datechoisie = after->picked;
+        dessine();
+    });
+    return pageKey;
 }

@@ -135,6 +135,20 @@ public:
     // written; either way the earlier file, if any, is left whole.
     void saveSurface(const QString &fileName) const;
 
+    // ---- Keyboard ------------------------------------------------------
+    // A key pressed while the window has the focus, with its modifiers.
+    // Without Ctrl, Alt, Shift or Meta (the keypad's mark aside): Page Up /
+    // Page Down and the arrows change the page by pageAfterKey, Home does
+    // what "Aujourd'hui" does. True when the key was one of these; the timer
+    // is never touched, so a held key repeats at the keyboard's own rate.
+    bool pageKeyDown(int key, Qt::KeyboardModifiers shift);
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    void setUpKeyboard();
+
 signals:
     // The page has just been drawn afresh on the surface.
     void drawn();

@@ -1,8 +1,22 @@
 // The keyboard: the rule that turns a key into the next shown year and pick,
-// then the window driven by real key events.
+// then the window driven by real key events, and the commands' shortcuts
+// through the real dialogs.
+#include "dialogtesting.h"
+
+#include "page/dessine.h"
+#include "window/imagecontrol.h"
 #include "window/pagekeys.h"
 
 #include <QDate>
+#include <QFile>
+#include <QFileDialog>
+#include <QKeyEvent>
+#include <QKeySequence>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QSignalSpy>
 #include <QTest>
 
 Q_DECLARE_METATYPE(Qt::Key)
@@ -28,6 +42,39 @@ QDate qdate(std::optional<DateValue> value)
 // The clock of the window tests: 15 March 2024, a Friday.
 const QDate today(2024, 3, 15);
 
+int shownYear(const TForm1 &form)
+{
+    return DecodeDate(form.datecourante).year;
+}
+
+// A key as the keyboard sends it: through the platform window to the focus
+// widget, and on up to the window; shortcuts first.
+void press(TForm1 &form, QKeyCombination key)
+{
+    QTest::keyClick(form.windowHandle(), key.key(), key.keyboardModifiers());
+}
+
+// Makes the shown form the active window, as a user's first look at it
+// does, and lets any pending redraw happen.
+bool activate(FormFixture &fixture)
+{
+    fixture.form->activateWindow();
+    const bool active = QTest::qWaitForWindowActive(fixture.form.get());
+    fixture.settle();
+    return active;
+}
+
+// The cell of a day of the shown year, as the window draws it now.
+QRect dayBox(const TForm1 &form, QDate date)
+{
+    const int w = form.largeur, h = form.hauteur;
+    const Point origin = blockOrigin(w, h, (date.month() - 1) / 4, (date.month() - 1) % 4);
+    const int position = decalage(date.year(), date.month(), form.sundayPosition()) + date.day() - 1;
+    const Point cell = dayCell(position % 7, position / 7, form.orientation());
+    const Point corner = cellOrigin(w, h, origin, cell.x, cell.y);
+    return QRect(corner.x, corner.y, w, h);
+}
+
 } // namespace
 
 class TestKeyboard : public QObject
@@ -38,6 +85,22 @@ private slots:
     void keyRule_data();
     void keyRule();
     void otherKeysAreNotThePages();
+
+    void initTestCase();
+    void init();
+    void thePageHasTheFocus();
+    void keysThroughTheWindow_data();
+    void keysThroughTheWindow();
+    void greenDayFollowsTheKeys_data();
+    void greenDayFollowsTheKeys();
+    void heldKeyLeavesTheTimerAlone();
+    void homeIsToday();
+    void shortcutsShownInTheMenu();
+    void saveAndPrintShortcuts();
+    void quitShortcut();
+
+private:
+    UnansweredDialogs *m_unanswered = nullptr;
 };
 
 void TestKeyboard::keyRule_data()
@@ -173,6 +236,252 @@ void TestKeyboard::otherKeysAreNotThePages()
     for (const Qt::Key key : {Qt::Key_Home, Qt::Key_End, Qt::Key_Menu, Qt::Key_Space, Qt::Key_Return, Qt::Key_Tab,
                               Qt::Key_S, Qt::Key_Escape})
         QVERIFY2(!pageAfterKey(view, *dateValue(today), {}, key).has_value(), qPrintable(QString::number(key, 16)));
+}
+
+void TestKeyboard::initTestCase()
+{
+    m_unanswered = new UnansweredDialogs;
+}
+
+void TestKeyboard::init()
+{
+    m_unanswered->closed.clear();
+    dropPendingAnswers();
+}
+
+// Activating the window puts the focus on the page, where keys arrive.
+void TestKeyboard::thePageHasTheFocus()
+{
+    FormFixture fixture;
+    QVERIFY(activate(fixture));
+    QCOMPARE(QApplication::focusWidget(), fixture.form->Image1);
+}
+
+void TestKeyboard::keysThroughTheWindow_data()
+{
+    QTest::addColumn<bool>("vertical");
+    QTest::addColumn<bool>("sundayFirst");
+    QTest::addColumn<QKeySequence>("keys");
+    QTest::addColumn<int>("expectedYear");
+    QTest::addColumn<QDate>("expectedPick");
+    QTest::addColumn<int>("draws");
+
+    QTest::newRow("rows: Right picks today, Right, Down")
+        << false << false << QKeySequence(Qt::Key_Right, Qt::Key_Right, Qt::Key_Down) << 2024 << QDate(2024, 3, 23)
+        << 3;
+    QTest::newRow("columns: Down picks today, Down, Right")
+        << true << false << QKeySequence(Qt::Key_Down, Qt::Key_Down, Qt::Key_Right) << 2024 << QDate(2024, 3, 23)
+        << 3;
+    QTest::newRow("columns, Sunday first: Up, Up, Left")
+        << true << true << QKeySequence(Qt::Key_Up, Qt::Key_Up, Qt::Key_Left) << 2024 << QDate(2024, 3, 7) << 3;
+    QTest::newRow("the keypad's arrows")
+        << false << false
+        << QKeySequence(Qt::KeypadModifier | Qt::Key_Right, Qt::KeypadModifier | Qt::Key_Up,
+                        Qt::KeypadModifier | Qt::Key_PageDown)
+        << 2025 << QDate(2024, 3, 8) << 3;
+    QTest::newRow("Page Down twice, then Left: 1 January 2026")
+        << false << false << QKeySequence(Qt::Key_PageDown, Qt::Key_PageDown, Qt::Key_Left) << 2026
+        << QDate(2026, 1, 1) << 3;
+    QTest::newRow("Page Up, Home: back to today's year, nothing picked")
+        << false << false << QKeySequence(Qt::Key_PageUp, Qt::Key_Home) << 2024 << QDate() << 2;
+    QTest::newRow("with a modifier the keys are not the page's")
+        << false << false
+        << QKeySequence(Qt::ShiftModifier | Qt::Key_Right, Qt::ControlModifier | Qt::Key_Down,
+                        Qt::AltModifier | Qt::Key_PageDown, Qt::MetaModifier | Qt::Key_Home)
+        << 2024 << QDate() << 0;
+    QTest::newRow("other keys do nothing")
+        << false << false << QKeySequence(Qt::Key_Space, Qt::Key_Return, Qt::Key_End, Qt::Key_Menu) << 2024
+        << QDate() << 0;
+}
+
+// Real key presses reach the page; the marks set by the menu decide which
+// way the arrows go.
+void TestKeyboard::keysThroughTheWindow()
+{
+    QFETCH(bool, vertical);
+    QFETCH(bool, sundayFirst);
+    QFETCH(QKeySequence, keys);
+    QFETCH(int, expectedYear);
+    QFETCH(QDate, expectedPick);
+    QFETCH(int, draws);
+    FormFixture fixture;
+    TForm1 &form = *fixture.form;
+    QVERIFY(activate(fixture));
+    if (vertical)
+        runCommand(form.Vertical1);
+    if (sundayFirst)
+        runCommand(form.Debut1);
+
+    QSignalSpy drawn(&form, &TForm1::drawn);
+    for (int k = 0; k < keys.count(); ++k)
+        press(form, keys[k]);
+
+    QCOMPARE(shownYear(form), expectedYear);
+    QCOMPARE(qdate(form.datechoisie), expectedPick);
+    QCOMPARE(drawn.count(), draws);
+    QVERIFY(!form.PopupMenu1->isVisible());
+    QCOMPARE(QApplication::activePopupWidget(), nullptr);
+    QCOMPARE(QApplication::activeModalWidget(), nullptr);
+}
+
+void TestKeyboard::greenDayFollowsTheKeys_data()
+{
+    QTest::addColumn<bool>("vertical");
+    QTest::addColumn<bool>("sundayFirst");
+    QTest::newRow("rows, Sunday last") << false << false;
+    QTest::newRow("columns, Sunday first") << true << true;
+}
+
+// On the page: the first key turns today green, the next moves the green to
+// the next day and gives today its fuchsia back.
+void TestKeyboard::greenDayFollowsTheKeys()
+{
+    QFETCH(bool, vertical);
+    QFETCH(bool, sundayFirst);
+    FormFixture fixture;
+    TForm1 &form = *fixture.form;
+    QVERIFY(activate(fixture));
+    if (vertical)
+        runCommand(form.Vertical1);
+    if (sundayFirst)
+        runCommand(form.Debut1);
+    const Qt::Key next = vertical ? Qt::Key_Down : Qt::Key_Right;
+    const QRect ides = dayBox(form, today);
+    const QRect after = dayBox(form, today.addDays(1));
+    QCOMPARE(countInk(form.surface(), ides, PageColor::green), 0);
+    QVERIFY(countInk(form.surface(), ides, PageColor::fuchsia) > 0);
+
+    press(form, next);
+    QVERIFY(countInk(form.surface(), ides, PageColor::green) > 0);
+    QCOMPARE(countInk(form.surface(), ides, PageColor::fuchsia), 0);
+
+    press(form, next);
+    QVERIFY(countInk(form.surface(), after, PageColor::green) > 0);
+    QCOMPARE(countInk(form.surface(), ides, PageColor::green), 0);
+    QVERIFY(countInk(form.surface(), ides, PageColor::fuchsia) > 0);
+}
+
+// A held key arrives as repeated presses; each steps once and none touches
+// the timer, not even at a limit (where a held arrow would stop its repeat)
+// or while a redraw is pending.
+void TestKeyboard::heldKeyLeavesTheTimerAlone()
+{
+    FormFixture fixture;
+    TForm1 &form = *fixture.form;
+    QVERIFY(activate(fixture));
+    form.datecourante = EncodeDate(2197, 3, 1);
+    form.resize(900, 700);
+    QCOMPARE(form.Timer1->Tag, 6);
+    QCOMPARE(form.Timer1->Interval(), 500);
+
+    QSignalSpy drawn(&form, &TForm1::drawn);
+    for (int k = 0; k < 4; ++k) {
+        QKeyEvent repeat(QEvent::KeyPress, Qt::Key_PageDown, Qt::NoModifier, QString(), k > 0);
+        QApplication::sendEvent(form.Image1, &repeat);
+    }
+    QCOMPARE(shownYear(form), 2199);
+    QCOMPARE(form.datecourante, EncodeDate(2199, 3, 1));
+    QCOMPARE(drawn.count(), 2); // 2198, 2199; then nothing left to change
+    QCOMPARE(form.Timer1->Tag, 6);
+    QCOMPARE(form.Timer1->Interval(), 500);
+}
+
+// Home does what "Aujourd'hui" does: the clock's year now, the pick and
+// the start-up day kept.
+void TestKeyboard::homeIsToday()
+{
+    FormFixture fixture;
+    TForm1 &form = *fixture.form;
+    QVERIFY(activate(fixture));
+    press(form, Qt::Key_Right);
+    press(form, Qt::Key_PageDown);
+    setClock([] { return EncodeDate(2025, 1, 2) + 0.5; });
+    press(form, Qt::Key_Home);
+    QCOMPARE(shownYear(form), 2025);
+    QCOMPARE(qdate(form.datechoisie), today);
+    QCOMPARE(form.datedujour, *dateValue(today));
+}
+
+void TestKeyboard::shortcutsShownInTheMenu()
+{
+    FormFixture fixture;
+    TForm1 &form = *fixture.form;
+    const QList<std::pair<QAction *, QKeySequence>> expected = {
+        {form.Enregistrer1, QKeySequence(Qt::CTRL | Qt::Key_S)},
+        {form.Imprimer1, QKeySequence(Qt::CTRL | Qt::Key_P)},
+        {form.Quitter1, QKeySequence(Qt::CTRL | Qt::Key_Q)},
+    };
+    for (const auto &[action, keys] : expected) {
+        QCOMPARE(action->shortcut(), keys);
+        QVERIFY(action->isShortcutVisibleInContextMenu());
+        // Also the window's own, so that they work with the menu closed.
+        QVERIFY(form.actions().contains(action));
+        QCOMPARE(action->shortcutContext(), Qt::WindowShortcut);
+    }
+    // No other item has a key of its own.
+    for (QAction *action : {form.Aujourdhui1, form.Anne1, form.Police1, form.Debut1, form.Fin1, form.Horizontal1,
+                            form.Vertical1, form.Credit1})
+        QVERIFY2(action->shortcut().isEmpty(), qPrintable(action->text()));
+}
+
+// Ctrl+S and Ctrl+P run their commands through the real dialogs, as the
+// menu's items do.
+void TestKeyboard::saveAndPrintShortcuts()
+{
+    FormFixture fixture;
+    TForm1 &form = *fixture.form;
+    QVERIFY(activate(fixture));
+
+    bool saveShown = false;
+    whenDialog<QFileDialog>([&](QFileDialog *dialog) {
+        saveShown = true;
+        auto *edit = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        if (!edit)
+            return; // left for UnansweredDialogs, which names it
+        edit->setText(QStringLiteral("annee"));
+        QTest::keyClick(edit, Qt::Key_Return);
+    });
+    press(form, Qt::CTRL | Qt::Key_S);
+    QVERIFY(saveShown);
+    const QImage saved(fixture.path(QStringLiteral("annee.bmp")));
+    QCOMPARE(saved.size(), QSize(1600, 1200));
+
+    const QString pdf = fixture.path(QStringLiteral("page.pdf"));
+    form.printer().setOutputFormat(QPrinter::PdfFormat);
+    form.printer().setOutputFileName(pdf);
+    bool printShown = false;
+    whenDialog<QPrintDialog>([&](QPrintDialog *dialog) {
+        printShown = true;
+        dialog->accept();
+    });
+    // The offscreen platform leaves the closed dialog active; a desktop
+    // gives the activation back to the window.
+    QVERIFY(activate(fixture));
+    press(form, Qt::CTRL | Qt::Key_P);
+    QVERIFY(printShown);
+    QFile printed(pdf);
+    QVERIFY(printed.open(QIODevice::ReadOnly));
+    QCOMPARE(printed.read(4), QByteArray("%PDF"));
+    QCOMPARE(m_unanswered->closed, QStringList());
+}
+
+// Ctrl+Q closes the window, which writes the settings and ends the program.
+void TestKeyboard::quitShortcut()
+{
+    FormFixture fixture;
+    TForm1 &form = *fixture.form;
+    QVERIFY(activate(fixture));
+    runCommand(form.Debut1);
+    QTimer::singleShot(0, &form, [&form] { press(form, Qt::CTRL | Qt::Key_Q); });
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    connect(&watchdog, &QTimer::timeout, qApp, [] { QCoreApplication::exit(99); });
+    watchdog.start(10000);
+    QCOMPARE(QApplication::exec(), 0);
+    QVERIFY(!form.isVisible());
+    QFile settings(fixture.path(QStringLiteral("jourmois.ini")));
+    QVERIFY(settings.open(QIODevice::ReadOnly));
+    QVERIFY(settings.readAll().startsWith("10\r\n"));
 }
 
 QTEST_MAIN(TestKeyboard)
