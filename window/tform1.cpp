@@ -8,11 +8,13 @@
 #include "window/errorbox.h"
 #include "window/errors.h"
 #include "window/imagecontrol.h"
+#include "window/pageaccessible.h"
 #include "window/pagekeys.h"
 #include "window/settingsfile.h"
 #include "window/strtoint.h"
 #include "window/windowtimer.h"
 
+#include <QAccessible>
 #include <QBuffer>
 #include <QDesktopServices>
 #include <QDir>
@@ -139,6 +141,7 @@ TForm1::TForm1(QWidget *parent)
     buildMenu();
     Image1->setPopupMenu(PopupMenu1);
     setUpKeyboard();
+    setUpAccessibility();
 
     connect(Image1, &ImageControl::mouseDown, this, &TForm1::Image1MouseDown);
     connect(Image1, &ImageControl::mouseUp, this, &TForm1::Image1MouseUp);
@@ -698,6 +701,11 @@ void TForm1::setUpKeyboard()
     shortcut(Quitter1, QKeySequence::Quit, Qt::CTRL | Qt::Key_Q);
 }
 
+PageView TForm1::pageView() const
+{
+    return {DecodeDate(datecourante).year, datechoisie};
+}
+
 void TForm1::keyPressEvent(QKeyEvent *event)
 {
     if (!pageKeyDown(event->key(), event->modifiers()))
@@ -715,8 +723,7 @@ bool TForm1::pageKeyDown(int key, Qt::KeyboardModifiers shift)
     }
     bool pageKey = false;
     guarded(this, [&] {
-        const YearMonthDay shown = DecodeDate(datecourante);
-        const PageView before{shown.year, datechoisie};
+        const PageView before = pageView();
         const std::optional<PageView> after = pageAfterKey(before, datedujour, {orientation(), sundayPosition()}, key);
         if (!after)
             return;
@@ -725,9 +732,44 @@ bool TForm1::pageKeyDown(int key, Qt::KeyboardModifiers shift)
             return;
         // A new year is shown as the arrows show it: same month, day 1.
         if (after->year != before.year)
-            datecourante = EncodeDate(after->year, shown.month, 1);
+            datecourante = EncodeDate(after->year, DecodeDate(datecourante).month, 1);
         datechoisie = after->picked;
         dessine();
     });
     return pageKey;
+}
+
+// ---- Screen readers -----------------------------------------------------
+
+void TForm1::setUpAccessibility()
+{
+    installPageAccessibility();
+    accessibilityNotifier = [](QAccessibleEvent *event) { QAccessible::updateAccessibility(event); };
+    // Every change of the year or the pick is followed by a drawing.
+    connect(this, &TForm1::drawn, this, &TForm1::announcePage);
+}
+
+void TForm1::announcePage()
+{
+    const PageView view = pageView();
+    const QString name = calendarName(view.year);
+    const QString description = pickedDayText(view, datedujour, processNames());
+    // The first drawing only notes the texts: nothing has changed for a
+    // reader yet.
+    const bool first = m_spokenName.isEmpty();
+    const bool nameChanged = std::exchange(m_spokenName, name) != name;
+    const bool descriptionChanged = std::exchange(m_spokenDescription, description) != description;
+    if (first || !accessibilityNotifier)
+        return;
+    if (nameChanged) {
+        QAccessibleEvent event(Image1, QAccessible::NameChanged);
+        accessibilityNotifier(&event);
+    }
+    if (descriptionChanged) {
+        // Readers on Linux follow the description; others read the value.
+        QAccessibleEvent event(Image1, QAccessible::DescriptionChanged);
+        accessibilityNotifier(&event);
+        QAccessibleValueChangeEvent value(Image1, description);
+        accessibilityNotifier(&value);
+    }
 }
