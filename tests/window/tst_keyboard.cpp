@@ -54,8 +54,8 @@ void press(TForm1 &form, QKeyCombination key)
     QTest::keyClick(form.windowHandle(), key.key(), key.keyboardModifiers());
 }
 
-// Makes the shown form the active window, as a user's first look at it
-// does, and lets any pending redraw happen.
+// Makes the shown form the active window, as the desktop does with a new
+// window, and lets any pending redraw happen.
 bool activate(FormFixture &fixture)
 {
     fixture.form->activateWindow();
