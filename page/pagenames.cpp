@@ -9,6 +9,10 @@ namespace {
 constexpr const char *frenchWeekdays[7] = {"Dim", "Lun", "Mar", "Mer", "Jeu", "Ven", "Sam"};
 constexpr const char *frenchMonths[12] = {"Janvier", "Février", "Mars", "Avril", "Mai", "Juin",
                                           "Juillet", "Août", "Septembre", "Octobre", "Novembre", "Décembre"};
+// In a date the names are written in lower case: "jeudi 1 janvier".
+constexpr const char *frenchFullWeekdays[7] = {"dimanche", "lundi", "mardi", "mercredi", "jeudi", "vendredi", "samedi"};
+constexpr const char *frenchMonthsInDate[12] = {"janvier", "février", "mars", "avril", "mai", "juin",
+                                                "juillet", "août", "septembre", "octobre", "novembre", "décembre"};
 
 // The value of the LC_TIME category, as the C library resolves it.
 QString timeCategory(const QProcessEnvironment &environment)
@@ -38,14 +42,13 @@ struct DayNumbers
     }
 };
 
-// Read once: the locale does not change under a running program.
+} // namespace
+
 const LocaleNames &processNames()
 {
     static const LocaleNames names = localeNames(QProcessEnvironment::systemEnvironment());
     return names;
 }
-
-} // namespace
 
 LocaleNames localeNames(const QProcessEnvironment &environment)
 {
@@ -54,15 +57,22 @@ LocaleNames localeNames(const QProcessEnvironment &environment)
     const bool hasNames = locale.language() != QLocale::C;
 
     LocaleNames names;
+    // The locale's name, or the French stand-in where it has none.
+    const auto pick = [hasNames](const auto &localeName, const char *standIn) {
+        const QString name = hasNames ? localeName() : QString();
+        return name.isEmpty() ? QString::fromUtf8(standIn) : name;
+    };
     for (int weekday = 1; weekday <= 7; ++weekday) {
         // Qt numbers the days from 1 = Monday to 7 = Sunday.
-        const QString name = hasNames ? locale.dayName(weekday == 1 ? 7 : weekday - 1, QLocale::ShortFormat)
-                                      : QString();
-        names.weekdays[size_t(weekday - 1)] = name.isEmpty() ? QString::fromUtf8(frenchWeekdays[weekday - 1]) : name;
+        const int qtDay = weekday == 1 ? 7 : weekday - 1;
+        const size_t k = size_t(weekday - 1);
+        names.weekdays[k] = pick([&] { return locale.dayName(qtDay, QLocale::ShortFormat); }, frenchWeekdays[k]);
+        names.fullWeekdays[k] = pick([&] { return locale.dayName(qtDay, QLocale::LongFormat); }, frenchFullWeekdays[k]);
     }
     for (int month = 1; month <= 12; ++month) {
-        const QString name = hasNames ? locale.standaloneMonthName(month, QLocale::LongFormat) : QString();
-        names.months[size_t(month - 1)] = name.isEmpty() ? QString::fromUtf8(frenchMonths[month - 1]) : name;
+        const size_t k = size_t(month - 1);
+        names.months[k] = pick([&] { return locale.standaloneMonthName(month, QLocale::LongFormat); }, frenchMonths[k]);
+        names.monthsInDate[k] = pick([&] { return locale.monthName(month, QLocale::LongFormat); }, frenchMonthsInDate[k]);
     }
     return names;
 }

@@ -1,6 +1,7 @@
 // The texts of the page that come from the user's locale: weekday and month
 // names, and the year. Where the locale supplies no names (the C/POSIX
-// locale), French names stand in.
+// locale), French names stand in. The full names are the ones a date is
+// read with, "jeudi 1 janvier 2026", for screen readers.
 #pragma once
 
 #include <QString>
@@ -12,6 +13,8 @@ struct LocaleNames
 {
     std::array<QString, 7> weekdays; // abbreviated, index 0 = Sunday
     std::array<QString, 12> months;  // full, as they stand alone, index 0 = January
+    std::array<QString, 7> fullWeekdays; // full, as in a date, index 0 = Sunday
+    std::array<QString, 12> monthsInDate; // full, as in a date (genitive where the language has one)
 };
 
 class QProcessEnvironment;
@@ -22,6 +25,10 @@ class QProcessEnvironment;
 // no part). An empty value, "C", "POSIX", "C.<codeset>" or a locale Qt does
 // not know gives the French stand-ins.
 LocaleNames localeNames(const QProcessEnvironment &environment);
+
+// The names for the process's own environment, read once: the locale does
+// not change under a running program.
+const LocaleNames &processNames();
 
 // Abbreviated name of weekday 1 = Sunday .. 7 = Saturday, for the process's
 // own environment ("Dim", "Lun", ... in French).

@@ -8,6 +8,7 @@
 #include "window/errorbox.h"
 #include "window/errors.h"
 #include "window/imagecontrol.h"
+#include "window/pagekeys.h"
 #include "window/settingsfile.h"
 #include "window/strtoint.h"
 #include "window/windowbounds.h"
@@ -45,10 +46,6 @@ constexpr int idle = 0;
 constexpr int repeatingDown = 4;
 constexpr int repeatingUp = 5;
 constexpr int redrawPending = 6;
-
-// The year arrows step within these years; the year entry reaches 1..9999.
-constexpr int arrowFirstYear = 1900;
-constexpr int arrowLastYear = 2199;
 
 // The two items of a pair of marks: exactly one is checked.
 void checkOnly(QAction *checked, QAction *unchecked)
@@ -145,6 +142,8 @@ TForm1::TForm1(QWidget *parent)
     connect(&m_sizeCheck, &QTimer::timeout, this, &TForm1::followWindowSystemSize);
     buildMenu();
     Image1->setPopupMenu(PopupMenu1);
+    setUpKeyboard();
+    setUpAccessibility();
 
     connect(Image1, &ImageControl::mouseDown, this, &TForm1::Image1MouseDown);
     connect(Image1, &ImageControl::mouseUp, this, &TForm1::Image1MouseUp);
@@ -513,16 +512,11 @@ void TForm1::incdec(int code)
 {
     const YearMonthDay shown = DecodeDate(datecourante);
     int year = shown.year;
-    if (code == repeatingDown) {
-        if (--year < arrowFirstYear) {
-            year = arrowFirstYear;
+    if (code == repeatingDown || code == repeatingUp) {
+        const YearStep step = stepYear(year, code == repeatingDown ? -1 : 1);
+        year = step.year;
+        if (step.stopped)
             Timer1->Tag = idle;
-        }
-    } else if (code == repeatingUp) {
-        if (++year > arrowLastYear) {
-            year = arrowLastYear;
-            Timer1->Tag = idle;
-        }
     }
     datecourante = EncodeDate(year, shown.month, 1);
     dessine();

@@ -3,6 +3,7 @@
 #include "calendar/dates.h"
 #include "calendar/rules.h"
 #include "page/geometry.h"
+#include "window/pagekeys.h"
 #include "window/windowbounds.h"
 
 #include <QFont>
@@ -17,6 +18,7 @@
 class Canvas;
 struct PageState;
 class ImageControl;
+class QAccessibleEvent;
 class QAction;
 class QFileDialog;
 class QFontDialog;
@@ -137,6 +139,35 @@ public:
     // cannot be created, "Erreur d'écriture dans le flux" when it cannot be
     // written; either way the earlier file, if any, is left whole.
     void saveSurface(const QString &fileName) const;
+
+    // ---- Keyboard and screen readers -----------------------------------
+    // The year shown and the picked day.
+    PageView pageView() const;
+
+    // A key pressed while the window has the focus, with its modifiers.
+    // Without Ctrl, Alt, Shift or Meta (the keypad's mark aside): Page Up /
+    // Page Down and the arrows change the page by pageAfterKey, Home does
+    // what "Aujourd'hui" does. True when the key was one of these; the timer
+    // is never touched, so a held key repeats at the keyboard's own rate.
+    bool pageKeyDown(int key, Qt::KeyboardModifiers shift);
+
+    // Tells assistive tools that the page's name (the year) or its
+    // description and value (the picked day) changed; Qt's accessibility
+    // unless a test replaces it.
+    std::function<void(QAccessibleEvent *)> accessibilityNotifier;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    void setUpKeyboard();
+    void setUpAccessibility();
+    // After each drawing: an event for each text of the page that changed
+    // since the drawing before.
+    void announcePage();
+
+    QString m_spokenName;        // the page's texts as last drawn;
+    QString m_spokenDescription; // empty before the first drawing
 
 signals:
     // The page has just been drawn afresh on the surface.

@@ -402,6 +402,14 @@ void TestRendering::frenchNamesForTheCLocale()
                                 "Août", "Septembre", "Octobre", "Novembre", "Décembre"};
     for (int month = 1; month <= 12; ++month)
         QCOMPARE(monthName(month), months[month - 1]);
+    // In a date, the full names in lower case.
+    const QStringList fullWeekdays = {"dimanche", "lundi", "mardi", "mercredi", "jeudi", "vendredi", "samedi"};
+    const QStringList monthsInDate = {"janvier", "février", "mars", "avril", "mai", "juin", "juillet",
+                                      "août", "septembre", "octobre", "novembre", "décembre"};
+    for (int weekday = 1; weekday <= 7; ++weekday)
+        QCOMPARE(processNames().fullWeekdays[size_t(weekday - 1)], fullWeekdays[weekday - 1]);
+    for (int month = 1; month <= 12; ++month)
+        QCOMPARE(processNames().monthsInDate[size_t(month - 1)], monthsInDate[month - 1]);
     QCOMPARE(yearText(42), QStringLiteral("0042"));
     QCOMPARE(yearText(2024), QStringLiteral("2024"));
     QCOMPARE(yearText(9999), QStringLiteral("9999"));
@@ -416,32 +424,38 @@ void TestRendering::namesFollowTheTimeCategory_data()
     QTest::addColumn<QString>("monday"); // first label with Sunday at the end
     QTest::addColumn<QString>("sunday");
     QTest::addColumn<QString>("january");
+    QTest::addColumn<QString>("thursday");     // full, as in a date
+    QTest::addColumn<QString>("augustInDate"); // "le 15 août"
 
     const QString unset;
-    QTest::newRow("C: French stand-ins") << unset << unset << unset << "C" << "Lu" << "Di" << "Janvier";
-    QTest::newRow("nothing set: French stand-ins") << unset << unset << unset << unset << "Lu" << "Di" << "Janvier";
-    QTest::newRow("POSIX: French stand-ins") << unset << unset << unset << "POSIX" << "Lu" << "Di" << "Janvier";
-    QTest::newRow("C.UTF-8: French stand-ins") << unset << unset << unset << "C.UTF-8" << "Lu" << "Di" << "Janvier";
-    QTest::newRow("unknown locale: French stand-ins") << unset << unset << unset << "xx_YY.UTF-8" << "Lu" << "Di"
-                                                      << "Janvier";
-    QTest::newRow("fr_FR: the locale's own") << unset << unset << unset << "fr_FR.UTF-8" << "lu" << "di" << "janvier";
-    QTest::newRow("de_DE") << unset << unset << unset << "de_DE.UTF-8" << "Mo" << "So" << "Januar";
-    QTest::newRow("en_US") << unset << unset << unset << "en_US.UTF-8" << "Mo" << "Su" << "January";
-    QTest::newRow("LC_TIME=C over LANG=de_DE") << unset << "C" << unset << "de_DE.UTF-8" << "Lu" << "Di" << "Janvier";
-    QTest::newRow("LC_TIME=de_DE over LANG=C") << unset << "de_DE.UTF-8" << unset << "C" << "Mo" << "So" << "Januar";
+    const auto standIns = [](QTestData &row) { row << "Lu" << "Di" << "Janvier" << "jeudi" << "août"; };
+    const auto german = [](QTestData &row) { row << "Mo" << "So" << "Januar" << "Donnerstag" << "August"; };
+    standIns(QTest::newRow("C: French stand-ins") << unset << unset << unset << "C");
+    standIns(QTest::newRow("nothing set: French stand-ins") << unset << unset << unset << unset);
+    standIns(QTest::newRow("POSIX: French stand-ins") << unset << unset << unset << "POSIX");
+    standIns(QTest::newRow("C.UTF-8: French stand-ins") << unset << unset << unset << "C.UTF-8");
+    standIns(QTest::newRow("unknown locale: French stand-ins") << unset << unset << unset << "xx_YY.UTF-8");
+    QTest::newRow("fr_FR: the locale's own") << unset << unset << unset << "fr_FR.UTF-8" << "lu" << "di" << "janvier"
+                                             << "jeudi" << "août";
+    german(QTest::newRow("de_DE") << unset << unset << unset << "de_DE.UTF-8");
+    QTest::newRow("en_US") << unset << unset << unset << "en_US.UTF-8" << "Mo" << "Su" << "January" << "Thursday"
+                           << "August";
+    QTest::newRow("ru_RU: a month in a date in the genitive") << unset << unset << unset << "ru_RU.UTF-8" << "пн"
+                                                              << "вс" << "январь" << "четверг" << "августа";
+    standIns(QTest::newRow("LC_TIME=C over LANG=de_DE") << unset << "C" << unset << "de_DE.UTF-8");
+    german(QTest::newRow("LC_TIME=de_DE over LANG=C") << unset << "de_DE.UTF-8" << unset << "C");
     QTest::newRow("LC_TIME=fr_FR over LANG=C.UTF-8") << unset << "fr_FR.UTF-8" << unset << "C.UTF-8" << "lu" << "di"
-                                                     << "janvier";
-    QTest::newRow("LC_MESSAGES=C plays no part") << unset << unset << "C" << "de_DE.UTF-8" << "Mo" << "So" << "Januar";
-    QTest::newRow("LC_MESSAGES=de_DE plays no part") << unset << unset << "de_DE.UTF-8" << "C" << "Lu" << "Di"
-                                                     << "Janvier";
+                                                     << "janvier" << "jeudi" << "août";
+    german(QTest::newRow("LC_MESSAGES=C plays no part") << unset << unset << "C" << "de_DE.UTF-8");
+    standIns(QTest::newRow("LC_MESSAGES=de_DE plays no part") << unset << unset << "de_DE.UTF-8" << "C");
     QTest::newRow("LC_ALL over LC_TIME") << "en_US.UTF-8" << "de_DE.UTF-8" << unset << "fr_FR.UTF-8" << "Mo" << "Su"
-                                         << "January";
-    QTest::newRow("LC_ALL=C over LC_TIME") << "C" << "de_DE.UTF-8" << unset << unset << "Lu" << "Di" << "Janvier";
+                                         << "January" << "Thursday" << "August";
+    standIns(QTest::newRow("LC_ALL=C over LC_TIME") << "C" << "de_DE.UTF-8" << unset << unset);
 }
 
-// What the labels and the month names read for each mix of the locale
-// variables: one rule decides whether the locale has names and supplies
-// them.
+// The labels, the month names and the names a date is read with, for each
+// mix of the locale variables: one rule decides whether the locale has names
+// and supplies them.
 void TestRendering::namesFollowTheTimeCategory()
 {
     QFETCH(QString, lcAll);
@@ -451,6 +465,8 @@ void TestRendering::namesFollowTheTimeCategory()
     QFETCH(QString, monday);
     QFETCH(QString, sunday);
     QFETCH(QString, january);
+    QFETCH(QString, thursday);
+    QFETCH(QString, augustInDate);
 
     QProcessEnvironment environment;
     const auto set = [&](const char *variable, const QString &value) {
@@ -465,6 +481,8 @@ void TestRendering::namesFollowTheTimeCategory()
     QCOMPARE(names.weekdays[Monday - 1].left(2), monday);
     QCOMPARE(names.weekdays[Sunday - 1].left(2), sunday);
     QCOMPARE(names.months[0], january);
+    QCOMPARE(names.fullWeekdays[Thursday - 1], thursday);
+    QCOMPARE(names.monthsInDate[7], augustInDate);
 }
 
 QTEST_MAIN(TestRendering)

@@ -1,0 +1,488 @@
+// The keyboard: the rule that turns a key into the next shown year and pick,
+// then the window driven by real key events, and the commands' shortcuts
+// through the real dialogs.
+#include "dialogtesting.h"
+
+#include "page/dessine.h"
+#include "window/imagecontrol.h"
+#include "window/pagekeys.h"
+
+#include <QDate>
+#include <QFile>
+#include <QFileDialog>
+#include <QKeyEvent>
+#include <QKeySequence>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QSignalSpy>
+#include <QTest>
+
+Q_DECLARE_METATYPE(Qt::Key)
+
+namespace {
+
+// A whole date value from a QDate; a null QDate is no date.
+std::optional<DateValue> dateValue(QDate date)
+{
+    if (date.isNull())
+        return std::nullopt;
+    return EncodeDate(date.year(), date.month(), date.day());
+}
+
+QDate qdate(std::optional<DateValue> value)
+{
+    if (!value)
+        return {};
+    const YearMonthDay ymd = DecodeDate(*value);
+    return QDate(ymd.year, ymd.month, ymd.day);
+}
+
+// The clock of the window tests: 15 March 2024, a Friday.
+const QDate today(2024, 3, 15);
+
+int shownYear(const TForm1 &form)
+{
+    return DecodeDate(form.datecourante).year;
+}
+
+// A key as the keyboard sends it: through the platform window to the focus
+// widget, and on up to the window; shortcuts first.
+void press(TForm1 &form, QKeyCombination key)
+{
+    QTest::keyClick(form.windowHandle(), key.key(), key.keyboardModifiers());
+}
+
+// Makes the shown form the active window, as the desktop does with a new
+// window, and lets any pending redraw happen.
+bool activate(FormFixture &fixture)
+{
+    fixture.form->activateWindow();
+    const bool active = QTest::qWaitForWindowActive(fixture.form.get());
+    fixture.settle();
+    return active;
+}
+
+// The cell of a day of the shown year, as the window draws it now.
+QRect dayBox(const TForm1 &form, QDate date)
+{
+    const int w = form.largeur, h = form.hauteur;
+    const Point origin = blockOrigin(w, h, (date.month() - 1) / 4, (date.month() - 1) % 4);
+    const int position = decalage(date.year(), date.month(), form.sundayPosition()) + date.day() - 1;
+    const Point cell = dayCell(position % 7, position / 7, form.orientation());
+    const Point corner = cellOrigin(w, h, origin, cell.x, cell.y);
+    return QRect(corner.x, corner.y, w, h);
+}
+
+} // namespace
+
+class TestKeyboard : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void keyRule_data();
+    void keyRule();
+    void otherKeysAreNotThePages();
+
+    void initTestCase();
+    void init();
+    void thePageHasTheFocus();
+    void keysThroughTheWindow_data();
+    void keysThroughTheWindow();
+    void greenDayFollowsTheKeys_data();
+    void greenDayFollowsTheKeys();
+    void heldKeyLeavesTheTimerAlone();
+    void homeIsToday();
+    void shortcutsShownInTheMenu();
+    void saveAndPrintShortcuts();
+    void quitShortcut();
+
+private:
+    UnansweredDialogs *m_unanswered = nullptr;
+};
+
+void TestKeyboard::keyRule_data()
+{
+    QTest::addColumn<int>("year");
+    QTest::addColumn<QDate>("picked"); // null: no pick
+    QTest::addColumn<bool>("vertical");
+    QTest::addColumn<bool>("sundayFirst");
+    QTest::addColumn<Qt::Key>("key");
+    QTest::addColumn<int>("expectedYear");
+    QTest::addColumn<QDate>("expectedPick");
+
+    const auto row = [](const char *name, int year, QDate picked, bool vertical, bool sundayFirst, Qt::Key key,
+                        int expectedYear, QDate expectedPick) {
+        QTest::newRow(name) << year << picked << vertical << sundayFirst << key << expectedYear << expectedPick;
+    };
+    const QDate none;
+    const QDate ides(2024, 3, 15);
+    constexpr bool rows = false, columns = true, sundayLast = false, sundayFirst = true;
+
+    // Weeks in rows: Left / Right a day, Up / Down a week.
+    row("rows: Right is the next day", 2024, ides, rows, sundayLast, Qt::Key_Right, 2024, QDate(2024, 3, 16));
+    row("rows: Left is the day before", 2024, ides, rows, sundayLast, Qt::Key_Left, 2024, QDate(2024, 3, 14));
+    row("rows: Down is a week later", 2024, ides, rows, sundayLast, Qt::Key_Down, 2024, QDate(2024, 3, 22));
+    row("rows: Up is a week earlier", 2024, ides, rows, sundayLast, Qt::Key_Up, 2024, QDate(2024, 3, 8));
+    row("rows: Right across a month's end", 2024, QDate(2024, 1, 31), rows, sundayLast, Qt::Key_Right, 2024,
+        QDate(2024, 2, 1));
+    row("rows: Down across the leap day", 2024, QDate(2024, 2, 26), rows, sundayLast, Qt::Key_Down, 2024,
+        QDate(2024, 3, 4));
+    row("rows: Down across 28 February of a common year", 2023, QDate(2023, 2, 26), rows, sundayLast, Qt::Key_Down,
+        2023, QDate(2023, 3, 5));
+    // Weeks in columns: Up / Down a day, Left / Right a week.
+    row("columns: Down is the next day", 2024, ides, columns, sundayLast, Qt::Key_Down, 2024, QDate(2024, 3, 16));
+    row("columns: Up is the day before", 2024, ides, columns, sundayLast, Qt::Key_Up, 2024, QDate(2024, 3, 14));
+    row("columns: Right is a week later", 2024, ides, columns, sundayLast, Qt::Key_Right, 2024, QDate(2024, 3, 22));
+    row("columns: Left is a week earlier", 2024, ides, columns, sundayLast, Qt::Key_Left, 2024, QDate(2024, 3, 8));
+    // Where Sunday sits changes no neighbour: from the end of a row or
+    // column the move goes on into the next week.
+    row("Sunday last, rows: Right from Sunday is Monday", 2024, QDate(2024, 3, 17), rows, sundayLast, Qt::Key_Right,
+        2024, QDate(2024, 3, 18));
+    row("Sunday first, rows: Right from Sunday is Monday", 2024, QDate(2024, 3, 17), rows, sundayFirst, Qt::Key_Right,
+        2024, QDate(2024, 3, 18));
+    row("Sunday first, rows: Left from Sunday is Saturday", 2024, QDate(2024, 3, 17), rows, sundayFirst, Qt::Key_Left,
+        2024, QDate(2024, 3, 16));
+    row("Sunday first, rows: Down is a week later", 2024, ides, rows, sundayFirst, Qt::Key_Down, 2024,
+        QDate(2024, 3, 22));
+    row("Sunday first, columns: Up from Sunday is Saturday", 2024, QDate(2024, 3, 17), columns, sundayFirst,
+        Qt::Key_Up, 2024, QDate(2024, 3, 16));
+    row("Sunday first, columns: Right is a week later", 2024, ides, columns, sundayFirst, Qt::Key_Right, 2024,
+        QDate(2024, 3, 22));
+
+    // A move out of the year shows the year it lands in.
+    row("Right from 31 December shows the next year", 2024, QDate(2024, 12, 31), rows, sundayLast, Qt::Key_Right,
+        2025, QDate(2025, 1, 1));
+    row("Up from the first week shows the year before", 2024, QDate(2024, 1, 3), rows, sundayLast, Qt::Key_Up, 2023,
+        QDate(2023, 12, 27));
+    row("columns: Left from the first week shows the year before", 2024, QDate(2024, 1, 3), columns, sundayFirst,
+        Qt::Key_Left, 2023, QDate(2023, 12, 27));
+    row("columns: Down from 31 December shows the next year", 2024, QDate(2024, 12, 31), columns, sundayLast,
+        Qt::Key_Down, 2025, QDate(2025, 1, 1));
+    // ... within the arrows' band, where the pick stops.
+    row("Right from 31 December 2199 stops", 2199, QDate(2199, 12, 31), rows, sundayLast, Qt::Key_Right, 2199,
+        QDate(2199, 12, 31));
+    row("Down from 2199's last week stops", 2199, QDate(2199, 12, 27), rows, sundayLast, Qt::Key_Down, 2199,
+        QDate(2199, 12, 27));
+    row("Down inside 2199's last week still moves", 2199, QDate(2199, 12, 24), rows, sundayLast, Qt::Key_Down, 2199,
+        QDate(2199, 12, 31));
+    row("Left from 1 January 1900 stops", 1900, QDate(1900, 1, 1), rows, sundayLast, Qt::Key_Left, 1900,
+        QDate(1900, 1, 1));
+    row("columns: Left from 1900's first week stops", 1900, QDate(1900, 1, 6), columns, sundayLast, Qt::Key_Left,
+        1900, QDate(1900, 1, 6));
+    // A year entered outside the band: moves inside it, and into the band.
+    row("in 1582, a move inside the year", 1582, QDate(1582, 10, 4), rows, sundayLast, Qt::Key_Right, 1582,
+        QDate(1582, 10, 5));
+    row("1 January 1582, Left: 1581 is outside the band", 1582, QDate(1582, 1, 1), rows, sundayLast, Qt::Key_Left,
+        1582, QDate(1582, 1, 1));
+    row("31 December 1899, Right: into the band", 1899, QDate(1899, 12, 31), rows, sundayLast, Qt::Key_Right, 1900,
+        QDate(1900, 1, 1));
+    row("1 January of year 1, Left: nothing", 1, QDate(1, 1, 1), rows, sundayLast, Qt::Key_Left, 1, QDate(1, 1, 1));
+    row("31 December 9999, Down: nothing", 9999, QDate(9999, 12, 31), columns, sundayLast, Qt::Key_Down, 9999,
+        QDate(9999, 12, 31));
+
+    // No pick on the page: the first arrow picks, without moving.
+    row("no pick: an arrow picks today on today's page", 2024, none, rows, sundayLast, Qt::Key_Right, 2024, today);
+    row("no pick, columns: Up picks today", 2024, none, columns, sundayFirst, Qt::Key_Up, 2024, today);
+    row("no pick: an arrow picks 1 January on another page", 2025, none, rows, sundayLast, Qt::Key_Left, 2025,
+        QDate(2025, 1, 1));
+    row("a pick in another year counts as none (today's page)", 2024, QDate(2023, 6, 10), rows, sundayLast,
+        Qt::Key_Down, 2024, today);
+    row("a pick in another year counts as none (another page)", 2030, ides, columns, sundayLast, Qt::Key_Right, 2030,
+        QDate(2030, 1, 1));
+    row("no pick on a page outside the band", 1582, none, rows, sundayLast, Qt::Key_Up, 1582, QDate(1582, 1, 1));
+
+    // Page Up / Page Down: the arrows' step; the pick stays as it was.
+    row("Page Up: the year before", 2024, ides, rows, sundayLast, Qt::Key_PageUp, 2023, ides);
+    row("Page Down: the year after", 2024, ides, columns, sundayFirst, Qt::Key_PageDown, 2025, ides);
+    row("Page Down without a pick", 2024, none, rows, sundayLast, Qt::Key_PageDown, 2025, none);
+    row("Page Up at 1900 stays", 1900, none, rows, sundayLast, Qt::Key_PageUp, 1900, none);
+    row("Page Down at 2199 stays", 2199, QDate(2199, 5, 1), rows, sundayLast, Qt::Key_PageDown, 2199,
+        QDate(2199, 5, 1));
+    row("Page Up from year 1 jumps to 1900", 1, none, rows, sundayLast, Qt::Key_PageUp, 1900, none);
+    row("Page Down from year 1 moves one year", 1, none, rows, sundayLast, Qt::Key_PageDown, 2, none);
+    row("Page Down from 9999 jumps to 2199", 9999, none, rows, sundayLast, Qt::Key_PageDown, 2199, none);
+    row("Page Up from 9999 moves one year", 9999, none, rows, sundayLast, Qt::Key_PageUp, 9998, none);
+}
+
+void TestKeyboard::keyRule()
+{
+    QFETCH(int, year);
+    QFETCH(QDate, picked);
+    QFETCH(bool, vertical);
+    QFETCH(bool, sundayFirst);
+    QFETCH(Qt::Key, key);
+    QFETCH(int, expectedYear);
+    QFETCH(QDate, expectedPick);
+
+    const PageLayout layout{vertical ? Orientation::Vertical : Orientation::Horizontal,
+                            sundayFirst ? SundayPosition::Start : SundayPosition::End};
+    const std::optional<PageView> after = pageAfterKey({year, dateValue(picked)}, *dateValue(today), layout, key);
+    QVERIFY(after.has_value());
+    QCOMPARE(after->year, expectedYear);
+    QCOMPARE(qdate(after->picked), expectedPick);
+    // Picks are whole dates, so that equal days compare equal.
+    if (after->picked)
+        QCOMPARE(*after->picked, dateOnly(*after->picked));
+}
+
+// Keys that are not the page's leave it to others (shortcuts, the menu key,
+// Home handled by the window itself).
+void TestKeyboard::otherKeysAreNotThePages()
+{
+    const PageView view{2024, dateValue(today)};
+    for (const Qt::Key key : {Qt::Key_Home, Qt::Key_End, Qt::Key_Menu, Qt::Key_Space, Qt::Key_Return, Qt::Key_Tab,
+                              Qt::Key_S, Qt::Key_Escape})
+        QVERIFY2(!pageAfterKey(view, *dateValue(today), {}, key).has_value(), qPrintable(QString::number(key, 16)));
+}
+
+void TestKeyboard::initTestCase()
+{
+    m_unanswered = new UnansweredDialogs;
+}
+
+void TestKeyboard::init()
+{
+    m_unanswered->closed.clear();
+    dropPendingAnswers();
+}
+
+// Activating the window puts the focus on the page, where keys arrive.
+void TestKeyboard::thePageHasTheFocus()
+{
+    FormFixture fixture;
+    QVERIFY(activate(fixture));
+    QCOMPARE(QApplication::focusWidget(), fixture.form->Image1);
+}
+
+void TestKeyboard::keysThroughTheWindow_data()
+{
+    QTest::addColumn<bool>("vertical");
+    QTest::addColumn<bool>("sundayFirst");
+    QTest::addColumn<QKeySequence>("keys");
+    QTest::addColumn<int>("expectedYear");
+    QTest::addColumn<QDate>("expectedPick");
+    QTest::addColumn<int>("draws");
+
+    QTest::newRow("rows: Right picks today, Right, Down")
+        << false << false << QKeySequence(Qt::Key_Right, Qt::Key_Right, Qt::Key_Down) << 2024 << QDate(2024, 3, 23)
+        << 3;
+    QTest::newRow("columns: Down picks today, Down, Right")
+        << true << false << QKeySequence(Qt::Key_Down, Qt::Key_Down, Qt::Key_Right) << 2024 << QDate(2024, 3, 23)
+        << 3;
+    QTest::newRow("columns, Sunday first: Up, Up, Left")
+        << true << true << QKeySequence(Qt::Key_Up, Qt::Key_Up, Qt::Key_Left) << 2024 << QDate(2024, 3, 7) << 3;
+    QTest::newRow("the keypad's arrows")
+        << false << false
+        << QKeySequence(Qt::KeypadModifier | Qt::Key_Right, Qt::KeypadModifier | Qt::Key_Up,
+                        Qt::KeypadModifier | Qt::Key_PageDown)
+        << 2025 << QDate(2024, 3, 8) << 3;
+    QTest::newRow("Page Down twice, then Left: 1 January 2026")
+        << false << false << QKeySequence(Qt::Key_PageDown, Qt::Key_PageDown, Qt::Key_Left) << 2026
+        << QDate(2026, 1, 1) << 3;
+    QTest::newRow("Page Up, Home: back to today's year, nothing picked")
+        << false << false << QKeySequence(Qt::Key_PageUp, Qt::Key_Home) << 2024 << QDate() << 2;
+    QTest::newRow("with a modifier the keys are not the page's")
+        << false << false
+        << QKeySequence(Qt::ShiftModifier | Qt::Key_Right, Qt::ControlModifier | Qt::Key_Down,
+                        Qt::AltModifier | Qt::Key_PageDown, Qt::MetaModifier | Qt::Key_Home)
+        << 2024 << QDate() << 0;
+    QTest::newRow("other keys do nothing")
+        << false << false << QKeySequence(Qt::Key_Space, Qt::Key_Return, Qt::Key_End, Qt::Key_Menu) << 2024
+        << QDate() << 0;
+}
+
+// Real key presses reach the page; the marks set by the menu decide which
+// way the arrows go.
+void TestKeyboard::keysThroughTheWindow()
+{
+    QFETCH(bool, vertical);
+    QFETCH(bool, sundayFirst);
+    QFETCH(QKeySequence, keys);
+    QFETCH(int, expectedYear);
+    QFETCH(QDate, expectedPick);
+    QFETCH(int, draws);
+    FormFixture fixture;
+    TForm1 &form = *fixture.form;
+    QVERIFY(activate(fixture));
+    if (vertical)
+        runCommand(form.Vertical1);
+    if (sundayFirst)
+        runCommand(form.Debut1);
+
+    QSignalSpy drawn(&form, &TForm1::drawn);
+    for (int k = 0; k < keys.count(); ++k)
+        press(form, keys[k]);
+
+    QCOMPARE(shownYear(form), expectedYear);
+    QCOMPARE(qdate(form.datechoisie), expectedPick);
+    QCOMPARE(drawn.count(), draws);
+    QVERIFY(!form.PopupMenu1->isVisible());
+    QCOMPARE(QApplication::activePopupWidget(), nullptr);
+    QCOMPARE(QApplication::activeModalWidget(), nullptr);
+}
+
+void TestKeyboard::greenDayFollowsTheKeys_data()
+{
+    QTest::addColumn<bool>("vertical");
+    QTest::addColumn<bool>("sundayFirst");
+    QTest::newRow("rows, Sunday last") << false << false;
+    QTest::newRow("columns, Sunday first") << true << true;
+}
+
+// On the page: the first key turns today green, the next moves the green to
+// the next day and gives today its fuchsia back.
+void TestKeyboard::greenDayFollowsTheKeys()
+{
+    QFETCH(bool, vertical);
+    QFETCH(bool, sundayFirst);
+    FormFixture fixture;
+    TForm1 &form = *fixture.form;
+    QVERIFY(activate(fixture));
+    if (vertical)
+        runCommand(form.Vertical1);
+    if (sundayFirst)
+        runCommand(form.Debut1);
+    const Qt::Key next = vertical ? Qt::Key_Down : Qt::Key_Right;
+    const QRect ides = dayBox(form, today);
+    const QRect after = dayBox(form, today.addDays(1));
+    QCOMPARE(countInk(form.surface(), ides, PageColor::green), 0);
+    QVERIFY(countInk(form.surface(), ides, PageColor::fuchsia) > 0);
+
+    press(form, next);
+    QVERIFY(countInk(form.surface(), ides, PageColor::green) > 0);
+    QCOMPARE(countInk(form.surface(), ides, PageColor::fuchsia), 0);
+
+    press(form, next);
+    QVERIFY(countInk(form.surface(), after, PageColor::green) > 0);
+    QCOMPARE(countInk(form.surface(), ides, PageColor::green), 0);
+    QVERIFY(countInk(form.surface(), ides, PageColor::fuchsia) > 0);
+}
+
+// A held key arrives as repeated presses; each steps once and none touches
+// the timer, not even at a limit (where a held arrow would stop its repeat)
+// or while a redraw is pending.
+void TestKeyboard::heldKeyLeavesTheTimerAlone()
+{
+    FormFixture fixture;
+    TForm1 &form = *fixture.form;
+    QVERIFY(activate(fixture));
+    form.datecourante = EncodeDate(2197, 3, 1);
+    form.resize(900, 700);
+    QCOMPARE(form.Timer1->Tag, 6);
+    QCOMPARE(form.Timer1->Interval(), 500);
+
+    QSignalSpy drawn(&form, &TForm1::drawn);
+    for (int k = 0; k < 4; ++k) {
+        QKeyEvent repeat(QEvent::KeyPress, Qt::Key_PageDown, Qt::NoModifier, QString(), k > 0);
+        QApplication::sendEvent(form.Image1, &repeat);
+    }
+    QCOMPARE(shownYear(form), 2199);
+    QCOMPARE(form.datecourante, EncodeDate(2199, 3, 1));
+    QCOMPARE(drawn.count(), 2); // 2198, 2199; then nothing left to change
+    QCOMPARE(form.Timer1->Tag, 6);
+    QCOMPARE(form.Timer1->Interval(), 500);
+}
+
+// Home does what "Aujourd'hui" does: the clock's year now, the pick and
+// the start-up day kept.
+void TestKeyboard::homeIsToday()
+{
+    FormFixture fixture;
+    TForm1 &form = *fixture.form;
+    QVERIFY(activate(fixture));
+    press(form, Qt::Key_Right);
+    press(form, Qt::Key_PageDown);
+    setClock([] { return EncodeDate(2025, 1, 2) + 0.5; });
+    press(form, Qt::Key_Home);
+    QCOMPARE(shownYear(form), 2025);
+    QCOMPARE(qdate(form.datechoisie), today);
+    QCOMPARE(form.datedujour, *dateValue(today));
+}
+
+void TestKeyboard::shortcutsShownInTheMenu()
+{
+    FormFixture fixture;
+    TForm1 &form = *fixture.form;
+    const QList<std::pair<QAction *, QKeySequence>> expected = {
+        {form.Enregistrer1, QKeySequence(Qt::CTRL | Qt::Key_S)},
+        {form.Imprimer1, QKeySequence(Qt::CTRL | Qt::Key_P)},
+        {form.Quitter1, QKeySequence(Qt::CTRL | Qt::Key_Q)},
+    };
+    for (const auto &[action, keys] : expected) {
+        QCOMPARE(action->shortcut(), keys);
+        QVERIFY(action->isShortcutVisibleInContextMenu());
+        // Also the window's own, so that they work with the menu closed.
+        QVERIFY(form.actions().contains(action));
+        QCOMPARE(action->shortcutContext(), Qt::WindowShortcut);
+    }
+    // No other item has a key of its own.
+    for (QAction *action : {form.Aujourdhui1, form.Anne1, form.Police1, form.Debut1, form.Fin1, form.Horizontal1,
+                            form.Vertical1, form.Credit1})
+        QVERIFY2(action->shortcut().isEmpty(), qPrintable(action->text()));
+}
+
+// Ctrl+S and Ctrl+P run their commands through the real dialogs, as the
+// menu's items do.
+void TestKeyboard::saveAndPrintShortcuts()
+{
+    FormFixture fixture;
+    TForm1 &form = *fixture.form;
+    QVERIFY(activate(fixture));
+
+    bool saveShown = false;
+    whenDialog<QFileDialog>([&](QFileDialog *dialog) {
+        saveShown = true;
+        auto *edit = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        if (!edit)
+            return; // left for UnansweredDialogs, which names it
+        edit->setText(QStringLiteral("annee"));
+        QTest::keyClick(edit, Qt::Key_Return);
+    });
+    press(form, Qt::CTRL | Qt::Key_S);
+    QVERIFY(saveShown);
+    const QImage saved(fixture.path(QStringLiteral("annee.bmp")));
+    QCOMPARE(saved.size(), QSize(1600, 1200));
+
+    const QString pdf = fixture.path(QStringLiteral("page.pdf"));
+    form.printer().setOutputFormat(QPrinter::PdfFormat);
+    form.printer().setOutputFileName(pdf);
+    bool printShown = false;
+    whenDialog<QPrintDialog>([&](QPrintDialog *dialog) {
+        printShown = true;
+        dialog->accept();
+    });
+    // The offscreen platform leaves the closed dialog active; a desktop
+    // gives the activation back to the window.
+    QVERIFY(activate(fixture));
+    press(form, Qt::CTRL | Qt::Key_P);
+    QVERIFY(printShown);
+    QFile printed(pdf);
+    QVERIFY(printed.open(QIODevice::ReadOnly));
+    QCOMPARE(printed.read(4), QByteArray("%PDF"));
+    QCOMPARE(m_unanswered->closed, QStringList());
+}
+
+// Ctrl+Q closes the window, which writes the settings and ends the program.
+void TestKeyboard::quitShortcut()
+{
+    FormFixture fixture;
+    TForm1 &form = *fixture.form;
+    QVERIFY(activate(fixture));
+    runCommand(form.Debut1);
+    QTimer::singleShot(0, &form, [&form] { press(form, Qt::CTRL | Qt::Key_Q); });
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    connect(&watchdog, &QTimer::timeout, qApp, [] { QCoreApplication::exit(99); });
+    watchdog.start(10000);
+    QCOMPARE(QApplication::exec(), 0);
+    QVERIFY(!form.isVisible());
+    QFile settings(fixture.path(QStringLiteral("jourmois.ini")));
+    QVERIFY(settings.open(QIODevice::ReadOnly));
+    QVERIFY(settings.readAll().startsWith("10\r\n"));
+}
+
+QTEST_MAIN(TestKeyboard)
+#include "tst_keyboard.moc"

@@ -1,0 +1,25 @@
+// The page for screen readers: what they read of it, and the accessible
+// interface of the window's image control. The control is named by the
+// year shown and described by the picked day; the two year arrows are its
+// children, buttons with a press action.
+#pragma once
+
+#include "calendar/dates.h"
+#include "page/pagenames.h"
+#include "window/pagekeys.h"
+
+#include <QString>
+
+// The page's accessible name: "Calendrier 2026" (the year in plain digits,
+// "Calendrier 42", as it is spoken).
+QString calendarName(int year);
+
+// The picked day in words, with the given names: "jeudi 1 janvier 2026",
+// then ", férié" on a French public holiday and ", aujourd'hui" when it is
+// today (a whole date). "aucun jour choisi" when no day of the shown year is
+// picked, as the page then shows no green day (see pickOnPage).
+QString pickedDayText(const PageView &view, DateValue today, const LocaleNames &names);
+
+// Lets Qt's accessibility use the page's interface for the image control of
+// a calendar window. Installing it again changes nothing.
+void installPageAccessibility();

@@ -1,0 +1,72 @@
+#include "window/pagekeys.h"
+
+#include <QtCore/qnamespace.h>
+
+YearStep stepYear(int year, int direction)
+{
+    const int next = year + direction;
+    if (direction < 0 && next < arrowFirstYear)
+        return {arrowFirstYear, true};
+    if (direction > 0 && next > arrowLastYear)
+        return {arrowLastYear, true};
+    return {next, false};
+}
+
+std::optional<DateValue> pickOnPage(const PageView &view)
+{
+    if (view.picked && DecodeDate(*view.picked).year == view.year)
+        return view.picked;
+    return std::nullopt;
+}
+
+namespace {
+
+// Days an arrow moves the pick by; 0 for any other key.
+int arrowDays(int key, Orientation orientation)
+{
+    const int across = orientation == Orientation::Horizontal ? 1 : 7; // Left / Right
+    const int down = orientation == Orientation::Horizontal ? 7 : 1;   // Up / Down
+    switch (key) {
+    case Qt::Key_Left:
+        return -across;
+    case Qt::Key_Right:
+        return across;
+    case Qt::Key_Up:
+        return -down;
+    case Qt::Key_Down:
+        return down;
+    default:
+        return 0;
+    }
+}
+
+} // namespace
+
+std::optional<PageView> pageAfterKey(const PageView &view, DateValue today, PageLayout layout, int key)
+{
+    if (key == Qt::Key_PageUp || key == Qt::Key_PageDown)
+        return PageView{stepYear(view.year, key == Qt::Key_PageUp ? -1 : 1).year, view.picked};
+
+    const int days = arrowDays(key, layout.orientation);
+    if (days == 0)
+        return std::nullopt;
+
+    const std::optional<DateValue> picked = pickOnPage(view);
+    if (!picked) {
+        const bool todayOnPage = DecodeDate(today).year == view.year;
+        return PageView{view.year, todayOnPage ? today : EncodeDate(view.year, 1, 1)};
+    }
+
+    // Whole dates: the day n days later is the value plus n. The new year
+    // comes from the shown year's ends, so a move before year 1 or after
+    // 9999 is refused without a date ever being made there.
+    const DateValue target = *picked + days;
+    int year = view.year;
+    if (target < EncodeDate(view.year, 1, 1))
+        --year;
+    else if (target > EncodeDate(view.year, 12, 31))
+        ++year;
+    if (year != view.year && (year < arrowFirstYear || year > arrowLastYear))
+        return view;
+    return PageView{year, target};
+}

@@ -1,0 +1,61 @@
+// What the page's keys do: the year step the arrows share, and the moves of
+// the picked day. Pure rules on the shown year and the pick; the window
+// applies their results and redraws.
+#pragma once
+
+#include "calendar/dates.h"
+#include "calendar/rules.h"
+#include "page/geometry.h"
+
+#include <optional>
+
+// The years the arrows step within; the year entry reaches 1..9999.
+inline constexpr int arrowFirstYear = 1900;
+inline constexpr int arrowLastYear = 2199;
+
+struct YearStep
+{
+    int year = 0;
+    bool stopped = false; // the step met a limit of the band: a held arrow stops
+    friend constexpr bool operator==(const YearStep &, const YearStep &) = default;
+};
+
+// One step of the arrows from a year 1..9999: direction -1 the year before,
+// +1 the year after. A step down never goes below 1900 and a step up never
+// above 2199: a step that would gives that limit and is stopped. So a year
+// outside the band stepped outward jumps to the band (1800 down gives 1900)
+// and stepped inward moves one year (1800 up gives 1801).
+YearStep stepYear(int year, int direction);
+
+// What the page shows: its year and the picked (green) day, a whole date.
+struct PageView
+{
+    int year = 0;
+    std::optional<DateValue> picked;
+    friend bool operator==(const PageView &, const PageView &) = default;
+};
+
+// The picked day if it is a day of the shown year; none otherwise (no pick,
+// or a day picked before the year changed, which the page does not show).
+std::optional<DateValue> pickOnPage(const PageView &view);
+
+// How the weeks are laid out on the page.
+struct PageLayout
+{
+    Orientation orientation = Orientation::Horizontal;
+    SundayPosition sunday = SundayPosition::End;
+};
+
+// The page after a key press without modifiers (key: a Qt::Key value):
+// - Page Up / Page Down: the year before / after by stepYear; the pick stays.
+// - Arrows: the pick moves as it sits on the page. Weeks in rows: Left and
+//   Right one day, Up and Down seven; weeks in columns: Up and Down one day,
+//   Left and Right seven. A move into another year shows that year, unless
+//   it is outside 1900..2199: then nothing changes. The Sunday position moves
+//   a day along its row or column but never changes its neighbours, so the
+//   moves are the same for both.
+// - With no pick on the page, the first arrow picks today (today: a whole
+//   date) if it is on the page, else 1 January of the shown year.
+// Any other key is none of the page's: std::nullopt. A page key that changes
+// nothing gives the view unchanged.
+std::optional<PageView> pageAfterKey(const PageView &view, DateValue today, PageLayout layout, int key);

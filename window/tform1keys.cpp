@@ -1,0 +1,115 @@
+// The window's keyboard and what it tells screen readers: the keys' handler,
+// the commands' shortcuts, and the events that follow each drawing.
+#include "window/tform1.h"
+
+#include "window/errorbox.h"
+#include "window/imagecontrol.h"
+#include "window/pageaccessible.h"
+#include "window/pagekeys.h"
+
+#include <QAccessible>
+#include <QAction>
+#include <QKeyEvent>
+#include <QKeySequence>
+
+#include <utility>
+
+// ---- Keyboard -----------------------------------------------------------
+
+void TForm1::setUpKeyboard()
+{
+    // The page takes the focus when the window is activated, by Tab or by a
+    // click, so that keys reach the window.
+    Image1->setFocusPolicy(Qt::StrongFocus);
+
+    // The desktop's standard keys for three commands, shown beside their
+    // captions. The actions belong to the window too, so the keys work with
+    // the menu closed; their commands stay queued. Ctrl+S, Ctrl+P and Ctrl+Q
+    // where the desktop's key scheme names none (Windows-like schemes have
+    // no quit key).
+    const auto shortcut = [this](QAction *action, QKeySequence::StandardKey standard, QKeyCombination fallback) {
+        QList<QKeySequence> keys = QKeySequence::keyBindings(standard);
+        if (keys.isEmpty())
+            keys = {QKeySequence(fallback)};
+        action->setShortcuts(keys);
+        action->setShortcutContext(Qt::WindowShortcut);
+        action->setShortcutVisibleInContextMenu(true);
+        addAction(action);
+    };
+    shortcut(Enregistrer1, QKeySequence::Save, Qt::CTRL | Qt::Key_S);
+    shortcut(Imprimer1, QKeySequence::Print, Qt::CTRL | Qt::Key_P);
+    shortcut(Quitter1, QKeySequence::Quit, Qt::CTRL | Qt::Key_Q);
+}
+
+PageView TForm1::pageView() const
+{
+    return {DecodeDate(datecourante).year, datechoisie};
+}
+
+void TForm1::keyPressEvent(QKeyEvent *event)
+{
+    if (!pageKeyDown(event->key(), event->modifiers()))
+        QWidget::keyPressEvent(event);
+}
+
+bool TForm1::pageKeyDown(int key, Qt::KeyboardModifiers shift)
+{
+    // With a modifier the key is left to shortcuts.
+    if (shift & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return false;
+    if (key == Qt::Key_Home) {
+        Aujourdhui1Click();
+        return true;
+    }
+    bool pageKey = false;
+    guarded(this, [&] {
+        const PageView before = pageView();
+        const std::optional<PageView> after = pageAfterKey(before, datedujour, {orientation(), sundayPosition()}, key);
+        if (!after)
+            return;
+        pageKey = true;
+        if (*after == before)
+            return;
+        // A new year is shown as the arrows show it: same month, day 1.
+        if (after->year != before.year)
+            datecourante = EncodeDate(after->year, DecodeDate(datecourante).month, 1);
+        datechoisie = after->picked;
+        dessine();
+    });
+    return pageKey;
+}
+
+// ---- Screen readers -----------------------------------------------------
+
+void TForm1::setUpAccessibility()
+{
+    installPageAccessibility();
+    accessibilityNotifier = [](QAccessibleEvent *event) { QAccessible::updateAccessibility(event); };
+    // Every change of the year or the pick is followed by a drawing.
+    connect(this, &TForm1::drawn, this, &TForm1::announcePage);
+}
+
+void TForm1::announcePage()
+{
+    const PageView view = pageView();
+    const QString name = calendarName(view.year);
+    const QString description = pickedDayText(view, datedujour, processNames());
+    // The first drawing only notes the texts: nothing has changed for a
+    // reader yet.
+    const bool first = m_spokenName.isEmpty();
+    const bool nameChanged = std::exchange(m_spokenName, name) != name;
+    const bool descriptionChanged = std::exchange(m_spokenDescription, description) != description;
+    if (first || !accessibilityNotifier)
+        return;
+    if (nameChanged) {
+        QAccessibleEvent event(Image1, QAccessible::NameChanged);
+        accessibilityNotifier(&event);
+    }
+    if (descriptionChanged) {
+        // Readers on Linux follow the description; others read the value.
+        QAccessibleEvent event(Image1, QAccessible::DescriptionChanged);
+        accessibilityNotifier(&event);
+        QAccessibleValueChangeEvent value(Image1, description);
+        accessibilityNotifier(&value);
+    }
+}
