@@ -81,7 +81,7 @@ for library in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libqt6prin
     grep -Eqx "${library//+/\\+}(t64)?" <<<"$depends" || fail "Depends lacks $library: $(field Depends)"
 done
 recommends=$(names Recommends)
-for package in qt6-translations-l10n fonts-dejavu-core; do
+for package in qt6-translations-l10n fonts-dejavu-core qt6-wayland; do
     grep -qx "$package" <<<"$recommends" || fail "Recommends lacks $package: $(field Recommends)"
 done
 

@@ -232,6 +232,10 @@ ImageCanvas::FontEntry &ImageCanvas::currentFont()
         QFont font(m_fontName);
         font.setBold(m_fontBold);
         font.setStyleStrategy(QFont::NoSubpixelAntialias);
+        // Hinted the same way whatever the screen: left to itself, Qt drops
+        // hinting in a program whose screens are scaled, and the page saved
+        // from such a session would not be the page saved from another.
+        font.setHintingPreference(QFont::PreferVerticalHinting);
         if (m_fontHeight > 0) {
             auto cellAt = [&font](int pixelSize) {
                 font.setPixelSize(pixelSize);

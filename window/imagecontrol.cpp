@@ -4,6 +4,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QRegion>
+#include <QWindow>
 
 #include <cmath>
 
@@ -28,16 +29,45 @@ void ImageControl::setScreenSurface(const QImage *surface, qreal scale)
     update();
 }
 
-namespace {
-
-// The page pixel under a pointer position: a position between pixels (on a
-// screen of fractional scale) belongs to the pixel it lies in.
-QPoint pagePixel(const QPointF &position)
+// Widgets get pointer positions rounded to whole page pixels; the window
+// gets them as they are, a fraction of a pixel at a fractional scale. So the
+// window's own events are watched, and each press or release on the page
+// takes the pixel its pointer position lies in (floor), not the nearest.
+bool ImageControl::eventFilter(QObject *watched, QEvent *event)
 {
-    return {int(std::floor(position.x())), int(std::floor(position.y()))};
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseButtonRelease:
+        m_pointer = static_cast<QMouseEvent *>(event)->position();
+        break;
+    default:
+        break;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
-} // namespace
+void ImageControl::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    QWindow *handle = window()->windowHandle();
+    if (handle && handle != m_watched) {
+        if (m_watched)
+            m_watched->removeEventFilter(this);
+        handle->installEventFilter(this);
+        m_watched = handle;
+    }
+}
+
+QPoint ImageControl::pagePixel(const QMouseEvent *event) const
+{
+    QPointF at = event->position();
+    // The window's position of the same event, if it is that one.
+    const QPointF precise = m_pointer - QPointF(mapTo(window(), QPoint(0, 0)));
+    if (std::abs(precise.x() - at.x()) <= 1 && std::abs(precise.y() - at.y()) <= 1)
+        at = precise;
+    return {int(std::floor(at.x())), int(std::floor(at.y()))};
+}
 
 void ImageControl::paintEvent(QPaintEvent *event)
 {
@@ -46,15 +76,11 @@ void ImageControl::paintEvent(QPaintEvent *event)
     QPainter painter(this);
     const QRect area = event->rect();
     if (m_screenSurface && m_screenScale == devicePixelRatioF()) {
-        // One screen pixel per pixel of the copy: drawn in the screen's own
-        // pixels, so that nothing is resampled; the paint event's region
-        // clips it.
-        const QTransform toDevice = painter.deviceTransform();
-        const QRect deviceArea = toDevice.mapRect(QRectF(area)).toAlignedRect();
-        const QPoint origin = toDevice.map(QPointF(0, 0)).toPoint();
-        painter.resetTransform();
-        painter.drawImage(origin, *m_screenSurface);
-        for (const QRect &part : QRegion(deviceArea) - QRegion(QRect(origin, m_screenSurface->size())))
+        // One screen pixel per pixel of the copy, so nothing is resampled;
+        // the paint event's region clips it.
+        const QRectF shown(QPointF(0, 0), QSizeF(m_screenSurface->size()) / m_screenScale);
+        painter.drawImage(shown, *m_screenSurface, QRectF(m_screenSurface->rect()));
+        for (const QRect &part : QRegion(area) - QRegion(shown.toAlignedRect()))
             painter.fillRect(part, Qt::white);
         return;
     }
@@ -67,7 +93,7 @@ void ImageControl::paintEvent(QPaintEvent *event)
 
 void ImageControl::mousePressEvent(QMouseEvent *event)
 {
-    const QPoint at = pagePixel(event->position());
+    const QPoint at = pagePixel(event);
     emit mouseDown(event->button(), event->modifiers(), at.x(), at.y());
 }
 
@@ -79,7 +105,7 @@ void ImageControl::mouseDoubleClickEvent(QMouseEvent *event)
 
 void ImageControl::mouseReleaseEvent(QMouseEvent *event)
 {
-    const QPoint at = pagePixel(event->position());
+    const QPoint at = pagePixel(event);
     emit mouseUp(event->button(), event->modifiers(), at.x(), at.y());
     if (event->button() == Qt::RightButton && m_popupMenu && rect().contains(at))
         m_popupMenu->popup(event->globalPosition().toPoint());

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QImage>
+#include <QPointer>
+#include <QWindow>
 #include <QWidget>
 
 class QMenu;
@@ -33,14 +35,20 @@ signals:
     void mouseUp(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, int x, int y);
 
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
+    QPoint pagePixel(const QMouseEvent *event) const;
+
     const QImage *m_surface = nullptr;
     const QImage *m_screenSurface = nullptr;
     qreal m_screenScale = 1;
     QMenu *m_popupMenu = nullptr;
+    QPointer<QWindow> m_watched; // the window whose pointer positions are taken
+    QPointF m_pointer;           // the last press's or release's there
 };

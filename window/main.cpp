@@ -6,6 +6,11 @@
 // The program takes no arguments; those given are ignored.
 int main(int argc, char *argv[])
 {
+    // In a Wayland session the window is a Wayland one (Qt would otherwise
+    // go through X11 on some desktops), with X11 where Wayland cannot be
+    // reached; a platform chosen by the user stays.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "wayland;xcb");
     QApplication application(argc, argv);
     // Ties the window to its installed desktop entry (taskbar icon and name).
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.jourmois.Jourmois"));

@@ -1,13 +1,19 @@
-// The installed program as a person uses it: a real X server (Xvfb), the
-// built jourmois started in a fresh start-up directory, real pointer and key
-// events from xdotool, and what reaches the screen and the disk.
+// The installed program as a person uses it, on the desktops people run: a
+// real X server (Xvfb) with or without a window manager (openbox), at a
+// screen scale of 1 or more, the built jourmois started in a fresh start-up
+// directory, real pointer and key events from xdotool, and what reaches the
+// screen and the disk.
+//
+//   tst_e2e [--window-manager openbox] [--scale <factor>] [QTest options]
 //
 // The expected pictures are drawn here with the page code on the same X
-// display (same fonts, same text rendering), so the screen and the saved BMP
-// must match them pixel for pixel. The year shown comes from the real clock:
-// the expectations follow the date at test time, never a fixed one.
+// display (same fonts, same text rendering), at the program's scale, so the
+// screen and the saved BMP must match them pixel for pixel. The year shown
+// comes from the real clock: the expectations follow the date at test time,
+// never a fixed one.
 //
-// Nothing is skipped: without Xvfb, xdotool or the program the test fails.
+// Nothing is skipped: without Xvfb, xdotool, openbox or the program the test
+// fails.
 #include "calendar/dates.h"
 #include "calendar/rules.h"
 #include "page/dessine.h"
@@ -32,10 +38,11 @@
 #include <QtEndian>
 
 #include <cerrno>
-#include <cstring>
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -53,10 +60,67 @@
 
 namespace {
 
-// ---- The X server ---------------------------------------------------------
+// ---- The desktop -----------------------------------------------------------
 
-// Xvfb on the first free display, found by the server itself (-displayfd).
-// It dies with this process even if the test is killed (parent-death signal).
+// What the test runs the program on, from the command line.
+struct Desktop
+{
+    QString windowManager; // empty: none
+    qreal scale = 1;       // QT_SCALE_FACTOR of the program
+};
+
+Desktop desktop;
+
+// Screen pixels of a length in page pixels, as Qt converts window geometry.
+int onScreen(int pagePixels)
+{
+    return qRound(pagePixels * desktop.scale);
+}
+
+// The first screen pixel of page pixel v, as the program draws it.
+int firstPixel(int v)
+{
+    return int(std::ceil(v * desktop.scale - 1e-9));
+}
+
+pid_t spawn(const char *const argv[], int keepFd = -1)
+{
+    const pid_t parent = ::getpid();
+    const pid_t pid = ::fork();
+    if (pid != 0)
+        return pid;
+    // Dies with the test even if the test is killed.
+    ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+    if (::getppid() != parent)
+        ::_exit(1);
+    const int null = ::open("/dev/null", O_WRONLY);
+    ::dup2(null, STDOUT_FILENO);
+    if (keepFd < 0)
+        ::dup2(null, STDERR_FILENO);
+    ::execvp(argv[0], const_cast<char *const *>(argv));
+    std::fprintf(stderr, "cannot run %s: %s\n", argv[0], std::strerror(errno));
+    ::_exit(127);
+}
+
+void stopProcess(pid_t &pid)
+{
+    if (pid <= 0)
+        return;
+    ::kill(pid, SIGTERM);
+    for (int i = 0; i < 100; ++i) {
+        if (::waitpid(pid, nullptr, WNOHANG) == pid) {
+            pid = -1;
+            return;
+        }
+        ::usleep(50000);
+    }
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, nullptr, 0);
+    pid = -1;
+}
+
+// Xvfb on the first free display, found by the server itself (-displayfd),
+// and the window manager on it when one is asked for.
 class XServer
 {
 public:
@@ -68,24 +132,11 @@ public:
             return false;
         }
         ::fcntl(fds[0], F_SETFD, FD_CLOEXEC);
-        const pid_t parent = ::getpid();
-        m_pid = ::fork();
-        if (m_pid < 0) {
-            *error = QStringLiteral("fork: %1").arg(std::strerror(errno));
-            return false;
-        }
-        if (m_pid == 0) {
-            ::prctl(PR_SET_PDEATHSIG, SIGTERM);
-            if (::getppid() != parent)
-                ::_exit(1);
-            const int null = ::open("/dev/null", O_WRONLY);
-            ::dup2(null, STDOUT_FILENO);
-            const std::string fd = std::to_string(fds[1]);
-            ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", "-screen", "0",
-                     "1280x1024x24", static_cast<char *>(nullptr));
-            std::fprintf(stderr, "cannot run Xvfb: %s\n", std::strerror(errno));
-            ::_exit(127);
-        }
+        const std::string fd = std::to_string(fds[1]);
+        // Room for the largest window at twice the scale.
+        const char *const xvfb[] = {"Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", "-screen", "0",
+                                    "3400x2600x24", nullptr};
+        m_server = spawn(xvfb, fds[1]);
         ::close(fds[1]);
         // The server writes its display number and a newline once it listens.
         std::string number;
@@ -108,30 +159,38 @@ public:
             return false;
         }
         display = ":" + QByteArray::fromStdString(number);
-        return true;
+        qputenv("DISPLAY", display);
+        if (desktop.windowManager.isEmpty())
+            return true;
+
+        const QByteArray manager = desktop.windowManager.toLocal8Bit();
+        const char *const wm[] = {manager.constData(), nullptr};
+        m_manager = spawn(wm);
+        // Ready once it has claimed the screen.
+        for (int i = 0; i < 200; ++i) {
+            QProcess check;
+            check.start(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")});
+            check.waitForFinished(5000);
+            if (check.readAllStandardOutput().contains("window id"))
+                return true;
+            ::usleep(50000);
+        }
+        *error = QStringLiteral("%1 did not take the screen (is it installed?)").arg(desktop.windowManager);
+        stop();
+        return false;
     }
 
     void stop()
     {
-        if (m_pid <= 0)
-            return;
-        ::kill(m_pid, SIGTERM);
-        for (int i = 0; i < 100; ++i) {
-            if (::waitpid(m_pid, nullptr, WNOHANG) == m_pid) {
-                m_pid = -1;
-                return;
-            }
-            ::usleep(50000);
-        }
-        ::kill(m_pid, SIGKILL);
-        ::waitpid(m_pid, nullptr, 0);
-        m_pid = -1;
+        stopProcess(m_manager);
+        stopProcess(m_server);
     }
 
     QByteArray display;
 
 private:
-    pid_t m_pid = -1;
+    pid_t m_server = -1;
+    pid_t m_manager = -1;
 };
 
 // ---- Timing ----------------------------------------------------------------
@@ -169,14 +228,11 @@ struct Shown
     DateValue today = 0;
     std::optional<DateValue> picked;
     Layout layout;
-    QSize client;
+    QSize client; // in page pixels
 };
 
-QImage expectedSurface(const Shown &shown)
+PageState pageState(const Shown &shown)
 {
-    QImage surface(1600, 1200, QImage::Format_RGB32);
-    surface.fill(Qt::white);
-    ImageCanvas canvas(surface);
     PageState state;
     state.datecourante = EncodeDate(shown.year, 1, 1);
     state.datedujour = shown.today;
@@ -187,7 +243,26 @@ QImage expectedSurface(const Shown &shown)
     state.orientation = shown.layout.orientation;
     state.visibleWidth = shown.client.width();
     state.visibleHeight = shown.client.height();
-    dessine(canvas, state);
+    return state;
+}
+
+// The page surface, as saved.
+QImage expectedSurface(const Shown &shown)
+{
+    QImage surface(1600, 1200, QImage::Format_RGB32);
+    surface.fill(Qt::white);
+    ImageCanvas canvas(surface);
+    dessine(canvas, pageState(shown));
+    return surface;
+}
+
+// The client area as the screen shows it, at the program's scale.
+QImage expectedScreen(const Shown &shown, QSize screenSize)
+{
+    QImage surface(screenSize, QImage::Format_RGB32);
+    surface.fill(Qt::white);
+    ImageCanvas canvas(surface, desktop.scale);
+    dessine(canvas, pageState(shown));
     return surface;
 }
 
@@ -227,6 +302,23 @@ QString hex(QRgb colour)
     return QStringLiteral("%1").arg(colour & 0xFFFFFF, 6, 16, QLatin1Char('0')).toUpper();
 }
 
+// Whether a client area on the screen has a size in page pixels. At a
+// fractional scale a size goes through the window system's pixels and back,
+// rounded: a screen pixel either way.
+bool hasSize(QRect client, QSize pageSize)
+{
+    const int slack = desktop.scale == std::floor(desktop.scale) ? 0 : 1;
+    return std::abs(client.width() - onScreen(pageSize.width())) <= slack
+        && std::abs(client.height() - onScreen(pageSize.height())) <= slack;
+}
+
+// The snapped client size for a client area: whole cells.
+QSize snapped(QSize client)
+{
+    const CellSize cell = cellSize(client.width(), client.height());
+    return {pageWidth(cell.w), pageHeight(cell.h)};
+}
+
 // Where a failing comparison leaves its pictures: the test's working folder.
 QString keepForInspection(const QImage &image, const QString &name)
 {
@@ -248,11 +340,14 @@ private slots:
 
     void opensAtItsPlaceAndSnapsToWholeCells();
     void clickOnADayTurnsItGreen();
+    void pressOnTheLastScreenPixelOfACell();
     void redArrowShowsTheNextYear();
     void saveCommandWritesThePageAsBmp();
+    void sizeImposedFromOutsideEndsSnapped();
+    void burstOfResizesKeepsTheWindow();
     void quitCommandEndsAndWritesTheSettings();
-    void restartComesBackFromTheSettings_data();
-    void restartComesBackFromTheSettings();
+    void restartsComeBackUnchanged_data();
+    void restartsComeBackUnchanged();
 
 private:
     // Runs a tool to its end; its standard output, or nothing on failure.
@@ -265,20 +360,29 @@ private:
     bool startProgram();
     void stopProgram();
     bool findWindow();
-    std::optional<QRect> windowGeometry();
+    std::optional<QRect> clientGeometry();
+    QMargins frameExtents();
+    QMargins pageFrame() const;
+    QPoint framePosition(QRect client) const;
+    bool waitForClient(const std::function<bool(QRect)> &good, QRect *found);
     QStringList visibleWindows();
     QImage screenshot() const;
+    QImage clientShot() const { return screenshot().copy(m_client); }
     bool showsPage(const Shown &shown, QString *failure);
+    QPoint onClient(QPoint pagePoint) const;
     bool click(QPoint pagePoint, int button);
-    bool chooseFromMenu(QPoint pagePoint, const QString &accessKey);
+    bool clickScreenPixel(QPoint clientPixel, int button);
+    bool chooseFromMenu(const QString &accessKey);
     bool quitAndWait();
     QByteArray settingsText() const;
+    void putSettings(const QByteArray &text);
 
     QTemporaryDir m_dir;
     QString m_lastError;
     std::unique_ptr<QProcess> m_program;
     QString m_window;
-    QRect m_client;
+    QRect m_client;     // on the screen, in its pixels
+    QMargins m_extents; // the window manager's frame, in screen pixels
 
     DateValue m_today = 0;
     int m_year = 0;
@@ -286,7 +390,6 @@ private:
     int m_pickDay = 10;
     Shown m_shown;
     QImage m_bannerBeforeStep;
-    QRect m_startGeometry;
 };
 
 // ---- Helpers ---------------------------------------------------------------
@@ -321,6 +424,11 @@ bool TestEndToEnd::startProgram()
     m_program->setProgram(QStringLiteral(JOURMOIS_PROGRAM));
     m_program->setWorkingDirectory(m_dir.path());
     m_program->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    if (desktop.scale != 1)
+        environment.insert(QStringLiteral("QT_SCALE_FACTOR"), QString::number(desktop.scale));
+    m_program->setProcessEnvironment(environment);
     // The program must not outlive a killed test.
     m_program->setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
     m_program->start();
@@ -349,21 +457,75 @@ bool TestEndToEnd::findWindow()
     return true;
 }
 
-// Without a window manager there is no frame: the window's place and size
-// are those of its client area.
-std::optional<QRect> TestEndToEnd::windowGeometry()
+// The client area's place and size on the screen, in its pixels.
+std::optional<QRect> TestEndToEnd::clientGeometry()
 {
-    const auto text = xdotool({QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), m_window});
+    const auto text = run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), m_window});
     if (!text)
         return std::nullopt;
     QHash<QString, int> values;
     for (const QString &line : text->split(u'\n')) {
-        const qsizetype at = line.indexOf(u'=');
+        const qsizetype at = line.indexOf(u':');
         if (at > 0)
-            values.insert(line.left(at), line.mid(at + 1).toInt());
+            values.insert(line.left(at).trimmed(), line.mid(at + 1).trimmed().toInt());
     }
-    return QRect(values.value(QStringLiteral("X")), values.value(QStringLiteral("Y")),
-                 values.value(QStringLiteral("WIDTH")), values.value(QStringLiteral("HEIGHT")));
+    if (!values.contains(QStringLiteral("Width")))
+        return std::nullopt;
+    return QRect(values.value(QStringLiteral("Absolute upper-left X")),
+                 values.value(QStringLiteral("Absolute upper-left Y")), values.value(QStringLiteral("Width")),
+                 values.value(QStringLiteral("Height")));
+}
+
+// The window manager's frame around the client area, in screen pixels;
+// none without a manager.
+QMargins TestEndToEnd::frameExtents()
+{
+    if (desktop.windowManager.isEmpty())
+        return {};
+    const auto text = run(QStringLiteral("xprop"), {QStringLiteral("-id"), m_window, QStringLiteral("_NET_FRAME_EXTENTS")});
+    if (!text || !text->contains(u'='))
+        return {};
+    const QStringList values = text->section(u'=', 1).split(u',');
+    if (values.size() != 4)
+        return {};
+    // left, right, top, bottom
+    return QMargins(values[0].trimmed().toInt(), values[2].trimmed().toInt(), values[1].trimmed().toInt(),
+                    values[3].trimmed().toInt());
+}
+
+// The frame in page pixels, as the program counts it: Qt rounds each
+// margin.
+QMargins TestEndToEnd::pageFrame() const
+{
+    const auto page = [](int extent) { return qRound(extent / desktop.scale); };
+    return QMargins(page(m_extents.left()), page(m_extents.top()), page(m_extents.right()), page(m_extents.bottom()));
+}
+
+// Where the frame is on the screen.
+QPoint TestEndToEnd::framePosition(QRect client) const
+{
+    return client.topLeft() - QPoint(m_extents.left(), m_extents.top());
+}
+
+bool TestEndToEnd::waitForClient(const std::function<bool(QRect)> &good, QRect *found)
+{
+    std::optional<QRect> geometry;
+    const bool ok = waitUntil(
+        [&] {
+            geometry = clientGeometry();
+            return geometry && good(*geometry);
+        },
+        pageTimeout);
+    if (geometry)
+        *found = *geometry;
+    if (!ok)
+        m_lastError = geometry ? QStringLiteral("client area at %1,%2 size %3 x %4")
+                                     .arg(geometry->x())
+                                     .arg(geometry->y())
+                                     .arg(geometry->width())
+                                     .arg(geometry->height())
+                               : m_lastError;
+    return ok;
 }
 
 QStringList TestEndToEnd::visibleWindows()
@@ -385,10 +547,10 @@ QImage TestEndToEnd::screenshot() const
 // leaves both pictures for inspection.
 bool TestEndToEnd::showsPage(const Shown &shown, QString *failure)
 {
-    const QImage expected = expectedSurface(shown).copy(QRect(QPoint(0, 0), shown.client));
+    const QImage expected = expectedScreen(shown, m_client.size());
     QImage actual;
     if (waitUntil([&] {
-            actual = screenshot().copy(m_client);
+            actual = clientShot();
             return actual == expected;
         },
                   pageTimeout))
@@ -402,22 +564,36 @@ bool TestEndToEnd::showsPage(const Shown &shown, QString *failure)
     return false;
 }
 
+// The screen pixel of the client area where a page pixel starts.
+QPoint TestEndToEnd::onClient(QPoint pagePoint) const
+{
+    return {firstPixel(pagePoint.x()), firstPixel(pagePoint.y())};
+}
+
 bool TestEndToEnd::click(QPoint pagePoint, int button)
 {
-    const QPoint at = m_client.topLeft() + pagePoint;
+    return clickScreenPixel(onClient(pagePoint), button);
+}
+
+bool TestEndToEnd::clickScreenPixel(QPoint clientPixel, int button)
+{
+    const QPoint at = m_client.topLeft() + clientPixel;
     // No --sync: it waits forever when the pointer is already there. The
     // server handles the move before the click anyway.
-    return xdotool({QStringLiteral("mousemove"), QString::number(at.x()),
-                    QString::number(at.y()), QStringLiteral("click"), QString::number(button)})
+    return xdotool({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()),
+                    QStringLiteral("click"), QString::number(button)})
         .has_value();
 }
 
-// Opens the context menu with a right click and picks an item by its access
+// Opens the context menu with a right click on the name row of June (it
+// picks nothing and lies on every page) and picks an item by its access
 // letter once the menu is on screen.
-bool TestEndToEnd::chooseFromMenu(QPoint pagePoint, const QString &accessKey)
+bool TestEndToEnd::chooseFromMenu(const QString &accessKey)
 {
+    const CellSize cell = m_shown.layout.cell;
+    const Point june = blockOrigin(cell.w, cell.h, 1, 1);
     const int before = int(visibleWindows().size());
-    if (!click(pagePoint, 3))
+    if (!click(QPoint(june.x + 2 * cell.w, june.y + cell.h * 3 / 2), 3))
         return false;
     if (!waitUntil([&] { return visibleWindows().size() > before; }, commandTimeout)) {
         m_lastError = QStringLiteral("no menu after a right click");
@@ -428,10 +604,7 @@ bool TestEndToEnd::chooseFromMenu(QPoint pagePoint, const QString &accessKey)
 
 bool TestEndToEnd::quitAndWait()
 {
-    // The name row of June picks nothing and lies on every page.
-    const Point june = blockOrigin(m_shown.layout.cell.w, m_shown.layout.cell.h, 1, 1);
-    if (!chooseFromMenu(QPoint(june.x + 2 * m_shown.layout.cell.w, june.y + m_shown.layout.cell.h * 3 / 2),
-                        QStringLiteral("q")))
+    if (!chooseFromMenu(QStringLiteral("q")))
         return false;
     if (!m_program->waitForFinished(commandTimeout)) {
         m_lastError = QStringLiteral("jourmois still runs after \"Quitter\"");
@@ -446,17 +619,38 @@ QByteArray TestEndToEnd::settingsText() const
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
 }
 
+void TestEndToEnd::putSettings(const QByteArray &text)
+{
+    QFile file(m_dir.filePath(QStringLiteral("jourmois.ini")));
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(file.write(text), text.size());
+}
+
+QByteArray settingsLines(int top, int left, int width, int height, const char *marks = "00")
+{
+    return QStringLiteral("%1\r\n%2\r\n%3\r\n%4\r\n%5\r\n")
+        .arg(QLatin1String(marks))
+        .arg(top)
+        .arg(left)
+        .arg(width)
+        .arg(height)
+        .toLatin1();
+}
+
 // ---- Tests -----------------------------------------------------------------
 
 void TestEndToEnd::initTestCase()
 {
     QVERIFY(m_dir.isValid());
     QVERIFY2(QFile::exists(QStringLiteral(JOURMOIS_PROGRAM)), JOURMOIS_PROGRAM " is not built");
-    QVERIFY2(!QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty(),
-             "xdotool is missing (Debian package xdotool)");
+    for (const char *tool : {"xdotool", "xwininfo", "xprop"})
+        QVERIFY2(!QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty(),
+                 qPrintable(QStringLiteral("%1 is missing (Debian packages xdotool, x11-utils)").arg(tool)));
     QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
-    const QImage screen = screenshot();
-    QCOMPARE(screen.size(), QSize(1280, 1024));
+    QCOMPARE(QGuiApplication::primaryScreen()->devicePixelRatio(), 1.0);
+    qInfo("desktop: %s, scale %g", desktop.windowManager.isEmpty() ? "no window manager"
+                                                                   : qPrintable(desktop.windowManager),
+          desktop.scale);
 
     // The program reads the same clock when it starts, a moment later.
     m_today = dateOnly(Now());
@@ -486,44 +680,87 @@ void TestEndToEnd::stopProgram()
     }
 }
 
+// With no settings file the frame is at (53, 32) (the client area there when
+// there is no frame) and the client area, 782 × 664 at creation, is snapped
+// at once to cells of 27 × 25: 776 × 645.
 void TestEndToEnd::opensAtItsPlaceAndSnapsToWholeCells()
 {
     QVERIFY(!QFile::exists(m_dir.filePath(QStringLiteral("jourmois.ini"))));
     QVERIFY2(startProgram(), qPrintable(m_lastError));
     QVERIFY2(findWindow(), qPrintable(m_lastError));
 
-    // 782 × 664 at (53, 32), snapped at once to cells of 27 × 25.
-    std::optional<QRect> geometry;
-    const bool snapped = waitUntil(
+    const QSize client(onScreen(776), onScreen(645));
+    QVERIFY2(waitForClient([&](QRect found) { return found.size() == client; }, &m_client), qPrintable(m_lastError));
+    // The window manager tells its frame once it has framed the window.
+    QVERIFY(waitUntil(
         [&] {
-            geometry = windowGeometry();
-            return geometry == QRect(53, 32, 776, 645);
+            m_extents = frameExtents();
+            return desktop.windowManager.isEmpty() || !m_extents.isNull();
         },
-        pageTimeout);
-    QVERIFY2(snapped, qPrintable(geometry ? QStringLiteral("window at %1,%2 size %3 x %4")
-                                                .arg(geometry->x())
-                                                .arg(geometry->y())
-                                                .arg(geometry->width())
-                                                .arg(geometry->height())
-                                          : m_lastError));
-    m_startGeometry = *geometry;
-    m_client = *geometry;
+        pageTimeout));
+    QVERIFY2(waitForClient([&](QRect found) { return found.size() == client; }, &m_client), qPrintable(m_lastError));
+    QCOMPARE(framePosition(m_client), QPoint(onScreen(53), onScreen(32)));
 
     QString failure;
     QVERIFY2(showsPage(m_shown, &failure), qPrintable(failure));
 
     // A few landmarks checked on their own, from the page's layout.
-    const QImage page = screenshot().copy(m_client);
+    const QImage page = clientShot();
     const CellSize cell = m_shown.layout.cell;
-    QCOMPARE(hex(page.pixel(1, 1)), hex(PageColor::white));
-    QCOMPARE(hex(page.pixel(pageWidth(cell.w) - 2, pageHeight(cell.h) - 2)), hex(PageColor::white));
-    QCOMPARE(hex(page.pixel(centroid(downArrow(cell.w, cell.h)))), hex(PageColor::blue));
-    QCOMPARE(hex(page.pixel(centroid(upArrow(cell.w, cell.h)))), hex(PageColor::red));
+    const auto pixel = [&](QPoint pagePoint) { return hex(page.pixel(onClient(pagePoint))); };
+    QCOMPARE(pixel({1, 1}), hex(PageColor::white));
+    QCOMPARE(pixel({pageWidth(cell.w) - 2, pageHeight(cell.h) - 2}), hex(PageColor::white));
+    QCOMPARE(pixel(centroid(downArrow(cell.w, cell.h))), hex(PageColor::blue));
+    QCOMPARE(pixel(centroid(upArrow(cell.w, cell.h))), hex(PageColor::red));
     const QPoint newYear = dayCorner(m_shown.layout, m_year, 1, 1);
-    QCOMPARE(hex(page.pixel(newYear + QPoint(4, cell.h / 2))), hex(PageColor::yellow));
-    QCOMPARE(hex(page.pixel(newYear + QPoint(cell.w - 4, cell.h / 2))), hex(PageColor::yellow));
-    QVERIFY(countColour(page, bannerInside(cell), PageColor::black) > 20); // the year's digits
-    QCOMPARE(countColour(page, page.rect(), PageColor::green), 0);         // nothing picked yet
+    QCOMPARE(pixel(newYear + QPoint(4, cell.h / 2)), hex(PageColor::yellow));
+    QCOMPARE(pixel(newYear + QPoint(cell.w - 4, cell.h / 2)), hex(PageColor::yellow));
+    QCOMPARE(countColour(page, page.rect(), PageColor::green), 0); // nothing picked yet
+
+    if (desktop.scale == 1)
+        return;
+    // At the screen's resolution: text is drawn with that many pixels, not
+    // a page pixel blown up into a block. Where the month names are, a page
+    // drawn at scale 1 and enlarged is not what the screen shows.
+    const QRect names(onClient({4, 8 + cell.h}), onClient({pageWidth(cell.w) - 4, 8 + 2 * cell.h}));
+    QImage enlarged = expectedSurface(m_shown).copy(QRect(QPoint(0, 0), m_shown.client));
+    enlarged = enlarged.scaled(m_client.size(), Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    int differing = 0;
+    for (int y = names.top(); y <= names.bottom(); ++y)
+        for (int x = names.left(); x <= names.right(); ++x)
+            differing += page.pixel(x, y) != enlarged.pixel(x, y);
+    QVERIFY2(differing > names.width() * names.height() / 100,
+             qPrintable(QStringLiteral("%1 pixels differ from an enlarged page").arg(differing)));
+    if (desktop.scale == 2) {
+        // Some 2 x 2 block on the text is not of one colour.
+        int mixed = 0;
+        for (int y = names.top() & ~1; y + 1 <= names.bottom(); y += 2)
+            for (int x = names.left() & ~1; x + 1 <= names.right(); x += 2) {
+                const QRgb p = page.pixel(x, y);
+                mixed += page.pixel(x + 1, y) != p || page.pixel(x, y + 1) != p || page.pixel(x + 1, y + 1) != p;
+            }
+        QVERIFY(mixed > 100);
+    }
+    // Every vertical grid line of the page is equally thick on the screen:
+    // along the weekday labels' row of each month (blue and red text, black
+    // lines), the black runs are of one length.
+    QList<int> runs;
+    for (int i = 0; i < 3; ++i) {
+        const Point origin = blockOrigin(cell.w, cell.h, i, 0);
+        const int y = onClient({0, origin.y + 2 * cell.h + cell.h / 2}).y();
+        int run = 0;
+        for (int x = 0; x < page.width(); ++x) {
+            if ((page.pixel(x, y) | 0xFF000000) == PageColor::black) {
+                ++run;
+            } else if (run) {
+                runs << run;
+                run = 0;
+            }
+        }
+    }
+    QVERIFY(runs.size() > 20);
+    for (int run : runs)
+        QCOMPARE(run, int(std::floor(desktop.scale)));
 }
 
 void TestEndToEnd::clickOnADayTurnsItGreen()
@@ -543,40 +780,50 @@ void TestEndToEnd::clickOnADayTurnsItGreen()
     QVERIFY2(showsPage(m_shown, &failure), qPrintable(failure));
 
     // The green is in that cell and nowhere else.
-    const QImage page = screenshot().copy(m_client);
-    const QRect dayRect(corner, QSize(cell.w, cell.h));
+    const QImage page = clientShot();
+    const QRect dayRect(onClient(corner), onClient(corner + QPoint(cell.w, cell.h)) - QPoint(1, 1));
     const int inside = countColour(page, dayRect, PageColor::green);
     QVERIFY2(inside > 5, qPrintable(QStringLiteral("%1 green pixels in the cell").arg(inside)));
     QCOMPARE(countColour(page, page.rect(), PageColor::green), inside);
+}
+
+// A press on the last screen pixel of a cell (at a scale, between two page
+// pixels' worth of the pointer's travel) picks that cell's day, not the
+// next one: the press goes to the page pixel under the pointer.
+void TestEndToEnd::pressOnTheLastScreenPixelOfACell()
+{
+    QVERIFY(m_program && m_program->state() == QProcess::Running);
+    const CellSize cell = m_shown.layout.cell;
+    const int day = m_pickDay + 1; // the same week, one cell to the right
+    const QPoint corner = dayCorner(m_shown.layout, m_year, m_pickMonth, day);
+    const QPoint lastPixel(firstPixel(corner.x() + cell.w) - 1, firstPixel(corner.y() + cell.h / 2));
+    QVERIFY2(clickScreenPixel(lastPixel, 1), qPrintable(m_lastError));
+    m_shown.picked = EncodeDate(m_year, m_pickMonth, day);
+    QString failure;
+    QVERIFY2(showsPage(m_shown, &failure), qPrintable(failure));
 }
 
 void TestEndToEnd::redArrowShowsTheNextYear()
 {
     QVERIFY(m_program && m_program->state() == QProcess::Running);
     const CellSize cell = m_shown.layout.cell;
-    m_bannerBeforeStep = screenshot().copy(m_client).copy(bannerInside(cell));
+    m_bannerBeforeStep = expectedSurface(m_shown).copy(bannerInside(cell));
 
     // One short click: a single step, well before the auto-repeat's 500 ms.
     QVERIFY2(click(centroid(upArrow(cell.w, cell.h)), 1), qPrintable(m_lastError));
     m_shown.year = m_year + 1;
     QString failure;
     QVERIFY2(showsPage(m_shown, &failure), qPrintable(failure));
-
-    const QImage banner = screenshot().copy(m_client).copy(bannerInside(cell));
-    QVERIFY(banner != m_bannerBeforeStep);
     // The picked day belongs to the year before: no green on this page.
-    QCOMPARE(countColour(screenshot().copy(m_client), QRect(QPoint(0, 0), m_shown.client), PageColor::green), 0);
+    QCOMPARE(countColour(clientShot(), QRect(QPoint(0, 0), m_client.size()), PageColor::green), 0);
 }
 
 void TestEndToEnd::saveCommandWritesThePageAsBmp()
 {
     QVERIFY(m_program && m_program->state() == QProcess::Running);
     const CellSize cell = m_shown.layout.cell;
-    const QImage screenBefore = screenshot().copy(m_client);
-
-    const Point june = blockOrigin(cell.w, cell.h, 1, 1);
-    QVERIFY2(chooseFromMenu(QPoint(june.x + 2 * cell.w, june.y + cell.h * 3 / 2), QStringLiteral("e")),
-             qPrintable(m_lastError));
+    const QImage screenBefore = clientShot();
+    QVERIFY2(chooseFromMenu(QStringLiteral("e")), qPrintable(m_lastError));
 
     // Qt's own save dialog, titled in French when Qt's French texts are installed.
     const bool french = QFile::exists(
@@ -604,7 +851,7 @@ void TestEndToEnd::saveCommandWritesThePageAsBmp()
     QVERIFY(waitUntil([&] { return !dialogShown(); }, commandTimeout));
     QVERIFY(!QFile::exists(typed));
 
-    // A Windows BMP of the whole 1600 × 1200 surface.
+    // A Windows BMP of the whole 1600 × 1200 page surface, at every scale.
     QFile file(saved);
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QByteArray header = file.read(54);
@@ -616,11 +863,10 @@ void TestEndToEnd::saveCommandWritesThePageAsBmp()
     QCOMPARE(bmp.size(), QSize(1600, 1200));
 
     // The page shown: white beyond it, the yellow disc of 1 January, and the
-    // banner as on screen, the new year's digits included.
+    // banner with the new year's digits.
     QCOMPARE(hex(bmp.pixel(1599, 1199)), hex(PageColor::white));
     const QPoint newYear = dayCorner(m_shown.layout, m_shown.year, 1, 1);
     QCOMPARE(hex(bmp.pixel(newYear + QPoint(4, cell.h / 2))), hex(PageColor::yellow));
-    QVERIFY(bmp.copy(bannerInside(cell)) == screenBefore.copy(bannerInside(cell)));
     QVERIFY(bmp.copy(bannerInside(cell)) != m_bannerBeforeStep);
     const QImage expected = expectedSurface(m_shown);
     if (bmp != expected)
@@ -628,106 +874,189 @@ void TestEndToEnd::saveCommandWritesThePageAsBmp()
                              .arg(keepForInspection(bmp, QStringLiteral("saved")),
                                   keepForInspection(expected, QStringLiteral("saved-expected")))));
     // Saving redraws nothing.
-    QVERIFY(screenshot().copy(m_client) == screenBefore);
+    QVERIFY(clientShot() == screenBefore);
+}
+
+// A size set from outside (a window manager's or another program's) that is
+// not whole cells ends snapped, and the whole client area shows the page
+// drawn for it.
+void TestEndToEnd::sizeImposedFromOutsideEndsSnapped()
+{
+    QVERIFY(m_program && m_program->state() == QProcess::Running);
+    QVERIFY2(xdotool({QStringLiteral("windowsize"), m_window, QString::number(onScreen(826)),
+                      QString::number(onScreen(675))}),
+             qPrintable(m_lastError));
+    const QSize client = snapped(QSize(826, 675)); // 804 × 670
+    QVERIFY2(waitForClient([&](QRect found) { return hasSize(found, client); }, &m_client), qPrintable(m_lastError));
+    m_shown.client = client;
+    m_shown.layout.cell = cellSize(client.width(), client.height());
+    QString failure;
+    QVERIFY2(showsPage(m_shown, &failure), qPrintable(failure));
+}
+
+// Quick resizes from outside, far too small and far too large, leave the
+// window on the screen, snapped, with the page drawn for its size.
+void TestEndToEnd::burstOfResizesKeepsTheWindow()
+{
+    QVERIFY(m_program && m_program->state() == QProcess::Running);
+    for (int round = 0; round < 5; ++round)
+        for (const int size : {400, 3000}) {
+            QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("windowsize"), m_window,
+                                                          QString::number(onScreen(size)),
+                                                          QString::number(onScreen(size))});
+            QTest::qWait(4);
+        }
+    QVERIFY2(xdotool({QStringLiteral("windowsize"), m_window, QString::number(onScreen(782)),
+                      QString::number(onScreen(664))}),
+             qPrintable(m_lastError));
+    QVERIFY2(waitForClient([&](QRect found) { return hasSize(found, QSize(776, 645)); }, &m_client),
+             qPrintable(m_lastError));
+    QCOMPARE(visibleWindows().contains(m_window), true);
+    m_shown.client = QSize(776, 645);
+    m_shown.layout.cell = {27, 25};
+    QString failure;
+    QVERIFY2(showsPage(m_shown, &failure), qPrintable(failure));
 }
 
 void TestEndToEnd::quitCommandEndsAndWritesTheSettings()
 {
     QVERIFY(m_program && m_program->state() == QProcess::Running);
+    const QPoint frame = framePosition(m_client);
     QVERIFY2(quitAndWait(), qPrintable(m_lastError));
     QCOMPARE(m_program->exitStatus(), QProcess::NormalExit);
     QCOMPARE(m_program->exitCode(), 0);
 
-    // Five CR LF lines: week settings, then top, left, width and height.
-    const QByteArray expected = QStringLiteral("00\r\n%1\r\n%2\r\n%3\r\n%4\r\n")
-                                    .arg(m_startGeometry.y())
-                                    .arg(m_startGeometry.x())
-                                    .arg(m_startGeometry.width())
-                                    .arg(m_startGeometry.height())
-                                    .toLatin1();
-    QCOMPARE(settingsText(), expected);
+    // Five CR LF lines: week settings, then the frame's top, left, width and
+    // height, in page pixels (at a scale, as near as they go).
+    const QMargins margins = pageFrame();
+    const QList<QByteArray> lines = settingsText().split('\n');
+    QCOMPARE(lines.size(), 6);
+    QCOMPARE(lines[0], QByteArray("00\r"));
+    const QList<int> expected{qRound(frame.y() / desktop.scale), qRound(frame.x() / desktop.scale),
+                              776 + margins.left() + margins.right(), 645 + margins.top() + margins.bottom()};
+    for (int k = 0; k < 4; ++k) {
+        QVERIFY(lines[k + 1].endsWith('\r'));
+        const int value = lines[k + 1].chopped(1).toInt();
+        QVERIFY2(desktop.scale == 1 ? value == expected[k] : std::abs(value - expected[k]) <= 1,
+                 qPrintable(QStringLiteral("line %1: %2, expected %3").arg(k + 2).arg(value).arg(expected[k])));
+    }
 }
 
-void TestEndToEnd::restartComesBackFromTheSettings_data()
+void TestEndToEnd::restartsComeBackUnchanged_data()
 {
-    QTest::addColumn<QByteArray>("settings");
-    QTest::addColumn<QRect>("geometry");
+    QTest::addColumn<QByteArray>("settings"); // before the first start; empty: none
+    QTest::addColumn<QPoint>("frame");        // where the frame stays, in page pixels
+    QTest::addColumn<QSize>("asked");         // the size asked for: the client's, or the frame's
+    QTest::addColumn<bool>("outer");          // with a file: the frame's
     QTest::addColumn<int>("sunday");
     QTest::addColumn<int>("orientation");
-    QTest::addColumn<QByteArray>("written");
 
-    QTest::newRow("moved elsewhere, same size")
-        << QByteArray("00\r\n100\r\n200\r\n776\r\n645\r\n") << QRect(200, 100, 776, 645)
-        << int(SundayPosition::End) << int(Orientation::Horizontal) << QByteArray("00\r\n100\r\n200\r\n776\r\n645\r\n");
-    // 900 × 700 snaps to cells of 31 × 27: 888 × 695.
-    QTest::newRow("larger, Sunday first, vertical weeks")
-        << QByteArray("11\r\n100\r\n200\r\n900\r\n700\r\n") << QRect(200, 100, 888, 695)
-        << int(SundayPosition::Start) << int(Orientation::Vertical) << QByteArray("11\r\n100\r\n200\r\n888\r\n695\r\n");
+    QTest::newRow("no settings file") << QByteArray() << QPoint(53, 32) << QSize(782, 664) << false
+                                      << int(SundayPosition::End) << int(Orientation::Horizontal);
+    // The outer 900 × 700 less the frame, snapped.
+    QTest::newRow("larger, elsewhere, Sunday first, vertical weeks")
+        << QByteArray("11\r\n100\r\n200\r\n900\r\n700\r\n") << QPoint(200, 100) << QSize(900, 700) << true
+        << int(SundayPosition::Start) << int(Orientation::Vertical);
 }
 
-void TestEndToEnd::restartComesBackFromTheSettings()
+// Quit and start again, four times: the window comes back at the same frame
+// place and size each time, and the file is the same each time.
+void TestEndToEnd::restartsComeBackUnchanged()
 {
     QFETCH(QByteArray, settings);
-    QFETCH(QRect, geometry);
+    QFETCH(QPoint, frame);
+    QFETCH(QSize, asked);
+    QFETCH(bool, outer);
     QFETCH(int, sunday);
     QFETCH(int, orientation);
-    QFETCH(QByteArray, written);
+    if (settings.isEmpty())
+        QFile::remove(m_dir.filePath(QStringLiteral("jourmois.ini")));
+    else
+        putSettings(settings);
 
-    QFile file(m_dir.filePath(QStringLiteral("jourmois.ini")));
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(file.write(settings), settings.size());
-    file.close();
-
-    QVERIFY2(startProgram(), qPrintable(m_lastError));
-    QVERIFY2(findWindow(), qPrintable(m_lastError));
-    std::optional<QRect> placed;
-    QVERIFY2(waitUntil(
-                 [&] {
-                     placed = windowGeometry();
-                     return placed == geometry;
-                 },
-                 pageTimeout),
-             qPrintable(placed ? QStringLiteral("window at %1,%2 size %3 x %4")
-                                     .arg(placed->x())
-                                     .arg(placed->y())
-                                     .arg(placed->width())
-                                     .arg(placed->height())
-                               : m_lastError));
-    m_client = geometry;
-
-    // A new run: this year again, nothing picked, the stored week settings.
-    const CellSize cell = cellSize(geometry.width(), geometry.height());
-    m_shown = Shown{m_year, m_today, std::nullopt,
-                    Layout{cell, SundayPosition(sunday), Orientation(orientation)}, geometry.size()};
-    QString failure;
-    QVERIFY2(showsPage(m_shown, &failure), qPrintable(failure));
-
-    QVERIFY2(quitAndWait(), qPrintable(m_lastError));
-    QCOMPARE(m_program->exitCode(), 0);
-    QCOMPARE(settingsText(), written);
+    const QMargins margins = pageFrame();
+    const QSize frameSize(margins.left() + margins.right(), margins.top() + margins.bottom());
+    const QSize client = snapped(outer ? asked - frameSize : asked);
+    // At a scale, window geometry goes through the window system's pixels
+    // and back, rounded: a screen pixel either way.
+    const int slack = desktop.scale == 1 ? 0 : 1;
+    const auto near = [slack](int a, int b) { return std::abs(a - b) <= slack; };
+    QByteArray written;
+    for (int run = 1; run <= 4; ++run) {
+        const QString round = QStringLiteral("run %1: ").arg(run);
+        QVERIFY2(startProgram(), qPrintable(round + m_lastError));
+        QVERIFY2(findWindow(), qPrintable(round + m_lastError));
+        QVERIFY2(waitForClient(
+                     [&](QRect found) {
+                         const QPoint at = framePosition(found);
+                         return near(at.x(), onScreen(frame.x())) && near(at.y(), onScreen(frame.y()))
+                             && near(found.width(), onScreen(client.width()))
+                             && near(found.height(), onScreen(client.height()));
+                     },
+                     &m_client),
+                 qPrintable(round + m_lastError));
+        // A new run: this year again, nothing picked, the stored week
+        // settings.
+        m_shown = Shown{m_year, m_today, std::nullopt,
+                        Layout{cellSize(client.width(), client.height()), SundayPosition(sunday),
+                               Orientation(orientation)},
+                        client};
+        if (m_client.size() == QSize(onScreen(client.width()), onScreen(client.height()))) {
+            QString failure;
+            QVERIFY2(showsPage(m_shown, &failure), qPrintable(round + failure));
+        }
+        QVERIFY2(quitAndWait(), qPrintable(round + m_lastError));
+        QCOMPARE(m_program->exitCode(), 0);
+        if (run == 1)
+            written = settingsText();
+        else
+            QCOMPARE(settingsText(), written);
+    }
+    if (slack == 0)
+        QCOMPARE(written, settingsLines(frame.y(), frame.x(), client.width() + frameSize.width(),
+                                        client.height() + frameSize.height(),
+                                        sunday == int(SundayPosition::Start) ? "11" : "00"));
 }
 
-// The X server comes first: the test's own drawing and screenshots use the
-// same display as the program.
+// The X server (and window manager) come first: the test's own drawing and
+// screenshots use the same display as the program.
 int main(int argc, char *argv[])
 {
+    // Our options out, QTest's left.
+    std::vector<char *> arguments;
+    for (int i = 0; i < argc; ++i) {
+        const std::string argument = argv[i];
+        if (argument == "--window-manager" && i + 1 < argc) {
+            desktop.windowManager = QString::fromLocal8Bit(argv[++i]);
+        } else if (argument == "--scale" && i + 1 < argc) {
+            desktop.scale = std::atof(argv[++i]);
+        } else {
+            arguments.push_back(argv[i]);
+        }
+    }
+    int count = int(arguments.size());
+    if (desktop.scale < 1) {
+        std::fprintf(stderr, "FAIL: --scale wants a factor of 1 or more\n");
+        return 1;
+    }
+
     XServer server;
     QString error;
     if (!server.start(&error)) {
-        std::fprintf(stderr, "FAIL: no X server: %s\n", qPrintable(error));
+        std::fprintf(stderr, "FAIL: no desktop: %s\n", qPrintable(error));
         return 1;
     }
-    qputenv("DISPLAY", server.display);
     qputenv("QT_QPA_PLATFORM", "xcb");
+    qunsetenv("QT_SCALE_FACTOR");
     // A private runtime folder for the test and the program, as a session has.
     QTemporaryDir runtime;
     if (runtime.isValid() && qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"))
         qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
     int result = 0;
     {
-        QGuiApplication application(argc, argv);
+        QGuiApplication application(count, arguments.data());
         TestEndToEnd test;
-        result = QTest::qExec(&test, argc, argv);
+        result = QTest::qExec(&test, count, arguments.data());
     }
     server.stop();
     return result;
