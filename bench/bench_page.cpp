@@ -1,10 +1,11 @@
 // Time of a full redraw of the year page against a bare clear of the same
-// area, both on the real 1600 × 1200 surface through the same canvas.
+// area, both on the real surface through the same canvas: the 1600 × 1200
+// page surface, and the copy drawn for a screen scaled by 2 (3200 × 2400).
 //
 //   bench_page [--benchmark_...]
 //
 // Prints each time (medians of 5 runs), then the ratio redraw ÷ clear for
-// each page size, in wall-clock and in CPU time.
+// each page size and scale, in wall-clock and in CPU time.
 
 #include "page/dessine.h"
 #include "page/imagecanvas.h"
@@ -25,22 +26,25 @@ struct PageSize
     const char *name;
     int w;
     int h;
+    int scale; // surface pixels per page pixel
 };
 
 // Medians of several runs, steadier on a busy machine.
 constexpr int repetitions = 5;
 
-// The page of the default window and the largest page the surface holds.
-constexpr PageSize defaultPage{"default", 27, 25};
-constexpr PageSize largestPage{"largest", 55, 45};
+// The page of the default window and the largest page the surface holds,
+// on the page surface and on a screen scaled by 2.
+constexpr PageSize pageSizes[] = {{"default", 27, 25, 1}, {"largest", 55, 45, 1},
+                                  {"default@2", 27, 25, 2}, {"largest@2", 55, 45, 2}};
 
-QImage &surface()
+QImage &surface(int scale)
 {
-    static QImage image = [] {
-        QImage created(1600, 1200, QImage::Format_RGB32);
-        created.fill(Qt::white);
-        return created;
-    }();
+    static QImage images[2];
+    QImage &image = images[scale - 1];
+    if (image.isNull()) {
+        image = QImage(1600 * scale, 1200 * scale, QImage::Format_RGB32);
+        image.fill(Qt::white);
+    }
     return image;
 }
 
@@ -59,25 +63,25 @@ PageState pageState(const PageSize &size)
 
 void redraw(benchmark::State &bench, PageSize size)
 {
-    ImageCanvas canvas(surface());
+    ImageCanvas canvas(surface(size.scale), size.scale);
     const PageState state = pageState(size);
     dessine(canvas, state); // fonts and names are made once, not per redraw
     for (auto _ : bench) {
         dessine(canvas, state);
-        benchmark::DoNotOptimize(surface().constBits());
+        benchmark::DoNotOptimize(surface(size.scale).constBits());
         benchmark::ClobberMemory();
     }
 }
 
 void clear(benchmark::State &bench, PageSize size)
 {
-    ImageCanvas canvas(surface());
+    ImageCanvas canvas(surface(size.scale), size.scale);
     const PageState state = pageState(size);
     canvas.setPenColor(PageColor::white);
     canvas.setBrushColor(PageColor::white);
     for (auto _ : bench) {
         canvas.Rectangle(0, 0, state.visibleWidth, state.visibleHeight);
-        benchmark::DoNotOptimize(surface().constBits());
+        benchmark::DoNotOptimize(surface(size.scale).constBits());
         benchmark::ClobberMemory();
     }
 }
@@ -108,10 +112,10 @@ public:
         if (redrawn == times.end() || cleared == times.end() || cleared->second.real <= 0 || cleared->second.cpu <= 0)
             return;
         const Time &r = redrawn->second, &c = cleared->second;
-        std::printf("%s page (w %d, h %d): redraw %.0f us, clear %.0f us, redraw / clear = %.2f"
+        std::printf("%s page (w %d, h %d, scale %d): redraw %.0f us, clear %.0f us, redraw / clear = %.2f"
                     " (CPU time: %.0f us, %.0f us, %.2f)\n",
-                    size.name, size.w, size.h, r.real / 1000, c.real / 1000, r.real / c.real, r.cpu / 1000,
-                    c.cpu / 1000, r.cpu / c.cpu);
+                    size.name, size.w, size.h, size.scale, r.real / 1000, c.real / 1000, r.real / c.real,
+                    r.cpu / 1000, c.cpu / 1000, r.cpu / c.cpu);
     }
 
 private:
@@ -141,7 +145,7 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
 
-    for (const PageSize &size : {defaultPage, largestPage}) {
+    for (const PageSize &size : pageSizes) {
         benchmark::RegisterBenchmark((std::string("dessine/") + size.name).c_str(), redraw, size)
             ->Unit(benchmark::kMicrosecond)
             ->Repetitions(repetitions)
@@ -160,7 +164,7 @@ int main(int argc, char **argv)
     benchmark::Shutdown();
 
     std::printf("\n");
-    reporter.printRatio(defaultPage);
-    reporter.printRatio(largestPage);
+    for (const PageSize &size : pageSizes)
+        reporter.printRatio(size);
     return 0;
 }
