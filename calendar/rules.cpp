@@ -16,35 +16,48 @@ bool feriemobile(int year, int month, int day)
     return t == e + 1 || t == e + 39 || t == e + 50;
 }
 
-bool ferie(int year, int month, int day)
+namespace {
+
+// The eight fixed dates.
+bool isFixedHoliday(int month, int day)
 {
     switch (month) {
     case 1:
-        if (day == 1)
-            return true;
-        break;
+        return day == 1;
     case 5:
-        if (day == 1 || day == 8)
-            return true;
-        break;
+        return day == 1 || day == 8;
     case 7:
-        if (day == 14)
-            return true;
-        break;
+        return day == 14;
     case 8:
-        if (day == 15)
-            return true;
-        break;
+        return day == 15;
     case 11:
-        if (day == 1 || day == 11)
-            return true;
-        break;
+        return day == 1 || day == 11;
     case 12:
-        if (day == 25)
-            return true;
-        break;
+        return day == 25;
     default:
-        break;
+        return false;
     }
-    return feriemobile(year, month, day);
+}
+
+} // namespace
+
+bool ferie(int year, int month, int day)
+{
+    return isFixedHoliday(month, day) || feriemobile(year, month, day);
+}
+
+std::uint32_t holidaysOfMonth(int year, int month)
+{
+    std::uint32_t days = 0;
+    for (int day = 1; day <= 31; ++day)
+        if (day <= joursdumois(year, month) && isFixedHoliday(month, day))
+            days |= std::uint32_t{1} << day;
+    const MonthDay easter = easterSunday(year);
+    const DateValue e = EncodeDate(year, easter.month, easter.day);
+    for (const int after : {1, 39, 50}) {
+        const YearMonthDay movable = DecodeDate(e + after);
+        if (movable.month == month)
+            days |= std::uint32_t{1} << movable.day;
+    }
+    return days;
 }

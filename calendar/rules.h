@@ -4,6 +4,8 @@
 
 #include "calendar/dates.h"
 
+#include <cstdint>
+
 // Where Sunday stands in a week of seven slots.
 enum class SundayPosition {
     End,   // Monday ... Sunday (the default)
@@ -74,6 +76,11 @@ constexpr MonthDay easterSunday(int year)
 // Easter Monday, Ascension Thursday or Whit Monday of that year (Easter and
 // Whit Sunday themselves are not public holidays). The date must be valid.
 bool feriemobile(int year, int month, int day);
+
+// The public holidays of a month (year 1..9999, month 1..12) as a set of
+// days: bit n is set when day n is one, as ferie(year, month, n) says.
+// Easter is reckoned once for the whole month.
+std::uint32_t holidaysOfMonth(int year, int month);
 
 // French public holiday: the eight fixed dates of the Code du travail
 // (art. L3133-1: 1 January, 1 May, 8 May, 14 July, 15 August, 1 November,

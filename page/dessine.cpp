@@ -56,8 +56,7 @@ void dessine(Canvas &canvas, const PageState &state)
             for (int k = 0; k < 7; ++k) {
                 const int weekday = weekdayOfSlot(k, state.sunday);
                 canvas.setFontColor(weekday == Sunday ? PageColor::red : PageColor::blue);
-                centreInCell(canvas, w, h, cellAt(labelCell(k, state.orientation)),
-                             weekdayShortName(weekday).left(2));
+                centreInCell(canvas, w, h, cellAt(labelCell(k, state.orientation)), weekdayLabel(weekday));
             }
 
             const int first = decalage(year, month, state.sunday);
@@ -69,6 +68,8 @@ void dessine(Canvas &canvas, const PageState &state)
             }
 
             const int days = joursdumois(year, month);
+            const std::uint32_t holidays = holidaysOfMonth(year, month);
+            const DateValue firstDay = EncodeDate(year, month, 1);
             for (int n = 1; n <= days; ++n) {
                 const int position = first + n - 1;
                 const int slot = position % 7;
@@ -80,7 +81,7 @@ void dessine(Canvas &canvas, const PageState &state)
                     canvas.setFontColor(PageColor::red);
                 canvas.setBrushColor(PageColor::white);
 
-                const bool mark = ferie(year, month, n);
+                const bool mark = holidays >> n & 1; // ferie(year, month, n)
                 const Box disc = discBox(w, h, cell);
                 if (mark) {
                     canvas.setBrushColor(PageColor::yellow);
@@ -88,7 +89,7 @@ void dessine(Canvas &canvas, const PageState &state)
                     canvas.Ellipse(disc.left, disc.top, disc.right, disc.bottom);
                 }
 
-                const DateValue date = EncodeDate(year, month, n);
+                const DateValue date = firstDay + (n - 1); // EncodeDate(year, month, n)
                 if (date == state.datedujour)
                     canvas.setFontColor(PageColor::fuchsia);
                 if (state.datechoisie && date == *state.datechoisie)

@@ -63,11 +63,13 @@ struct FontKeyHash
 // Direct access to the pixels of a 32-bit surface, taken once per operation.
 struct Pixels
 {
-    explicit Pixels(QImage &image)
+    // The surface's size and row length do not change: only its pixels'
+    // address is asked for (writing to them detaches a shared image).
+    Pixels(QImage &image, QSize size, qsizetype rowLength)
         : bits(reinterpret_cast<QRgb *>(image.bits()))
-        , stride(image.bytesPerLine() / qsizetype(sizeof(QRgb)))
-        , width(image.width())
-        , height(image.height())
+        , stride(rowLength)
+        , width(size.width())
+        , height(size.height())
     {
     }
 
@@ -112,6 +114,22 @@ struct ImageCanvas::TextRendering
     QImage image;
     QPoint offset; // of the image from the box's top-left corner
     bool opaque = true;
+    // The image's pixels as they are copied.
+    const QRgb *pixels = nullptr;
+    qsizetype stride = 0;
+    QSize size;
+
+    void takeImage()
+    {
+        pixels = reinterpret_cast<const QRgb *>(image.constBits());
+        stride = image.bytesPerLine() / qsizetype(sizeof(QRgb));
+        size = image.size();
+    }
+};
+
+struct TextHash
+{
+    size_t operator()(const QString &text) const noexcept { return qHash(text); }
 };
 
 struct ImageCanvas::TextEntry
@@ -126,25 +144,75 @@ struct ImageCanvas::FontEntry
     QFontMetrics metrics;
     int ascent = 0;
     int cellHeight = 0; // height of the text box
-    QHash<QString, TextEntry> texts;
+    std::unordered_map<QString, TextEntry, TextHash> texts; // entries stay where they are
+
+    // The texts drawn lately, by where their characters are: the page draws
+    // the same few dozen strings (day numbers, labels, month names) each time,
+    // and finding them by address spares hashing their characters. The copy
+    // kept keeps the characters in place (a change to them would make a new
+    // copy), so the same address with the same length is the same text.
+    struct Recent
+    {
+        QString text;
+        TextEntry *entry = nullptr;
+    };
+    std::array<Recent, 256> recent;
 
     TextEntry &text(const QString &string)
     {
+        const auto address = quintptr(string.constData());
+        Recent &slot = recent[(address >> 4 ^ address >> 12) % recent.size()];
+        if (slot.entry && slot.text.constData() == string.constData() && slot.text.size() == string.size())
+            return *slot.entry;
         auto found = texts.find(string);
-        if (found == texts.end()) {
-            found = texts.insert(string, TextEntry{});
-            found->width = metrics.horizontalAdvance(string);
-        }
-        return *found;
+        if (found == texts.end())
+            found = texts.emplace(string, TextEntry{metrics.horizontalAdvance(string), {}}).first;
+        slot = {string, &found->second};
+        return found->second;
     }
+
+    void forgetTexts()
+    {
+        recent = {};
+        texts.clear();
+    }
+};
+
+// A run of pixels a flood fill has filled: columns left .. right of a row.
+struct FloodSpan
+{
+    int row;
+    int left;
+    int right;
+};
+
+// The pixels an ellipse of one size and colours lights, as runs of one
+// colour on its rows, from the box's top-left corner. Aliased drawing with
+// whole coordinates does not depend on where it is done, so one drawing
+// serves every box of that size.
+struct ImageCanvas::EllipseStamp
+{
+    struct Run
+    {
+        int row;
+        int from; // columns from .. to - 1
+        int to;
+        QRgb color;
+    };
+    QSize box;
+    QRgb pen;
+    QRgb brush;
+    bool fill;
+    std::vector<Run> runs;
 };
 
 struct ImageCanvas::Caches
 {
     std::unordered_map<FontKey, std::unique_ptr<FontEntry>, FontKeyHash> fonts;
+    std::vector<EllipseStamp> ellipses;
     qsizetype renderedBytes = 0; // held by all the rendered text boxes
-    std::vector<unsigned char> floodMask; // one byte per surface pixel, zero between fills
     std::vector<Point> floodStack;
+    std::vector<FloodSpan> floodSpans; // filled by the fill under way
 };
 
 ImageCanvas::ImageCanvas(QImage &surface, qreal scale)
@@ -160,6 +228,8 @@ ImageCanvas::ImageCanvas(QImage &surface, qreal scale)
 {
     if (m_surface.depth() != 32)
         m_surface.convertTo(QImage::Format_RGB32);
+    m_stride = m_surface.bytesPerLine() / qsizetype(sizeof(QRgb));
+    m_size = m_surface.size();
 }
 
 ImageCanvas::~ImageCanvas() = default;
@@ -173,12 +243,8 @@ QString ImageCanvas::defaultFontName()
     return name;
 }
 
-// Page pixel v covers the surface pixels device(v) .. device(v + 1) - 1, so
-// that surface pixel d shows page pixel floor(d / scale).
-int ImageCanvas::device(int v) const
+int ImageCanvas::scaled(int v) const
 {
-    if (m_scale == 1)
-        return v;
     return int(std::ceil(v * m_scale - scaleTolerance));
 }
 
@@ -186,11 +252,14 @@ void ImageCanvas::setPenColor(QRgb color) { m_pen = opaque(color); }
 void ImageCanvas::setBrushColor(QRgb color) { m_brush = opaque(color); }
 void ImageCanvas::setFontColor(QRgb color) { m_fontColor = opaque(color); }
 
+// The page switches between bold and normal text of one face and height all
+// the time: both entries are kept at hand until the face or height changes.
 void ImageCanvas::setFontName(const QString &name)
 {
     if (!name.isEmpty() && name != m_fontName) {
         m_fontName = name;
         m_font = nullptr;
+        m_byWeight = {};
     }
 }
 
@@ -199,6 +268,7 @@ void ImageCanvas::setFontHeight(int pixels)
     if (pixels != m_fontHeight) {
         m_fontHeight = pixels;
         m_font = nullptr;
+        m_byWeight = {};
     }
 }
 
@@ -206,7 +276,7 @@ void ImageCanvas::setFontBold(bool bold)
 {
     if (bold != m_fontBold) {
         m_fontBold = bold;
-        m_font = nullptr;
+        m_font = m_byWeight[bold];
     }
 }
 
@@ -226,6 +296,13 @@ ImageCanvas::FontEntry &ImageCanvas::currentFont()
 {
     if (m_font)
         return *m_font;
+    m_font = lookUpFont();
+    m_byWeight[m_fontBold] = m_font;
+    return *m_font;
+}
+
+ImageCanvas::FontEntry *ImageCanvas::lookUpFont()
+{
     FontKey key{m_fontName, m_fontHeight, m_fontBold};
     auto &slot = m_caches->fonts[key];
     if (!slot) {
@@ -257,17 +334,16 @@ ImageCanvas::FontEntry &ImageCanvas::currentFont()
         }
         QFontMetrics metrics(font);
         const int cell = m_fontHeight > 0 ? std::max(m_fontHeight, metrics.height()) : metrics.height();
-        slot.reset(new FontEntry{font, metrics, metrics.ascent(), cell, {}});
+        slot.reset(new FontEntry{font, metrics, metrics.ascent(), cell, {}, {}});
     }
-    m_font = slot.get();
-    return *m_font;
+    return slot.get();
 }
 
 void ImageCanvas::Rectangle(int x1, int y1, int x2, int y2)
 {
     if (!orderBox(x1, y1, x2, y2))
         return;
-    Pixels pixels(m_surface);
+    Pixels pixels(m_surface, m_size, m_stride);
     const int left = device(x1), right = device(x2), top = device(y1), bottom = device(y2);
     // The outline: the box's outermost pixels, as thick as a line.
     const int band = std::min({m_line, (right - left + 1) / 2, (bottom - top + 1) / 2});
@@ -297,7 +373,7 @@ void ImageCanvas::LineTo(int x, int y)
 void ImageCanvas::drawLine(Point from, Point to)
 {
     const int x = to.x, y = to.y;
-    Pixels pixels(m_surface);
+    Pixels pixels(m_surface, m_size, m_stride);
     if (from.y == y) {
         // Columns from.x .. x, the end one left out.
         const int first = from.x < x ? from.x : x + 1;
@@ -314,8 +390,18 @@ void ImageCanvas::drawLine(Point from, Point to)
         const int first = from.y < y ? from.y : y + 1;
         const int last = from.y < y ? y - 1 : from.y;
         const int left = device(x);
-        for (int row = std::max(device(first), 0); row < std::min(device(last + 1), pixels.height); ++row)
-            pixels.fillSpan(row, left, left + m_line, m_pen);
+        const int top = std::max(device(first), 0), bottom = std::min(device(last + 1), pixels.height);
+        if (m_line == 1) {
+            if (left < 0 || left >= pixels.width)
+                return;
+            for (QRgb *pixel = &pixels.at(left, top), *end = pixel + (bottom - top) * pixels.stride; pixel < end;
+                 pixel += pixels.stride)
+                *pixel = m_pen;
+            return;
+        }
+        const int from = std::max(left, 0), to = std::min(left + m_line, pixels.width);
+        for (int row = top; row < bottom; ++row)
+            std::fill(&pixels.at(from, row), &pixels.at(from, row) + std::max(to - from, 0), m_pen);
         return;
     }
     // Bresenham, every pixel but the last.
@@ -351,7 +437,7 @@ void ImageCanvas::TextOut(int x, int y, const QString &text)
     constexpr qsizetype renderedLimit = 32 * 1024 * 1024;
     if (m_caches->renderedBytes > renderedLimit) {
         for (auto &[key, fontEntry] : m_caches->fonts)
-            fontEntry->texts.clear();
+            fontEntry->forgetTexts();
         m_caches->renderedBytes = 0;
     }
 
@@ -373,25 +459,30 @@ void ImageCanvas::TextOut(int x, int y, const QString &text)
         found = &entry.renderings.back();
     }
 
-    const QImage &image = found->image;
     const int x0 = boxX + found->offset.x(), y0 = boxY + found->offset.y();
-    Pixels pixels(m_surface);
-    const int left = std::max(x0, 0), right = std::min(x0 + image.width(), pixels.width);
-    const int top = std::max(y0, 0), bottom = std::min(y0 + image.height(), pixels.height);
+    Pixels pixels(m_surface, m_size, m_stride);
+    const int left = std::max(x0, 0), right = std::min(x0 + found->size.width(), pixels.width);
+    const int top = std::max(y0, 0), bottom = std::min(y0 + found->size.height(), pixels.height);
     if (left >= right || top >= bottom)
         return;
-    const auto *source = reinterpret_cast<const QRgb *>(image.constBits());
-    const qsizetype sourceStride = image.bytesPerLine() / qsizetype(sizeof(QRgb));
-    auto copy = [&](int row, int from, int to) {
-        if (from < to)
-            std::memcpy(&pixels.at(from, row), source + (row - y0) * sourceStride + (from - x0),
-                        size_t(to - from) * sizeof(QRgb));
-    };
+    const QRgb *source = found->pixels;
+    const qsizetype sourceStride = found->stride;
     if (found->opaque) {
-        for (int row = top; row < bottom; ++row)
-            copy(row, left, right);
+        // Rows of a few pixels each: copied in place rather than by a call.
+        const QRgb *in = source + (top - y0) * sourceStride + (left - x0);
+        QRgb *out = &pixels.at(left, top);
+        const int n = right - left;
+        for (int row = top; row < bottom; ++row, in += sourceStride, out += pixels.stride)
+            for (int k = 0; k < n; ++k)
+                out[k] = in[k];
         return;
     }
+    auto copy = [&](int row, int from, int to) {
+        const QRgb *in = source + (row - y0) * sourceStride + (from - x0);
+        QRgb *out = &pixels.at(from, row);
+        for (int k = 0, n = to - from; k < n; ++k)
+            out[k] = in[k];
+    };
     // Premultiplied ink over the surface outside the box.
     auto blend = [&](int row, int from, int to) {
         const QRgb *ink = source + (row - y0) * sourceStride - x0;
@@ -448,20 +539,22 @@ ImageCanvas::TextRendering ImageCanvas::render(const FontEntry &font, const QStr
             if (qAlpha(line[column]) != 0)
                 used |= QRect(room.left() + column, room.top() + row, 1, 1);
     }
-    if (used == box)
-        return {m_fontColor, m_brush, boxSize,
-                image.copy(box.translated(-room.topLeft())).convertToFormat(QImage::Format_RGB32), box.topLeft(), true};
-    return {m_fontColor, m_brush, boxSize, image.copy(used.translated(-room.topLeft())), used.topLeft(), false};
+    TextRendering rendering{m_fontColor, m_brush, boxSize, {}, box.topLeft(), true, nullptr, 0, {}};
+    if (used == box) {
+        rendering.image = image.copy(box.translated(-room.topLeft())).convertToFormat(QImage::Format_RGB32);
+    } else {
+        rendering.image = image.copy(used.translated(-room.topLeft()));
+        rendering.offset = used.topLeft();
+        rendering.opaque = false;
+    }
+    rendering.takeImage();
+    return rendering;
 }
 
 // The outline is as thick as a line: rings one pixel apart, each closed, so
 // that a flood fill never crosses it.
-void ImageCanvas::drawEllipse(int x1, int y1, int x2, int y2, bool fill)
+void ImageCanvas::paintEllipse(QPainter &painter, const QRect &box, bool fill) const
 {
-    if (!orderBox(x1, y1, x2, y2))
-        return;
-    const QRect box(QPoint(device(x1), device(y1)), QPoint(device(x2) - 1, device(y2) - 1));
-    QPainter painter(&m_surface);
     painter.setPen(shapePen(m_pen));
     painter.setBrush(fill ? QBrush(QColor::fromRgb(m_brush)) : QBrush(Qt::NoBrush));
     // An aliased 1-pixel outline of QRect(x, y, w, h) covers w + 1 columns.
@@ -469,6 +562,62 @@ void ImageCanvas::drawEllipse(int x1, int y1, int x2, int y2, bool fill)
     painter.setBrush(Qt::NoBrush);
     for (int ring = 1; ring < m_line && 2 * ring < std::min(box.width(), box.height()); ++ring)
         painter.drawEllipse(box.adjusted(ring, ring, -1 - ring, -1 - ring));
+}
+
+void ImageCanvas::drawEllipse(int x1, int y1, int x2, int y2, bool fill)
+{
+    if (!orderBox(x1, y1, x2, y2))
+        return;
+    const QRect box(QPoint(device(x1), device(y1)), QPoint(device(x2) - 1, device(y2) - 1));
+    // The page's discs are all of one size: drawn once, then copied. A large
+    // ellipse is drawn as it comes.
+    constexpr int largestStamp = 256 * 256;
+    if (qint64(box.width()) * box.height() > largestStamp) {
+        QPainter painter(&m_surface);
+        paintEllipse(painter, box, fill);
+        return;
+    }
+    const EllipseStamp &stamp = ellipseStamp(box.size(), fill);
+    Pixels pixels(m_surface, m_size, m_stride);
+    for (const EllipseStamp::Run &run : stamp.runs)
+        pixels.fillSpan(box.top() + run.row, box.left() + run.from, box.left() + run.to, run.color);
+}
+
+const ImageCanvas::EllipseStamp &ImageCanvas::ellipseStamp(QSize box, bool fill)
+{
+    const QRgb brush = fill ? m_brush : 0;
+    for (const EllipseStamp &stamp : m_caches->ellipses)
+        if (stamp.box == box && stamp.pen == m_pen && stamp.brush == brush && stamp.fill == fill)
+            return stamp;
+
+    // Drawn once by Qt on a clear image: the pixels it makes opaque are the
+    // ellipse's. Qt's outline of a small or flat one reaches out of its box,
+    // by up to about half the box.
+    const int margin = std::max(box.width(), box.height()) / 2 + 2;
+    QImage image(box + QSize(2 * margin, 2 * margin), QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    {
+        QPainter painter(&image);
+        paintEllipse(painter, QRect(QPoint(margin, margin), box), fill);
+    }
+    EllipseStamp stamp{box, m_pen, brush, fill, {}};
+    for (int row = 0; row < image.height(); ++row) {
+        const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(row));
+        for (int column = 0; column < image.width();) {
+            if (qAlpha(line[column]) != 255) {
+                ++column;
+                continue;
+            }
+            const QRgb color = line[column];
+            int end = column + 1;
+            while (end < image.width() && line[end] == color)
+                ++end;
+            stamp.runs.push_back({row - margin, column - margin, end - margin, color});
+            column = end;
+        }
+    }
+    m_caches->ellipses.push_back(std::move(stamp));
+    return m_caches->ellipses.back();
 }
 
 void ImageCanvas::Ellipse(int x1, int y1, int x2, int y2) { drawEllipse(x1, y1, x2, y2, true); }
@@ -486,7 +635,7 @@ void ImageCanvas::Polygon(std::span<const Point> points)
     corners.reserve(points.size());
     for (const Point &p : points)
         corners.push_back({device(p.x), device(p.y)});
-    Pixels pixels(m_surface);
+    Pixels pixels(m_surface, m_size, m_stride);
     const auto [lowest, highest] = std::minmax_element(corners.begin(), corners.end(),
                                                        [](Point a, Point b) { return a.y < b.y; });
     std::vector<double> crossings;
@@ -507,12 +656,15 @@ void ImageCanvas::Polygon(std::span<const Point> points)
         drawLine(points[k], points[(k + 1) % points.size()]);
 }
 
-// Scanline fill over a mask of visited pixels, so that it also ends when the
-// region already has the brush colour.
+// Scanline fill. A 32-bit surface pixel's top byte carries nothing (it is
+// always 0xFF), so while the fill runs it marks the pixels already filled:
+// they get the brush colour with a top byte of 0, and are made opaque again
+// at the end. So the fill also ends when the region already has the brush
+// colour, with no memory of its own beyond its spans.
 void ImageCanvas::FloodFill(int seedX, int seedY, QRgb border)
 {
     const int x = device(seedX), y = device(seedY);
-    Pixels pixels(m_surface);
+    Pixels pixels(m_surface, m_size, m_stride);
     const int width = pixels.width, height = pixels.height;
     if (x < 0 || y < 0 || x >= width || y >= height)
         return;
@@ -520,45 +672,40 @@ void ImageCanvas::FloodFill(int seedX, int seedY, QRgb border)
     if (rgbOf(pixels.at(x, y)) == stop)
         return;
 
-    auto &mask = m_caches->floodMask;
-    if (mask.size() != size_t(width) * size_t(height))
-        mask.assign(size_t(width) * size_t(height), 0);
-    auto open = [&](int px, int py) {
-        return !mask[size_t(py) * size_t(width) + size_t(px)] && rgbOf(pixels.at(px, py)) != stop;
-    };
+    const QRgb marked = rgbOf(m_brush);
+    const auto open = [stop](QRgb pixel) { return (pixel & 0xFF000000) != 0 && rgbOf(pixel) != stop; };
 
     auto &stack = m_caches->floodStack;
+    auto &spans = m_caches->floodSpans;
     stack.clear();
+    spans.clear();
     stack.push_back({x, y});
-    int top = y, bottom = y, leftmost = x, rightmost = x; // of the pixels filled
     while (!stack.empty()) {
         const Point seed = stack.back();
         stack.pop_back();
-        if (!open(seed.x, seed.y))
+        QRgb *row = &pixels.at(0, seed.y);
+        if (!open(row[seed.x]))
             continue;
         int left = seed.x, right = seed.x;
-        while (left > 0 && open(left - 1, seed.y))
+        while (left > 0 && open(row[left - 1]))
             --left;
-        while (right + 1 < width && open(right + 1, seed.y))
+        while (right + 1 < width && open(row[right + 1]))
             ++right;
-        std::fill(&pixels.at(left, seed.y), &pixels.at(right, seed.y) + 1, m_brush);
-        std::fill_n(mask.begin() + qsizetype(seed.y) * width + left, right - left + 1, 1);
-        top = std::min(top, seed.y);
-        bottom = std::max(bottom, seed.y);
-        leftmost = std::min(leftmost, left);
-        rightmost = std::max(rightmost, right);
+        std::fill(row + left, row + right + 1, marked);
+        spans.push_back({seed.y, left, right});
         for (const int ny : {seed.y - 1, seed.y + 1}) {
             if (ny < 0 || ny >= height)
                 continue;
+            const QRgb *next = &pixels.at(0, ny);
             bool inRun = false;
             for (int px = left; px <= right; ++px) {
-                const bool isOpen = open(px, ny);
+                const bool isOpen = open(next[px]);
                 if (isOpen && !inRun)
                     stack.push_back({px, ny});
                 inRun = isOpen;
             }
         }
     }
-    for (int row = top; row <= bottom; ++row)
-        std::fill_n(mask.begin() + qsizetype(row) * width + leftmost, rightmost - leftmost + 1, 0);
+    for (const FloodSpan &span : spans)
+        std::fill(&pixels.at(span.left, span.row), &pixels.at(span.right, span.row) + 1, m_brush);
 }

@@ -8,8 +8,11 @@
 #include <QFont>
 #include <QImage>
 
+#include <array>
 #include <memory>
 #include <vector>
+
+class QPainter;
 
 class ImageCanvas : public Canvas
 {
@@ -59,15 +62,25 @@ private:
     struct FontEntry;
     struct TextRendering;
     struct TextEntry;
+    struct EllipseStamp;
     struct Caches;
 
     FontEntry &currentFont();
+    FontEntry *lookUpFont();
     TextRendering render(const FontEntry &font, const QString &text, QSize box) const;
     void drawEllipse(int x1, int y1, int x2, int y2, bool fill);
     void drawLine(Point from, Point to);
-    int device(int v) const;
+    const EllipseStamp &ellipseStamp(QSize box, bool fill);
+    void paintEllipse(QPainter &painter, const QRect &box, bool fill) const;
+
+    // Page pixel v covers the surface pixels device(v) .. device(v + 1) - 1,
+    // so that surface pixel d shows page pixel floor(d / scale).
+    int device(int v) const { return m_scale == 1 ? v : scaled(v); }
+    int scaled(int v) const;
 
     QImage &m_surface;
+    qsizetype m_stride = 0; // pixels from one row to the next
+    QSize m_size;
     qreal m_scale;
     int m_line; // thickness of a line on the surface
     QRgb m_pen;
@@ -77,6 +90,7 @@ private:
     int m_fontHeight; // as set: positive is the character cell; 0 the default size
     bool m_fontBold = false;
     FontEntry *m_font = nullptr; // entry of the current face, height and style
+    std::array<FontEntry *, 2> m_byWeight{}; // of the current face and height: normal, bold
     Point m_current;
     std::unique_ptr<Caches> m_caches;
 };

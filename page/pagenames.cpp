@@ -77,6 +77,17 @@ LocaleNames localeNames(const QProcessEnvironment &environment)
     return names;
 }
 
+const QString &weekdayLabel(int weekday)
+{
+    static const std::array<QString, 7> labels = [] {
+        std::array<QString, 7> made;
+        for (int day = 1; day <= 7; ++day)
+            made[size_t(day - 1)] = weekdayShortName(day).left(2);
+        return made;
+    }();
+    return labels[size_t(weekday - 1)];
+}
+
 const QString &weekdayShortName(int weekday)
 {
     return processNames().weekdays[size_t(weekday - 1)];

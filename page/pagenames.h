@@ -34,6 +34,10 @@ const LocaleNames &processNames();
 // own environment ("Dim", "Lun", ... in French).
 const QString &weekdayShortName(int weekday);
 
+// The label of weekday 1..7 on the page: the first two characters of its
+// abbreviated name ("Di", "Lu", ... in French).
+const QString &weekdayLabel(int weekday);
+
 // Full name of month 1..12, as it stands alone ("Janvier", ... in French).
 const QString &monthName(int month);
 

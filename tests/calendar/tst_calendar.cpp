@@ -52,6 +52,7 @@ private slots:
     void holidays();
     void holidaysPerYear_data();
     void holidaysPerYear();
+    void holidaysOfEveryMonth();
 
     void decalageKnown_data();
     void decalageKnown();
@@ -166,6 +167,26 @@ void TestCalendar::holidaysPerYear()
         for (int d = 1; d <= joursdumois(year, m); ++d)
             found += ferie(year, m, d) ? 1 : 0;
     QCOMPARE(found, count);
+}
+
+// The month's set of holidays says what ferie says of each of its days, and
+// nothing of the days it does not have, in every month of every year.
+void TestCalendar::holidaysOfEveryMonth()
+{
+    for (int year = minimumYear; year <= maximumYear; ++year)
+        for (int month = 1; month <= 12; ++month) {
+            const std::uint32_t days = holidaysOfMonth(year, month);
+            std::uint32_t expected = 0;
+            for (int day = 1; day <= joursdumois(year, month); ++day)
+                if (ferie(year, month, day))
+                    expected |= std::uint32_t{1} << day;
+            if (days != expected)
+                QFAIL(qPrintable(QStringLiteral("%1-%2: %3, ferie says %4")
+                                     .arg(year)
+                                     .arg(month)
+                                     .arg(days, 0, 2)
+                                     .arg(expected, 0, 2)));
+        }
 }
 
 void TestCalendar::decalageKnown_data()

@@ -7,6 +7,7 @@
 #include "page/imagecanvas.h"
 
 #include <QFontMetrics>
+#include <QPainter>
 #include <QTest>
 
 #include <functional>
@@ -36,6 +37,7 @@ private slots:
     void emptyNameKeepsTheFace();
     void defaultFont();
     void clipsAtTheEdges();
+    void ellipsesAsQtDrawsThem();
 };
 
 // Each row draws on a white surface with a black pen and a yellow brush, then
@@ -349,6 +351,39 @@ void TestImageCanvas::clipsAtTheEdges()
     canvas.MoveTo(3000, 3000);
     canvas.LineTo(4000, 3000);
     QCOMPARE(image, before);
+}
+
+// An ellipse is drawn by Qt once for its size and colours, then copied to
+// each place: the same pixels as Qt's own aliased ellipse drawn there, for
+// every size the page may use, filled or not, across the surface's edges.
+void TestImageCanvas::ellipsesAsQtDrawsThem()
+{
+    const int sizes[] = {1, 2, 3, 4, 5, 8, 13, 20, 21, 27, 34, 45, 55, 60};
+    const QPoint places[] = {{3, 5}, {101, 37}, {-7, -3}, {185, 140}};
+    for (const bool fill : {true, false})
+        for (const int w : sizes)
+            for (const int h : sizes) {
+                QImage drawn(200, 150, QImage::Format_RGB32);
+                drawn.fill(Qt::white);
+                QImage expected = drawn.copy();
+                ImageCanvas canvas(drawn);
+                canvas.setBrushColor(PageColor::yellow);
+                QPainter painter(&expected);
+                QPen pen(QColor::fromRgb(PageColor::black));
+                pen.setCosmetic(true);
+                painter.setPen(pen);
+                painter.setBrush(fill ? QBrush(QColor::fromRgb(PageColor::yellow)) : QBrush(Qt::NoBrush));
+                for (const QPoint at : places) {
+                    if (fill)
+                        canvas.Ellipse(at.x(), at.y(), at.x() + w, at.y() + h);
+                    else
+                        canvas.Arc(at.x(), at.y(), at.x() + w, at.y() + h);
+                    painter.drawEllipse(QRect(at.x(), at.y(), w - 1, h - 1));
+                }
+                painter.end();
+                if (drawn != expected)
+                    QFAIL(qPrintable(QStringLiteral("%1 x %2, %3").arg(w).arg(h).arg(fill ? "filled" : "outline")));
+            }
 }
 
 QTEST_MAIN(TestImageCanvas)
