@@ -243,6 +243,23 @@ QString ImageCanvas::defaultFontName()
     return name;
 }
 
+// The page pixels a part of the surface shows, whole ones.
+QRect ImageCanvas::pageArea(const QRect &surfaceArea) const
+{
+    if (surfaceArea.isEmpty() || m_scale == 1)
+        return surfaceArea;
+    const int left = int(std::floor(surfaceArea.left() / m_scale));
+    const int top = int(std::floor(surfaceArea.top() / m_scale));
+    const int right = int(std::ceil((surfaceArea.right() + 1) / m_scale));
+    const int bottom = int(std::ceil((surfaceArea.bottom() + 1) / m_scale));
+    return QRect(QPoint(left, top), QPoint(right - 1, bottom - 1));
+}
+
+ImageCanvas::Marks ImageCanvas::marks() const
+{
+    return {pageArea(m_filled), pageArea(m_drawn)};
+}
+
 int ImageCanvas::scaled(int v) const
 {
     return int(std::ceil(v * m_scale - scaleTolerance));
@@ -318,15 +335,21 @@ ImageCanvas::FontEntry *ImageCanvas::lookUpFont()
                 font.setPixelSize(pixelSize);
                 return QFontMetrics(font).height();
             };
-            int low = 1, high = m_fontHeight; // the answer is in [low, high]
-            while (low < high) {
-                const int mid = (low + high + 1) / 2;
-                if (cellAt(mid) <= m_fontHeight)
-                    low = mid;
-                else
-                    high = mid - 1;
+            // The cell grows with the pixel size in a near-constant ratio:
+            // the size that ratio gives, then a step at a time to the largest
+            // that fits (each size measured costs a font lookup).
+            const int cell = m_fontHeight;
+            const int atCell = cellAt(cell);
+            int size = atCell <= cell ? cell : std::clamp(int(qint64(cell) * cell / atCell), 1, cell);
+            if (cellAt(size) <= cell) {
+                while (size < cell && cellAt(size + 1) <= cell)
+                    ++size;
+            } else {
+                while (size > 1 && cellAt(size - 1) > cell)
+                    --size;
+                size = std::max(size - 1, 1);
             }
-            font.setPixelSize(low);
+            font.setPixelSize(size);
         } else if (m_fontHeight < 0) {
             font.setPixelSize(-m_fontHeight);
         } else {
@@ -345,6 +368,11 @@ void ImageCanvas::Rectangle(int x1, int y1, int x2, int y2)
         return;
     Pixels pixels(m_surface, m_size, m_stride);
     const int left = device(x1), right = device(x2), top = device(y1), bottom = device(y2);
+    const QRect area = QRect(QPoint(left, top), QPoint(right - 1, bottom - 1)) & QRect(QPoint(0, 0), m_size);
+    if (m_pen == m_brush)
+        m_filled |= area;
+    else
+        m_drawn |= area;
     // The outline: the box's outermost pixels, as thick as a line.
     const int band = std::min({m_line, (right - left + 1) / 2, (bottom - top + 1) / 2});
     for (int y = std::max(top, 0); y < std::min(bottom, pixels.height); ++y) {
@@ -373,6 +401,9 @@ void ImageCanvas::LineTo(int x, int y)
 void ImageCanvas::drawLine(Point from, Point to)
 {
     const int x = to.x, y = to.y;
+    mark(QRect(QPoint(device(std::min(from.x, x)), device(std::min(from.y, y))),
+               QPoint(device(std::max(from.x, x)) + m_line - 1, device(std::max(from.y, y)) + m_line - 1))
+         & QRect(QPoint(0, 0), m_size));
     Pixels pixels(m_surface, m_size, m_stride);
     if (from.y == y) {
         // Columns from.x .. x, the end one left out.
@@ -465,6 +496,7 @@ void ImageCanvas::TextOut(int x, int y, const QString &text)
     const int top = std::max(y0, 0), bottom = std::min(y0 + found->size.height(), pixels.height);
     if (left >= right || top >= bottom)
         return;
+    mark(QRect(QPoint(left, top), QPoint(right - 1, bottom - 1)));
     const QRgb *source = found->pixels;
     const qsizetype sourceStride = found->stride;
     if (found->opaque) {
@@ -532,13 +564,26 @@ ImageCanvas::TextRendering ImageCanvas::render(const FontEntry &font, const QStr
         painter.setPen(QColor::fromRgb(m_fontColor));
         painter.drawText(0, int(std::lround(font.ascent * m_scale)), text);
     }
-    QRect used = box;
+    // The ink out of the box, around the box (whose pixels are all opaque).
+    const QRect inner = box.translated(-room.topLeft());
+    int left = inner.left(), right = inner.right(), top = inner.top(), bottom = inner.bottom();
     for (int row = 0; row < image.height(); ++row) {
         const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(row));
-        for (int column = 0; column < image.width(); ++column)
-            if (qAlpha(line[column]) != 0)
-                used |= QRect(room.left() + column, room.top() + row, 1, 1);
+        const bool besideBox = row >= inner.top() && row <= inner.bottom();
+        for (int column = 0; column < image.width(); ++column) {
+            if (besideBox && column == inner.left()) {
+                column = inner.right();
+                continue;
+            }
+            if (qAlpha(line[column]) != 0) {
+                left = std::min(left, column);
+                right = std::max(right, column);
+                top = std::min(top, row);
+                bottom = std::max(bottom, row);
+            }
+        }
     }
+    const QRect used = QRect(QPoint(left, top), QPoint(right, bottom)).translated(room.topLeft());
     TextRendering rendering{m_fontColor, m_brush, boxSize, {}, box.topLeft(), true, nullptr, 0, {}};
     if (used == box) {
         rendering.image = image.copy(box.translated(-room.topLeft())).convertToFormat(QImage::Format_RGB32);
@@ -571,6 +616,10 @@ void ImageCanvas::drawEllipse(int x1, int y1, int x2, int y2, bool fill)
     const QRect box(QPoint(device(x1), device(y1)), QPoint(device(x2) - 1, device(y2) - 1));
     // The page's discs are all of one size: drawn once, then copied. A large
     // ellipse is drawn as it comes.
+    // Qt's outline of a small or flat ellipse reaches out of its box, by up to
+    // about half the box.
+    const int reach = std::max(box.width(), box.height()) / 2 + 2;
+    mark(box.adjusted(-reach, -reach, reach, reach) & QRect(QPoint(0, 0), m_size));
     constexpr int largestStamp = 256 * 256;
     if (qint64(box.width()) * box.height() > largestStamp) {
         QPainter painter(&m_surface);
@@ -591,8 +640,7 @@ const ImageCanvas::EllipseStamp &ImageCanvas::ellipseStamp(QSize box, bool fill)
             return stamp;
 
     // Drawn once by Qt on a clear image: the pixels it makes opaque are the
-    // ellipse's. Qt's outline of a small or flat one reaches out of its box,
-    // by up to about half the box.
+    // ellipse's, with room for what reaches out of the box.
     const int margin = std::max(box.width(), box.height()) / 2 + 2;
     QImage image(box + QSize(2 * margin, 2 * margin), QImage::Format_ARGB32);
     image.fill(Qt::transparent);
@@ -633,8 +681,12 @@ void ImageCanvas::Polygon(std::span<const Point> points)
         return;
     std::vector<Point> corners; // on the surface
     corners.reserve(points.size());
-    for (const Point &p : points)
+    QRect reached;
+    for (const Point &p : points) {
         corners.push_back({device(p.x), device(p.y)});
+        reached |= QRect(corners.back().x, corners.back().y, m_line, m_line);
+    }
+    mark(reached & QRect(QPoint(0, 0), m_size));
     Pixels pixels(m_surface, m_size, m_stride);
     const auto [lowest, highest] = std::minmax_element(corners.begin(), corners.end(),
                                                        [](Point a, Point b) { return a.y < b.y; });
@@ -706,6 +758,8 @@ void ImageCanvas::FloodFill(int seedX, int seedY, QRgb border)
             }
         }
     }
-    for (const FloodSpan &span : spans)
+    for (const FloodSpan &span : spans) {
         std::fill(&pixels.at(span.left, span.row), &pixels.at(span.right, span.row) + 1, m_brush);
+        mark(QRect(span.left, span.row, span.right - span.left + 1, 1));
+    }
 }

@@ -55,6 +55,17 @@ public:
     // The face used while no name has been set.
     static QString defaultFontName();
 
+    // Where the canvas has drawn since marks were last cleared, in page
+    // pixels: what boxes filled all of one colour covered (a clearing), and
+    // what everything else reached. Empty when nothing was.
+    struct Marks
+    {
+        QRect filled;
+        QRect drawn;
+    };
+    Marks marks() const;
+    void clearMarks() { m_filled = m_drawn = QRect(); }
+
     // The QFont behind the current face, height and style (for inspection).
     QFont font();
 
@@ -77,10 +88,14 @@ private:
     // so that surface pixel d shows page pixel floor(d / scale).
     int device(int v) const { return m_scale == 1 ? v : scaled(v); }
     int scaled(int v) const;
+    QRect pageArea(const QRect &surfaceArea) const;
+    void mark(const QRect &surfaceArea) { m_drawn |= surfaceArea; }
 
     QImage &m_surface;
     qsizetype m_stride = 0; // pixels from one row to the next
     QSize m_size;
+    QRect m_filled; // marks, on the surface
+    QRect m_drawn;
     qreal m_scale;
     int m_line; // thickness of a line on the surface
     QRgb m_pen;

@@ -42,10 +42,15 @@ QImage calendarIconImage(int size)
     return image;
 }
 
+// The sizes of title bars and task bars, drawn when the window is made.
+// Larger ones (task switchers, launchers) come from the icon theme, where the
+// desktop entry names the icon installed at every size up to 256 pixels:
+// drawing and sending those with every window would cost start-up time and
+// a quarter of a megabyte on X11 for nothing.
 QIcon calendarIcon()
 {
     QIcon icon;
-    for (int size : {16, 32, 48, 64, 128, 256})
+    for (int size : {16, 32, 48, 64})
         icon.addPixmap(QPixmap::fromImage(calendarIconImage(size)));
     return icon;
 }

@@ -7,5 +7,5 @@
 // a grid of days and a yellow holiday disc; drawn at any size.
 QImage calendarIconImage(int size);
 
-// The icon at the usual sizes, 32 × 32 among them.
+// The window's icon: 16 to 64 pixels, 32 × 32 among them.
 QIcon calendarIcon();

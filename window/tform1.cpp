@@ -332,12 +332,72 @@ void TForm1::FormCreate()
     });
 }
 
+// The surface is made white and put in memory as far as it is used (see
+// PageSurface), from the first drawing on.
 void TForm1::taille()
 {
-    m_surface = QImage(WindowBounds::largestWidth, WindowBounds::largestHeight, QImage::Format_RGB32);
-    m_surface.fill(Qt::white);
-    m_canvas = std::make_unique<ImageCanvas>(m_surface);
-    Image1->setSurface(&m_surface);
+    m_surface = PageSurface();
+    m_canvas.reset();
+    m_pendingPages.clear();
+    Image1->setSurface(&m_surface.image());
+}
+
+// What the window shows of the surface is in memory: where the screen shows
+// the surface itself, the visible part.
+void TForm1::coverVisiblePart()
+{
+    if (devicePixelRatioF() == 1)
+        coverPage(Image1->size());
+}
+
+// The part of the surface a drawing at this visible size reaches is in
+// memory, and the canvas draws on it (a canvas on a new image keeps nothing
+// of the old).
+void TForm1::coverPage(QSize visible)
+{
+    if (m_surface.cover(visible) || !m_canvas)
+        m_canvas = std::make_unique<ImageCanvas>(m_surface.image());
+}
+
+// A drawing of the page on the surface.
+void TForm1::drawPage(const PageState &state)
+{
+    coverPage(QSize(state.visibleWidth, state.visibleHeight));
+    ::dessine(*m_canvas, state);
+}
+
+// Where the screen shows its own copy of the page, the surface (saved and
+// printed) is drawn on only when it is asked for, with every drawing since
+// in order. A drawing wholly covered by a later one, whose clearing wipes
+// it out, is not kept: the copy on the screen tells what each one reached
+// (a pixel more on every side for the other scale's rounding). A long run
+// of drawings that cover nothing is drawn in one go.
+void TForm1::deferPage(const PageState &state)
+{
+    const ImageCanvas::Marks marks = m_screenCanvas->marks();
+    const QRect cleared(0, 0, state.visibleWidth, state.visibleHeight);
+    while (!m_pendingPages.empty()) {
+        const PendingPage &earlier = m_pendingPages.back();
+        if (!cleared.contains(earlier.marks.filled) || !cleared.contains(earlier.marks.drawn.adjusted(-1, -1, 1, 1)))
+            break;
+        m_pendingPages.pop_back();
+    }
+    m_pendingPages.push_back({state, marks});
+    constexpr size_t longestRun = 32;
+    if (m_pendingPages.size() > longestRun)
+        updateSurface();
+}
+
+void TForm1::updateSurface()
+{
+    for (const PendingPage &page : std::exchange(m_pendingPages, {}))
+        drawPage(page.state);
+}
+
+QImage TForm1::surface()
+{
+    updateSurface();
+    return m_surface.whole();
 }
 
 void TForm1::formactivate()
@@ -380,6 +440,7 @@ void TForm1::resizeEvent(QResizeEvent *event)
     if (event->size() != m_requestedSize)
         m_bounds.sizeImposed();
     Image1->setGeometry(rect());
+    coverVisiblePart();
     guarded(this, [this] { FormResize(); });
     if (isVisible())
         frameChanged();
@@ -465,8 +526,12 @@ PageState TForm1::pageState() const
 void TForm1::dessine()
 {
     const PageState state = pageState();
-    ::dessine(*m_canvas, state);
-    drawScreenCopy(state);
+    if (drawScreenCopy(state)) {
+        deferPage(state);
+    } else {
+        updateSurface();
+        drawPage(state);
+    }
     Image1->update();
     emit drawn();
 }
@@ -474,7 +539,8 @@ void TForm1::dessine()
 void TForm1::screenChanged()
 {
     updateSizeHints();
-    drawScreenCopy(pageState());
+    if (!drawScreenCopy(pageState()))
+        coverVisiblePart();
     Image1->update();
 }
 
@@ -482,7 +548,7 @@ void TForm1::screenChanged()
 // at the screen's resolution: a second drawing of the same page on a surface
 // of that many pixels per page pixel, as large as the visible part of the
 // page surface. The page surface itself stays what is saved and printed.
-void TForm1::drawScreenCopy(const PageState &state)
+bool TForm1::drawScreenCopy(const PageState &state)
 {
     const qreal scale = devicePixelRatioF();
     if (scale == 1) {
@@ -491,19 +557,23 @@ void TForm1::drawScreenCopy(const PageState &state)
             m_screenSurface = QImage();
             Image1->setScreenSurface(nullptr, 1);
         }
-        return;
+        return false;
     }
-    const QSize visible = QSize(state.visibleWidth, state.visibleHeight).boundedTo(m_surface.size());
+    const QSize visible =
+        QSize(state.visibleWidth, state.visibleHeight).boundedTo(QSize(PageSurface::width, PageSurface::height));
     const QSize needed(int(std::ceil(visible.width() * scale)), int(std::ceil(visible.height() * scale)));
     if (!m_screenCanvas || scale != m_screenScale || m_screenSurface.width() < needed.width()
         || m_screenSurface.height() < needed.height()) {
-        m_screenSurface = QImage(needed.expandedTo(m_screenSurface.size()), QImage::Format_RGB32);
-        m_screenSurface.fill(Qt::white);
+        // Not filled: every drawing of the page clears the visible part first,
+        // and no more is shown.
+        m_screenSurface = largePageImage(needed.expandedTo(m_screenSurface.size()));
         m_screenScale = scale;
         m_screenCanvas = std::make_unique<ImageCanvas>(m_screenSurface, scale);
         Image1->setScreenSurface(&m_screenSurface, scale);
     }
+    m_screenCanvas->clearMarks();
     ::dessine(*m_screenCanvas, state);
+    return true;
 }
 
 // ---- Year step and timer ------------------------------------------------
@@ -678,7 +748,7 @@ void TForm1::Enregistrer1Click()
     });
 }
 
-void TForm1::saveSurface(const QString &fileName) const
+void TForm1::saveSurface(const QString &fileName)
 {
     const QString writeError = QStringLiteral("Erreur d'écriture dans le flux");
 
@@ -688,7 +758,7 @@ void TForm1::saveSurface(const QString &fileName) const
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     QImageWriter writer(&buffer, "bmp");
-    if (!writer.write(m_surface))
+    if (!writer.write(surface()))
         throw ProgramError(writeError);
 
     const QString path = QFileInfo(fileName).absoluteFilePath();
@@ -720,7 +790,7 @@ QPrinter &TForm1::printer()
     return *m_printer;
 }
 
-void TForm1::printClientArea(QPaintDevice &device) const
+void TForm1::printClientArea(QPaintDevice &device)
 {
     QPainter painter;
     if (!painter.begin(&device))
@@ -733,7 +803,7 @@ void TForm1::printClientArea(QPaintDevice &device) const
     // over screen resolution, in each direction.
     const int targetWidth = static_cast<int>(static_cast<long long>(clientWidth) * device.logicalDpiX() / logicalDpiX());
     const int targetHeight = static_cast<int>(static_cast<long long>(clientHeight) * device.logicalDpiY() / logicalDpiY());
-    painter.drawImage(QRect(0, 0, targetWidth, targetHeight), m_surface, QRect(0, 0, clientWidth, clientHeight));
+    painter.drawImage(QRect(0, 0, targetWidth, targetHeight), surface(), QRect(0, 0, clientWidth, clientHeight));
     if (!painter.end())
         throw ProgramError(QStringLiteral("Erreur d'impression"));
 }

@@ -2,8 +2,11 @@
 
 #include "calendar/dates.h"
 #include "calendar/rules.h"
+#include "page/dessine.h"
 #include "page/geometry.h"
+#include "page/imagecanvas.h"
 #include "window/pagekeys.h"
+#include "window/pagesurface.h"
 #include "window/windowbounds.h"
 
 #include <QFont>
@@ -14,9 +17,9 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class Canvas;
-struct PageState;
 class ImageControl;
 class QAccessibleEvent;
 class QAction;
@@ -86,8 +89,9 @@ public:
     void setClientWidth(int clientWidth);
     void setClientHeight(int clientHeight);
 
-    // The 1600 × 1200 drawing surface shown by Image1.
-    const QImage &surface() const { return m_surface; }
+    // The 1600 × 1200 drawing surface shown by Image1 (on a screen of scale
+    // 1), up to date.
+    QImage surface();
 
     // Folder that was current at start-up: home of the settings file.
     QString startDirectory() const { return m_startDirectory; }
@@ -128,7 +132,7 @@ public:
 
     // Paints the client area on a print device at the same physical size as
     // on screen, at the top-left of its printable area.
-    void printClientArea(QPaintDevice &device) const;
+    void printClientArea(QPaintDevice &device);
 
     // The printer PrintDialog1 sets up and Imprimer1Click prints on; made on
     // first use.
@@ -138,7 +142,7 @@ public:
     // "Impossible de créer le fichier \"<full path>\". <reason>" when the file
     // cannot be created, "Erreur d'écriture dans le flux" when it cannot be
     // written; either way the earlier file, if any, is left whole.
-    void saveSurface(const QString &fileName) const;
+    void saveSurface(const QString &fileName);
 
     // ---- Keyboard and screen readers -----------------------------------
     // The year shown and the picked day.
@@ -191,13 +195,25 @@ private:
     QFont initialDialogFont() const;
 
     PageState pageState() const;
-    void drawScreenCopy(const PageState &state);
+    bool drawScreenCopy(const PageState &state);
     void screenChanged();
 
-    QImage m_surface;
-    std::unique_ptr<Canvas> m_canvas;
-    QImage m_screenSurface;                 // the page at the screen's resolution,
-    std::unique_ptr<Canvas> m_screenCanvas; // when its device pixel ratio is not 1
+    void coverVisiblePart();
+    void coverPage(QSize visible);
+    void drawPage(const PageState &state);
+    void deferPage(const PageState &state);
+    void updateSurface();
+
+    PageSurface m_surface;
+    std::unique_ptr<Canvas> m_canvas; // made with the surface's memory
+    struct PendingPage
+    {
+        PageState state;
+        ImageCanvas::Marks marks; // where it reached
+    };
+    std::vector<PendingPage> m_pendingPages; // drawings the surface has yet to get
+    QImage m_screenSurface;                      // the page at the screen's resolution,
+    std::unique_ptr<ImageCanvas> m_screenCanvas; // when its device pixel ratio is not 1
     qreal m_screenScale = 1;
     QString m_startDirectory;
     QFont m_dialogFont; // the font FontDialog1 opens on

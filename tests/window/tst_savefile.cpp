@@ -177,6 +177,10 @@ void TestSaveFile::savedName()
     QCOMPARE(m_unanswered->closed, QStringList());
     QCOMPARE(entries(fixture.dirPath()), QStringList{saved});
     verifyBmpOfSurface(fixture.path(saved), before);
+    // Beyond everything ever drawn, white.
+    const QImage read(fixture.path(saved), "BMP");
+    QCOMPARE(read.pixel(1599, 1199), QRgb(0xFFFFFFFF));
+    QCOMPARE(read.pixel(800, 1199), QRgb(0xFFFFFFFF));
     QCOMPARE(drawn.count(), 0);
     QCOMPARE(form.surface(), before);
 }

@@ -1,0 +1,116 @@
+// The window on a screen scaled by 2: what it shows is the page drawn at the
+// screen's resolution, while the page surface, saved and printed, is drawn
+// at scale 1 only when asked for, with every drawing that left a mark on it.
+#include "formfixture.h"
+
+#include "page/dessine.h"
+#include "page/imagecanvas.h"
+#include "window/imagecontrol.h"
+
+#include <QTest>
+
+namespace {
+
+// The page surface as drawing these states one after the other, from white,
+// makes it.
+QImage surfaceAfter(const std::vector<PageState> &states, qreal scale = 1)
+{
+    QImage surface(QSize(1600, 1200) * scale, QImage::Format_RGB32);
+    surface.fill(Qt::white);
+    ImageCanvas canvas(surface, scale);
+    for (const PageState &state : states)
+        dessine(canvas, state);
+    return surface;
+}
+
+PageState stateOf(TForm1 &form)
+{
+    PageState state;
+    state.datecourante = form.datecourante;
+    state.datedujour = form.datedujour;
+    state.datechoisie = form.datechoisie;
+    state.largeur = form.largeur;
+    state.hauteur = form.hauteur;
+    state.police = form.police;
+    state.sunday = form.sundayPosition();
+    state.orientation = form.orientation();
+    state.visibleWidth = form.Image1->width();
+    state.visibleHeight = form.Image1->height();
+    return state;
+}
+
+} // namespace
+
+class TestHiDpi : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void screenShowsThePageAtItsResolution();
+    void surfaceGetsEveryDrawingThatShows();
+};
+
+void TestHiDpi::initTestCase()
+{
+    QCOMPARE(qApp->devicePixelRatio(), 2.0);
+}
+
+// The window's pixels are the page drawn at scale 2, not the scale-1 page
+// enlarged.
+void TestHiDpi::screenShowsThePageAtItsResolution()
+{
+    FormFixture fixture;
+    TForm1 &form = *fixture.form;
+    fixture.settle();
+    QImage shown = form.Image1->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    shown.setDevicePixelRatio(1);
+    QCOMPARE(shown.size(), QSize(1552, 1290));
+    const QImage expected = surfaceAfter({stateOf(form)}, 2).copy(QRect(QPoint(0, 0), shown.size()));
+    QCOMPARE(shown, expected);
+    const QImage enlarged = surfaceAfter({stateOf(form)}).copy(0, 0, 776, 645).scaled(shown.size());
+    QVERIFY(shown != enlarged);
+}
+
+// Drawings at two sizes, the larger first, and changes between them: the
+// surface asked for afterwards holds what the larger one left beyond the
+// smaller, and the last page over it; drawings wiped out by later ones at
+// the same size change nothing.
+void TestHiDpi::surfaceGetsEveryDrawingThatShows()
+{
+    FormFixture fixture;
+    TForm1 &form = *fixture.form;
+    fixture.settle();
+    std::vector<PageState> drawn;
+    form.resize(1200, 900);
+    fixture.settle();
+    drawn.push_back(stateOf(form));
+    form.Vertical1Click();
+    drawn.push_back(stateOf(form));
+    form.resize(776, 645);
+    fixture.settle();
+    drawn.push_back(stateOf(form));
+    for (int k = 0; k < 40; ++k) {
+        form.incdec(5);
+        drawn.push_back(stateOf(form));
+    }
+    form.datechoisie = EncodeDate(2064, 3, 15);
+    form.dessine();
+    drawn.push_back(stateOf(form));
+
+    QCOMPARE(form.surface(), surfaceAfter(drawn));
+    // Asked for again after one more drawing: the same as drawing them all.
+    form.Debut1Click();
+    drawn.push_back(stateOf(form));
+    QCOMPARE(form.surface(), surfaceAfter(drawn));
+}
+
+int main(int argc, char *argv[])
+{
+    qputenv("QT_SCALE_FACTOR", "2");
+    QApplication application(argc, argv);
+    TestHiDpi test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_hidpi.moc"
