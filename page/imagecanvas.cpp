@@ -257,7 +257,7 @@ QRect ImageCanvas::pageArea(const QRect &surfaceArea) const
 
 ImageCanvas::Marks ImageCanvas::marks() const
 {
-    return {pageArea(m_filled), pageArea(m_drawn)};
+    return {pageArea(m_filled.rect()), pageArea(m_drawn.rect())};
 }
 
 int ImageCanvas::scaled(int v) const
@@ -368,11 +368,8 @@ void ImageCanvas::Rectangle(int x1, int y1, int x2, int y2)
         return;
     Pixels pixels(m_surface, m_size, m_stride);
     const int left = device(x1), right = device(x2), top = device(y1), bottom = device(y2);
-    const QRect area = QRect(QPoint(left, top), QPoint(right - 1, bottom - 1)) & QRect(QPoint(0, 0), m_size);
-    if (m_pen == m_brush)
-        m_filled |= area;
-    else
-        m_drawn |= area;
+    (m_pen == m_brush ? m_filled : m_drawn)
+        .add(std::max(left, 0), std::max(top, 0), std::min(right, m_size.width()), std::min(bottom, m_size.height()));
     // The outline: the box's outermost pixels, as thick as a line.
     const int band = std::min({m_line, (right - left + 1) / 2, (bottom - top + 1) / 2});
     for (int y = std::max(top, 0); y < std::min(bottom, pixels.height); ++y) {
@@ -401,9 +398,8 @@ void ImageCanvas::LineTo(int x, int y)
 void ImageCanvas::drawLine(Point from, Point to)
 {
     const int x = to.x, y = to.y;
-    mark(QRect(QPoint(device(std::min(from.x, x)), device(std::min(from.y, y))),
-               QPoint(device(std::max(from.x, x)) + m_line - 1, device(std::max(from.y, y)) + m_line - 1))
-         & QRect(QPoint(0, 0), m_size));
+    mark(device(std::min(from.x, x)), device(std::min(from.y, y)), device(std::max(from.x, x)) + m_line,
+         device(std::max(from.y, y)) + m_line);
     Pixels pixels(m_surface, m_size, m_stride);
     if (from.y == y) {
         // Columns from.x .. x, the end one left out.
@@ -496,7 +492,7 @@ void ImageCanvas::TextOut(int x, int y, const QString &text)
     const int top = std::max(y0, 0), bottom = std::min(y0 + found->size.height(), pixels.height);
     if (left >= right || top >= bottom)
         return;
-    mark(QRect(QPoint(left, top), QPoint(right - 1, bottom - 1)));
+    mark(left, top, right, bottom);
     const QRgb *source = found->pixels;
     const qsizetype sourceStride = found->stride;
     if (found->opaque) {
@@ -619,7 +615,7 @@ void ImageCanvas::drawEllipse(int x1, int y1, int x2, int y2, bool fill)
     // Qt's outline of a small or flat ellipse reaches out of its box, by up to
     // about half the box.
     const int reach = std::max(box.width(), box.height()) / 2 + 2;
-    mark(box.adjusted(-reach, -reach, reach, reach) & QRect(QPoint(0, 0), m_size));
+    mark(box.left() - reach, box.top() - reach, box.right() + 1 + reach, box.bottom() + 1 + reach);
     constexpr int largestStamp = 256 * 256;
     if (qint64(box.width()) * box.height() > largestStamp) {
         QPainter painter(&m_surface);
@@ -681,12 +677,10 @@ void ImageCanvas::Polygon(std::span<const Point> points)
         return;
     std::vector<Point> corners; // on the surface
     corners.reserve(points.size());
-    QRect reached;
     for (const Point &p : points) {
         corners.push_back({device(p.x), device(p.y)});
-        reached |= QRect(corners.back().x, corners.back().y, m_line, m_line);
+        mark(corners.back().x, corners.back().y, corners.back().x + m_line, corners.back().y + m_line);
     }
-    mark(reached & QRect(QPoint(0, 0), m_size));
     Pixels pixels(m_surface, m_size, m_stride);
     const auto [lowest, highest] = std::minmax_element(corners.begin(), corners.end(),
                                                        [](Point a, Point b) { return a.y < b.y; });
@@ -760,6 +754,6 @@ void ImageCanvas::FloodFill(int seedX, int seedY, QRgb border)
     }
     for (const FloodSpan &span : spans) {
         std::fill(&pixels.at(span.left, span.row), &pixels.at(span.right, span.row) + 1, m_brush);
-        mark(QRect(span.left, span.row, span.right - span.left + 1, 1));
+        mark(span.left, span.row, span.right + 1, span.row + 1);
     }
 }

@@ -8,6 +8,7 @@
 #include <QFont>
 #include <QImage>
 
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <vector>
@@ -64,7 +65,7 @@ public:
         QRect drawn;
     };
     Marks marks() const;
-    void clearMarks() { m_filled = m_drawn = QRect(); }
+    void clearMarks() { m_filled = m_drawn = Extent(); }
 
     // The QFont behind the current face, height and style (for inspection).
     QFont font();
@@ -89,13 +90,36 @@ private:
     int device(int v) const { return m_scale == 1 ? v : scaled(v); }
     int scaled(int v) const;
     QRect pageArea(const QRect &surfaceArea) const;
-    void mark(const QRect &surfaceArea) { m_drawn |= surfaceArea; }
+    // The bounds of what was drawn, on the surface: columns left .. right - 1,
+    // rows top .. bottom - 1; none while right <= left.
+    struct Extent
+    {
+        int left = 0;
+        int top = 0;
+        int right = 0;
+        int bottom = 0;
+        void add(int l, int t, int r, int b)
+        {
+            if (r <= l || b <= t)
+                return;
+            if (right <= left) {
+                *this = {l, t, r, b};
+                return;
+            }
+            left = std::min(left, l);
+            top = std::min(top, t);
+            right = std::max(right, r);
+            bottom = std::max(bottom, b);
+        }
+        QRect rect() const { return right <= left ? QRect() : QRect(left, top, right - left, bottom - top); }
+    };
+    void mark(int left, int top, int right, int bottom) { m_drawn.add(left, top, right, bottom); }
 
     QImage &m_surface;
     qsizetype m_stride = 0; // pixels from one row to the next
     QSize m_size;
-    QRect m_filled; // marks, on the surface
-    QRect m_drawn;
+    Extent m_filled; // marks
+    Extent m_drawn;
     qreal m_scale;
     int m_line; // thickness of a line on the surface
     QRgb m_pen;
