@@ -362,6 +362,7 @@ void TForm1::coverPage(QSize visible)
 // A drawing of the page on the surface.
 void TForm1::drawPage(const PageState &state)
 {
+    m_wholeSurface = QImage();
     coverPage(QSize(state.visibleWidth, state.visibleHeight));
     ::dessine(*m_canvas, state);
 }
@@ -397,7 +398,10 @@ void TForm1::updateSurface()
 QImage TForm1::surface()
 {
     updateSurface();
-    return m_surface.whole();
+    // Made up once for every time it is asked for until the next drawing.
+    if (m_wholeSurface.isNull())
+        m_wholeSurface = m_surface.whole();
+    return m_wholeSurface;
 }
 
 void TForm1::formactivate()

@@ -212,6 +212,7 @@ private:
         ImageCanvas::Marks marks; // where it reached
     };
     std::vector<PendingPage> m_pendingPages; // drawings the surface has yet to get
+    QImage m_wholeSurface;                   // made up by surface(), until the next drawing
     QImage m_screenSurface;                      // the page at the screen's resolution,
     std::unique_ptr<ImageCanvas> m_screenCanvas; // when its device pixel ratio is not 1
     qreal m_screenScale = 1;
