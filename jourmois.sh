@@ -2,10 +2,19 @@
 # Set-up, build and run of Jourmois on Debian.
 #   ./jourmois.sh run    install what is missing, build, start the calendar
 #   ./jourmois.sh test   install what is missing, build, run the whole suite
+# JOURMOIS_BUILD_DIR names the build folder (default: build); JOURMOIS_WERROR=ON
+# makes compiler warnings errors, as CI does.
 set -euo pipefail
 cd "$(dirname "$0")"
 
 mode=${1:-run}
+case $mode in
+run | test) ;;
+*)
+    echo "usage: $0 run|test" >&2
+    exit 2
+    ;;
+esac
 build=${JOURMOIS_BUILD_DIR:-build}
 
 missing=()
@@ -22,19 +31,11 @@ if ((${#missing[@]})); then
     DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
 fi
 
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DJOURMOIS_WERROR=${JOURMOIS_WERROR:-OFF}"
 cmake --build "$build"
 
-case $mode in
-run)
+if [[ $mode == run ]]; then
     exec "$build/window/jourmois"
-    ;;
-test)
-    cd "$build"
-    ctest --output-on-failure
-    ;;
-*)
-    echo "usage: $0 run|test" >&2
-    exit 2
-    ;;
-esac
+fi
+cd "$build"
+ctest --output-on-failure

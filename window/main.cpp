@@ -1,6 +1,8 @@
 #include "window/tform1.h"
 #include "window/translations.h"
 
+#include <buildinfo.h>
+
 #include <QApplication>
 
 // The program takes no arguments; those given are ignored.
@@ -13,7 +15,8 @@ int main(int argc, char *argv[])
         qputenv("QT_QPA_PLATFORM", "wayland;xcb");
     QApplication application(argc, argv);
     // Ties the window to its installed desktop entry (taskbar icon and name).
-    QGuiApplication::setDesktopFileName(QStringLiteral("io.github.jourmois.Jourmois"));
+    QGuiApplication::setDesktopFileName(QString::fromLatin1(jourmois::buildinfo::appId));
+    QCoreApplication::setApplicationVersion(QString::fromLatin1(jourmois::buildinfo::version));
     installFrenchTranslations();
 
     TForm1 form;
