@@ -28,7 +28,6 @@ void dessine(Canvas &canvas, const PageState &state)
 {
     const int w = state.largeur;
     const int h = state.hauteur;
-    const bool sundayAtEnd = state.sunday == SundayPosition::End;
 
     // Only the shown part is cleared: drawing left beyond it stays.
     canvas.setBrushColor(PageColor::white);
@@ -77,7 +76,7 @@ void dessine(Canvas &canvas, const PageState &state)
 
                 canvas.setFontColor(PageColor::black);
                 canvas.setFontBold(false);
-                if ((sundayAtEnd && slot == 6) || (!sundayAtEnd && slot == 0))
+                if (slot == sundaySlot(state.sunday))
                     canvas.setFontColor(PageColor::red);
                 canvas.setBrushColor(PageColor::white);
 
