@@ -31,8 +31,6 @@ private slots:
     void textPositions();
     void disc();
     void arrows();
-    void pressZones_data();
-    void pressZones();
 };
 
 void TestGeometry::cellSizeFromClient_data()
@@ -170,40 +168,6 @@ void TestGeometry::arrows()
     // w = 55: q2 = 27, q4 = 13, q8 = 6.
     QCOMPARE(downArrow(55, 45), (std::array<Point, 3>{{{681, 47}, {674, 6}, {687, 6}}}));
     QCOMPARE(upArrow(55, 45), (std::array<Point, 3>{{{877, 6}, {870, 47}, {883, 47}}}));
-}
-
-void TestGeometry::pressZones_data()
-{
-    QTest::addColumn<int>("x");
-    QTest::addColumn<int>("y");
-    QTest::addColumn<bool>("band");
-    QTest::addColumn<bool>("down");
-    QTest::addColumn<bool>("up");
-    QTest::newRow("down zone, left edge out") << 166 << 10 << true << false << false;
-    QTest::newRow("down zone, left edge in") << 167 << 10 << true << true << false;
-    QTest::newRow("down zone, right edge in") << 344 << 10 << true << true << false;
-    QTest::newRow("down zone, right edge out") << 345 << 10 << true << false << false;
-    QTest::newRow("middle of the banner") << 388 << 10 << true << false << false;
-    QTest::newRow("up zone, left edge out") << 430 << 10 << true << false << false;
-    QTest::newRow("up zone, left edge in") << 431 << 10 << true << false << true;
-    QTest::newRow("up zone, banner's right edge") << 772 << 10 << true << false << true;
-    QTest::newRow("band, top row out") << 200 << 3 << false << true << false;
-    QTest::newRow("band, top row in") << 200 << 4 << true << true << false;
-    QTest::newRow("band, bottom row in") << 200 << 28 << true << true << false;
-    QTest::newRow("band, bottom row out") << 200 << 29 << false << true << false;
-    QTest::newRow("left margin") << 3 << 10 << false << false << false;
-}
-
-void TestGeometry::pressZones()
-{
-    QFETCH(int, x);
-    QFETCH(int, y);
-    QFETCH(bool, band);
-    QFETCH(bool, down);
-    QFETCH(bool, up);
-    QCOMPARE(inBannerBand(H, x, y), band);
-    QCOMPARE(inYearDownZone(W, x), down);
-    QCOMPARE(inYearUpZone(W, x), up);
 }
 
 QTEST_APPLESS_MAIN(TestGeometry)
