@@ -269,11 +269,10 @@ QImage expectedScreen(const Shown &shown, QSize screenSize)
 // Top-left corner of the cell of a day on the page.
 QPoint dayCorner(const Layout &layout, int year, int month, int day)
 {
-    const int w = layout.cell.w, h = layout.cell.h;
-    const Point origin = blockOrigin(w, h, (month - 1) / 4, (month - 1) % 4);
+    const Point origin = blockOrigin(layout.cell, (month - 1) / 4, (month - 1) % 4);
     const int index = decalage(year, month, layout.sunday) + day - 1;
     const Point cell = dayCell(index % 7, index / 7, layout.orientation);
-    const Point corner = cellOrigin(w, h, origin, cell.x, cell.y);
+    const Point corner = cellOrigin(layout.cell, origin, cell);
     return {corner.x, corner.y};
 }
 
@@ -591,7 +590,7 @@ bool TestEndToEnd::clickScreenPixel(QPoint clientPixel, int button)
 bool TestEndToEnd::chooseFromMenu(const QString &accessKey)
 {
     const CellSize cell = m_shown.layout.cell;
-    const Point june = blockOrigin(cell.w, cell.h, 1, 1);
+    const Point june = blockOrigin(cell, 1, 1);
     const int before = int(visibleWindows().size());
     if (!click(QPoint(june.x + 2 * cell.w, june.y + cell.h * 3 / 2), 3))
         return false;
@@ -710,8 +709,8 @@ void TestEndToEnd::opensAtItsPlaceAndSnapsToWholeCells()
     const auto pixel = [&](QPoint pagePoint) { return hex(page.pixel(onClient(pagePoint))); };
     QCOMPARE(pixel({1, 1}), hex(PageColor::white));
     QCOMPARE(pixel({pageWidth(cell.w) - 2, pageHeight(cell.h) - 2}), hex(PageColor::white));
-    QCOMPARE(pixel(centroid(downArrow(cell.w, cell.h))), hex(PageColor::blue));
-    QCOMPARE(pixel(centroid(upArrow(cell.w, cell.h))), hex(PageColor::red));
+    QCOMPARE(pixel(centroid(downArrow(cell))), hex(PageColor::blue));
+    QCOMPARE(pixel(centroid(upArrow(cell))), hex(PageColor::red));
     const QPoint newYear = dayCorner(m_shown.layout, m_year, 1, 1);
     QCOMPARE(pixel(newYear + QPoint(4, cell.h / 2)), hex(PageColor::yellow));
     QCOMPARE(pixel(newYear + QPoint(cell.w - 4, cell.h / 2)), hex(PageColor::yellow));
@@ -746,7 +745,7 @@ void TestEndToEnd::opensAtItsPlaceAndSnapsToWholeCells()
     // lines), the black runs are of one length.
     QList<int> runs;
     for (int i = 0; i < 3; ++i) {
-        const Point origin = blockOrigin(cell.w, cell.h, i, 0);
+        const Point origin = blockOrigin(cell, i, 0);
         const int y = onClient({0, origin.y + 2 * cell.h + cell.h / 2}).y();
         int run = 0;
         for (int x = 0; x < page.width(); ++x) {
@@ -770,7 +769,7 @@ void TestEndToEnd::clickOnADayTurnsItGreen()
     const QPoint corner = dayCorner(m_shown.layout, m_year, m_pickMonth, m_pickDay);
     const QPoint centre = corner + QPoint(cell.w / 2, cell.h / 2);
     // The page's own hit-testing agrees on the cell.
-    QCOMPARE(pressAt(centre.x(), centre.y(), cell.w, cell.h, m_year, m_shown.layout.sunday,
+    QCOMPARE(pressAt({centre.x(), centre.y()}, cell, m_year, m_shown.layout.sunday,
                      m_shown.layout.orientation),
              (PagePress{PagePress::Day, m_year, m_pickMonth, m_pickDay}));
 
@@ -810,7 +809,7 @@ void TestEndToEnd::redArrowShowsTheNextYear()
     m_bannerBeforeStep = expectedSurface(m_shown).copy(bannerInside(cell));
 
     // One short click: a single step, well before the auto-repeat's 500 ms.
-    QVERIFY2(click(centroid(upArrow(cell.w, cell.h)), 1), qPrintable(m_lastError));
+    QVERIFY2(click(centroid(upArrow(cell)), 1), qPrintable(m_lastError));
     m_shown.year = m_year + 1;
     QString failure;
     QVERIFY2(showsPage(m_shown, &failure), qPrintable(failure));

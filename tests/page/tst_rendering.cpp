@@ -47,15 +47,17 @@ QImage draw(const PageState &state, QImage image = whiteSurface())
     return image;
 }
 
+CellSize sizeOf(const PageState &state) { return {state.largeur, state.hauteur}; }
+
 Point blockOf(const PageState &state, int month)
 {
-    return blockOrigin(state.largeur, state.hauteur, (month - 1) / 4, (month - 1) % 4);
+    return blockOrigin(sizeOf(state), (month - 1) / 4, (month - 1) % 4);
 }
 
 // Top-left corner of a cell (column, row) of a month's block.
 Point cellOf(const PageState &state, int month, Point cell)
 {
-    return cellOrigin(state.largeur, state.hauteur, blockOf(state, month), cell.x, cell.y);
+    return cellOrigin(sizeOf(state), blockOf(state, month), cell);
 }
 
 Point dayCellOf(const PageState &state, QDate date)
@@ -201,7 +203,7 @@ void TestRendering::holiday()
     const QString number = QString::number(day.day());
     QImage rim = whiteSurface(), normal = whiteSurface();
     ImageCanvas rimCanvas(rim), normalCanvas(normal);
-    const Box disc = discBox(W, H, cell);
+    const Box disc = discBox({W, H}, cell);
     rimCanvas.Arc(disc.left, disc.top, disc.right, disc.bottom);
     normalCanvas.setFontHeight(numberHeight);
     normalCanvas.setFontColor(expected);
@@ -314,10 +316,10 @@ void TestRendering::monthNameAndYearInTheFace()
     };
     for (const int month : {1, 7, 12}) {
         const QString &name = monthName(month);
-        sameText(monthNamePosition(w, h, blockOf(state, month), canvas.TextWidth(name), fontHeight), name);
+        sameText(monthNamePosition({w, h}, blockOf(state, month), canvas.TextWidth(name), fontHeight), name);
     }
     const QString year = QStringLiteral("2024");
-    sameText(yearPosition(w, h, canvas.TextWidth(year), fontHeight), year);
+    sameText(yearPosition({w, h}, canvas.TextWidth(year), fontHeight), year);
 }
 
 // Only the visible part is cleared: a smaller page leaves the larger one's
@@ -364,8 +366,8 @@ void TestRendering::arrows_data()
 
     for (const CellSize cell : {CellSize{W, H}, CellSize{55, 45}}) {
         const QByteArray size = QByteArray::number(cell.w) + "x" + QByteArray::number(cell.h) + ", ";
-        const auto down = downArrow(cell.w, cell.h);
-        const auto up = upArrow(cell.w, cell.h);
+        const auto down = downArrow(cell);
+        const auto up = upArrow(cell);
         // The outline is closed through every point, in the pen's black.
         for (int k = 0; k < 3; ++k) {
             QTest::newRow(size + "down arrow, vertex " + QByteArray::number(k)) << cell.w << cell.h << down[k]
