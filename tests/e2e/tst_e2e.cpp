@@ -20,6 +20,7 @@
 #include "page/geometry.h"
 #include "page/hittest.h"
 #include "page/imagecanvas.h"
+#include "surfacepixels.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -269,31 +270,13 @@ QImage expectedScreen(const Shown &shown, QSize screenSize)
 // Top-left corner of the cell of a day on the page.
 QPoint dayCorner(const Layout &layout, int year, int month, int day)
 {
-    const Point origin = blockOrigin(layout.cell, (month - 1) / 4, (month - 1) % 4);
-    const int index = decalage(year, month, layout.sunday) + day - 1;
-    const Point cell = dayCell(index % 7, index / 7, layout.orientation);
-    const Point corner = cellOrigin(layout.cell, origin, cell);
-    return {corner.x, corner.y};
-}
-
-QPoint centroid(const std::array<Point, 3> &triangle)
-{
-    return {(triangle[0].x + triangle[1].x + triangle[2].x) / 3, (triangle[0].y + triangle[1].y + triangle[2].y) / 3};
+    return dayCorner(layout.cell, layout.sunday, layout.orientation, year, month, day);
 }
 
 // Inside the banner frame: the year's digits and the two arrows.
 QRect bannerInside(CellSize cell)
 {
     return QRect(QPoint(5, 5), QPoint(28 * cell.w + 15, cell.h + 3));
-}
-
-int countColour(const QImage &image, const QRect &area, QRgb colour)
-{
-    int count = 0;
-    for (int y = area.top(); y <= area.bottom(); ++y)
-        for (int x = area.left(); x <= area.right(); ++x)
-            count += (image.pixel(x, y) | 0xFF000000) == colour;
-    return count;
 }
 
 QString hex(QRgb colour)
@@ -714,7 +697,7 @@ void TestEndToEnd::opensAtItsPlaceAndSnapsToWholeCells()
     const QPoint newYear = dayCorner(m_shown.layout, m_year, 1, 1);
     QCOMPARE(pixel(newYear + QPoint(4, cell.h / 2)), hex(PageColor::yellow));
     QCOMPARE(pixel(newYear + QPoint(cell.w - 4, cell.h / 2)), hex(PageColor::yellow));
-    QCOMPARE(countColour(page, page.rect(), PageColor::green), 0); // nothing picked yet
+    QCOMPARE(count(page, page.rect(), PageColor::green), 0); // nothing picked yet
 
     if (desktop.scale == 1)
         return;
@@ -781,9 +764,9 @@ void TestEndToEnd::clickOnADayTurnsItGreen()
     // The green is in that cell and nowhere else.
     const QImage page = clientShot();
     const QRect dayRect(onClient(corner), onClient(corner + QPoint(cell.w, cell.h)) - QPoint(1, 1));
-    const int inside = countColour(page, dayRect, PageColor::green);
+    const int inside = count(page, dayRect, PageColor::green);
     QVERIFY2(inside > 5, qPrintable(QStringLiteral("%1 green pixels in the cell").arg(inside)));
-    QCOMPARE(countColour(page, page.rect(), PageColor::green), inside);
+    QCOMPARE(count(page, page.rect(), PageColor::green), inside);
 }
 
 // A press on the last screen pixel of a cell (at a scale, between two page
@@ -814,7 +797,7 @@ void TestEndToEnd::redArrowShowsTheNextYear()
     QString failure;
     QVERIFY2(showsPage(m_shown, &failure), qPrintable(failure));
     // The picked day belongs to the year before: no green on this page.
-    QCOMPARE(countColour(clientShot(), QRect(QPoint(0, 0), m_client.size()), PageColor::green), 0);
+    QCOMPARE(count(clientShot(), QRect(QPoint(0, 0), m_client.size()), PageColor::green), 0);
 }
 
 void TestEndToEnd::saveCommandWritesThePageAsBmp()

@@ -1,5 +1,7 @@
 // What a left press on the page picks: known presses as a table, then every
 // pixel of the month area against a map painted forward from the geometry.
+#include "surfacepixels.h"
+
 #include "page/hittest.h"
 
 #include <QTest>
@@ -140,14 +142,10 @@ void TestHitTest::everyPixel()
     const int width = pageWidth(w) + w, height = pageHeight(h) + h;
     std::vector<PagePress> map(std::size_t(width) * std::size_t(height));
     for (int month = 1; month <= 12; ++month) {
-        const Point origin = blockOrigin({w, h}, (month - 1) / 4, (month - 1) % 4);
-        const int first = decalage(year, month, sunday);
         for (int n = 1; n <= joursdumois(year, month); ++n) {
-            const int position = first + n - 1;
-            const Point cell = dayCell(position % 7, position / 7, orientation);
-            const Point corner = cellOrigin({w, h}, origin, cell);
-            for (int y = corner.y; y < corner.y + h; ++y)
-                for (int x = corner.x; x < corner.x + w; ++x)
+            const QPoint corner = dayCorner({w, h}, sunday, orientation, year, month, n);
+            for (int y = corner.y(); y < corner.y() + h; ++y)
+                for (int x = corner.x(); x < corner.x() + w; ++x)
                     map[std::size_t(y) * width + x] = dayOf(year, month, n);
         }
     }

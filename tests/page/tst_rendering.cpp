@@ -62,8 +62,9 @@ Point cellOf(const PageState &state, int month, Point cell)
 
 Point dayCellOf(const PageState &state, QDate date)
 {
-    const int position = decalage(date.year(), date.month(), state.sunday) + date.day() - 1;
-    return cellOf(state, date.month(), dayCell(position % 7, position / 7, state.orientation));
+    const QPoint corner =
+        dayCorner(sizeOf(state), state.sunday, state.orientation, date.year(), date.month(), date.day());
+    return {corner.x(), corner.y()};
 }
 
 // Inside a cell, without its grid lines.
@@ -361,26 +362,27 @@ void TestRendering::arrows_data()
 {
     QTest::addColumn<int>("w");
     QTest::addColumn<int>("h");
-    QTest::addColumn<Point>("at");
+    QTest::addColumn<QPoint>("at");
     QTest::addColumn<QRgb>("colour");
 
+    const auto pixel = [](Point p) { return QPoint(p.x, p.y); };
     for (const CellSize cell : {CellSize{W, H}, CellSize{55, 45}}) {
         const QByteArray size = QByteArray::number(cell.w) + "x" + QByteArray::number(cell.h) + ", ";
         const auto down = downArrow(cell);
         const auto up = upArrow(cell);
         // The outline is closed through every point, in the pen's black.
         for (int k = 0; k < 3; ++k) {
-            QTest::newRow(size + "down arrow, vertex " + QByteArray::number(k)) << cell.w << cell.h << down[k]
+            QTest::newRow(size + "down arrow, vertex " + QByteArray::number(k)) << cell.w << cell.h << pixel(down[k])
                                                                                 << PageColor::black;
-            QTest::newRow(size + "up arrow, vertex " + QByteArray::number(k)) << cell.w << cell.h << up[k]
+            QTest::newRow(size + "up arrow, vertex " + QByteArray::number(k)) << cell.w << cell.h << pixel(up[k])
                                                                               << PageColor::black;
         }
-        QTest::newRow(size + "down arrow, inside") << cell.w << cell.h << Point{down[0].x, 8} << PageColor::blue;
-        QTest::newRow(size + "up arrow, inside") << cell.w << cell.h << Point{up[0].x, cell.h} << PageColor::red;
-        QTest::newRow(size + "down arrow, past its top right") << cell.w << cell.h << Point{down[2].x + 1, 6}
+        QTest::newRow(size + "down arrow, inside") << cell.w << cell.h << centroid(down) << PageColor::blue;
+        QTest::newRow(size + "up arrow, inside") << cell.w << cell.h << centroid(up) << PageColor::red;
+        QTest::newRow(size + "down arrow, past its top right") << cell.w << cell.h << QPoint(down[2].x + 1, 6)
                                                                << PageColor::white;
         QTest::newRow(size + "up arrow, past its base's right end") << cell.w << cell.h
-                                                                    << Point{up[2].x + 1, up[2].y} << PageColor::white;
+                                                                    << QPoint(up[2].x + 1, up[2].y) << PageColor::white;
     }
 }
 
@@ -388,10 +390,10 @@ void TestRendering::arrows()
 {
     QFETCH(int, w);
     QFETCH(int, h);
-    QFETCH(Point, at);
+    QFETCH(QPoint, at);
     QFETCH(QRgb, colour);
     const QImage page = draw(pageState(2024, SundayPosition::End, Orientation::Horizontal, w, h));
-    QCOMPARE(::at(page, at.x, at.y), colour);
+    QCOMPARE(::at(page, at.x(), at.y()), colour);
 }
 
 void TestRendering::frenchNamesForTheCLocale()
