@@ -21,7 +21,7 @@ namespace {
 
 constexpr int W = 27; // the default window's cells
 constexpr int H = 25;
-constexpr int numberHeight = H - 6;
+constexpr int numberHeight = 19; // the text height of the default page
 
 DateValue dateValue(QDate date) { return date.isValid() ? EncodeDate(date.year(), date.month(), date.day()) : 0; }
 
@@ -286,10 +286,13 @@ void TestRendering::monthNameAndYearInTheFace_data()
     QTest::addColumn<QString>("police");
     QTest::addColumn<int>("w");
     QTest::addColumn<int>("h");
-    QTest::newRow("default face") << QString() << W << H;
-    QTest::newRow("picked face") << QStringLiteral("DejaVu Serif") << W << H;
-    QTest::newRow("picked face, largest page: h - 6") << QStringLiteral("DejaVu Serif") << 55 << 45;
-    QTest::newRow("picked face, tall cells: w - 6") << QStringLiteral("DejaVu Serif") << 30 << 40;
+    QTest::addColumn<int>("textHeight");
+    QTest::newRow("default face") << QString() << W << H << 19;
+    QTest::newRow("picked face") << QStringLiteral("DejaVu Serif") << W << H << 19;
+    QTest::newRow("picked face, largest page: h - 6") << QStringLiteral("DejaVu Serif") << 55 << 45 << 39;
+    QTest::newRow("picked face, tall cells: w - 6") << QStringLiteral("DejaVu Serif") << 30 << 40 << 24;
+    QTest::newRow("cells of 6: at least 1") << QString() << 6 << 6 << 1;
+    QTest::newRow("cells of 4 x 7: at least 1") << QString() << 4 << 7 << 1;
 }
 
 // Month names centred over their boxes and the year centred in the banner,
@@ -299,6 +302,7 @@ void TestRendering::monthNameAndYearInTheFace()
     QFETCH(QString, police);
     QFETCH(int, w);
     QFETCH(int, h);
+    QFETCH(int, textHeight);
 
     PageState state = pageState(2024, SundayPosition::End, Orientation::Horizontal, w, h);
     state.police = police;
@@ -307,20 +311,19 @@ void TestRendering::monthNameAndYearInTheFace()
     QImage reference = whiteSurface();
     ImageCanvas canvas(reference);
     canvas.setFontName(police);
-    const int fontHeight = h < w ? h - 6 : w - 6;
-    canvas.setFontHeight(fontHeight);
+    canvas.setFontHeight(textHeight);
     auto sameText = [&](Point at, const QString &text) {
         canvas.TextOut(at.x, at.y, text);
-        const QRect box(at.x, at.y, canvas.TextWidth(text), fontHeight);
-        QVERIFY(count(reference, box, PageColor::black) > 0);
+        const QRect box(at.x, at.y, canvas.TextWidth(text), textHeight);
+        QVERIFY2(count(reference, box, PageColor::white) < box.width() * box.height(), "the reference has ink");
         QCOMPARE(page.copy(box), reference.copy(box));
     };
     for (const int month : {1, 7, 12}) {
         const QString &name = monthName(month);
-        sameText(monthNamePosition({w, h}, blockOf(state, month), canvas.TextWidth(name), fontHeight), name);
+        sameText(monthNamePosition({w, h}, blockOf(state, month), canvas.TextWidth(name), textHeight), name);
     }
     const QString year = QStringLiteral("2024");
-    sameText(yearPosition({w, h}, canvas.TextWidth(year), fontHeight), year);
+    sameText(yearPosition({w, h}, canvas.TextWidth(year), textHeight), year);
 }
 
 // Only the visible part is cleared: a smaller page leaves the larger one's
@@ -341,7 +344,10 @@ void TestRendering::shrinkingLeavesTheRestOfTheSurface()
     QVERIFY(count(large, QRect(visible.width(), 0, 800, 1200), PageColor::black) > 0);
 }
 
-// Cells with no room still give a page: the banner frame starts at (4, 4).
+// The sanitizer build's smoke run over the degenerate pages: cells with no
+// room (w and h of 0 to 6) give discs of no size, one-pixel text and fills
+// from seeds on the lines, and must still draw without a fault; the banner
+// frame's first corner shows that the page was drawn.
 void TestRendering::tinyCells()
 {
     for (const Orientation orientation : {Orientation::Horizontal, Orientation::Vertical}) {
