@@ -8,10 +8,14 @@
 
 namespace {
 
-using namespace std::chrono;
+// std::chrono by a short name only: its weekday constants would clash with
+// ours (Sunday = 1 ...) if its names were brought in unqualified.
+namespace chrono = std::chrono;
 
 // Day 0 of the date values, 30 December 1899, counted from 1 January 1970.
-constexpr int epochOffset = (sys_days{year{1970} / January / 1} - sys_days{year{1899} / December / 30}).count();
+constexpr int epochOffset = (chrono::sys_days{chrono::year{1970} / chrono::January / 1}
+                             - chrono::sys_days{chrono::year{1899} / chrono::December / 30})
+                                .count();
 
 std::function<DateValue()> &clockOverride()
 {
@@ -27,13 +31,19 @@ long long dayNumber(DateValue value)
     return static_cast<long long>(std::trunc(value));
 }
 
+// The day a value falls on, in days from 1 January 1970.
+chrono::sys_days sysDays(DateValue value)
+{
+    return chrono::sys_days{chrono::days{dayNumber(value) - epochOffset}};
+}
+
 DateValue systemNow()
 {
-    const auto now = system_clock::now();
-    const std::time_t seconds = system_clock::to_time_t(now);
+    const auto now = chrono::system_clock::now();
+    const std::time_t seconds = chrono::system_clock::to_time_t(now);
     std::tm local{};
     localtime_r(&seconds, &local);
-    const auto millis = duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000;
+    const auto millis = chrono::duration_cast<chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
     // A leap second (tm_sec 60) counts as the day's last moment.
     return dateTimeValue(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min,
                          std::min(local.tm_sec, 59), int(millis));
@@ -52,7 +62,9 @@ bool isValidDate(int y, int m, int d) noexcept
     // must be refused here: 257 would otherwise wrap to a valid 1.
     if (y < minimumYear || y > maximumYear || m < 1 || m > 12 || d < 1 || d > 31)
         return false;
-    return year_month_day{year{y}, month{static_cast<unsigned>(m)}, day{static_cast<unsigned>(d)}}.ok();
+    return chrono::year_month_day{chrono::year{y}, chrono::month{static_cast<unsigned>(m)},
+                                  chrono::day{static_cast<unsigned>(d)}}
+        .ok();
 }
 
 DateValue dateTimeValue(int y, int m, int d, int hour, int minute, int second, int millisecond)
@@ -66,22 +78,21 @@ DateValue EncodeDate(int y, int m, int d)
 {
     if (!isValidDate(y, m, d))
         throw DateError();
-    const sys_days days{year{y} / month{static_cast<unsigned>(m)} / day{static_cast<unsigned>(d)}};
+    const chrono::sys_days days{chrono::year{y} / chrono::month{static_cast<unsigned>(m)} /
+                                chrono::day{static_cast<unsigned>(d)}};
     return static_cast<DateValue>(days.time_since_epoch().count() + epochOffset);
 }
 
 YearMonthDay DecodeDate(DateValue value)
 {
-    const sys_days days{std::chrono::days{dayNumber(value) - epochOffset}};
-    const year_month_day ymd{days};
+    const chrono::year_month_day ymd{sysDays(value)};
     return {static_cast<int>(ymd.year()), static_cast<int>(static_cast<unsigned>(ymd.month())),
             static_cast<int>(static_cast<unsigned>(ymd.day()))};
 }
 
 int DayOfWeek(DateValue value)
 {
-    const sys_days days{std::chrono::days{dayNumber(value) - epochOffset}};
-    return static_cast<int>(weekday{days}.c_encoding()) + 1;
+    return static_cast<int>(chrono::weekday{sysDays(value)}.c_encoding()) + 1;
 }
 
 DateValue Now()

@@ -10,7 +10,9 @@
 
 using DateValue = double;
 
-// Weekday numbers: 1 = Sunday, 2 = Monday, ... 7 = Saturday.
+// Weekday numbers: 1 = Sunday, 2 = Monday, ... 7 = Saturday. std::chrono
+// has constants of the same names, numbered from 0: name those qualified or
+// through a namespace alias, never with a using-directive.
 enum Weekday : int { Sunday = 1, Monday, Tuesday, Wednesday, Thursday, Friday, Saturday };
 
 struct YearMonthDay

@@ -1,45 +1,55 @@
 #include "calendar/rules.h"
 
+#include <algorithm>
+#include <array>
+
+namespace {
+
+// The French public holidays, from the Code du travail, art. L3133-1: eight
+// fixed dates ...
+constexpr std::array<MonthDay, 8> fixedHolidays{{
+    {1, 1},   // New Year's Day
+    {5, 1},   // Labour Day
+    {5, 8},   // Victory in Europe, 1945
+    {7, 14},  // National Day
+    {8, 15},  // Assumption
+    {11, 1},  // All Saints' Day
+    {11, 11}, // Armistice, 1918
+    {12, 25}, // Christmas Day
+}};
+
+// ... and three days counted from Easter Sunday, whose date comes from the
+// Gregorian computus (easterSunday).
+constexpr std::array<int, 3> daysAfterEaster{
+    1,  // Easter Monday
+    39, // Ascension Thursday
+    50, // Whit Monday, the day after Whit Sunday (Easter + 49)
+};
+
+DateValue easterValue(int year)
+{
+    const MonthDay easter = easterSunday(year);
+    return EncodeDate(year, easter.month, easter.day);
+}
+
+bool isFixedHoliday(int month, int day)
+{
+    return std::ranges::find(fixedHolidays, MonthDay{month, day}) != fixedHolidays.end();
+}
+
+} // namespace
+
 int decalage(int year, int month, SundayPosition position)
 {
-    const int weekday = DayOfWeek(EncodeDate(year, month, 1));
-    if (position == SundayPosition::End)
-        return weekday == Sunday ? 6 : weekday - 2;
-    return weekday - 1;
+    return slotOfWeekday(DayOfWeek(EncodeDate(year, month, 1)), position);
 }
 
 bool feriemobile(int year, int month, int day)
 {
-    const MonthDay easter = easterSunday(year);
-    const DateValue e = EncodeDate(year, easter.month, easter.day);
-    const DateValue t = EncodeDate(year, month, day);
-    return t == e + 1 || t == e + 39 || t == e + 50;
+    const DateValue easter = easterValue(year);
+    const DateValue date = EncodeDate(year, month, day);
+    return std::ranges::any_of(daysAfterEaster, [&](int after) { return date == easter + after; });
 }
-
-namespace {
-
-// The eight fixed dates.
-bool isFixedHoliday(int month, int day)
-{
-    switch (month) {
-    case 1:
-        return day == 1;
-    case 5:
-        return day == 1 || day == 8;
-    case 7:
-        return day == 14;
-    case 8:
-        return day == 15;
-    case 11:
-        return day == 1 || day == 11;
-    case 12:
-        return day == 25;
-    default:
-        return false;
-    }
-}
-
-} // namespace
 
 bool ferie(int year, int month, int day)
 {
@@ -49,13 +59,12 @@ bool ferie(int year, int month, int day)
 std::uint32_t holidaysOfMonth(int year, int month)
 {
     std::uint32_t days = 0;
-    for (int day = 1; day <= 31; ++day)
-        if (day <= joursdumois(year, month) && isFixedHoliday(month, day))
-            days |= std::uint32_t{1} << day;
-    const MonthDay easter = easterSunday(year);
-    const DateValue e = EncodeDate(year, easter.month, easter.day);
-    for (const int after : {1, 39, 50}) {
-        const YearMonthDay movable = DecodeDate(e + after);
+    for (const MonthDay &fixed : fixedHolidays)
+        if (fixed.month == month)
+            days |= std::uint32_t{1} << fixed.day;
+    const DateValue easter = easterValue(year);
+    for (const int after : daysAfterEaster) {
+        const YearMonthDay movable = DecodeDate(easter + after);
         if (movable.month == month)
             days |= std::uint32_t{1} << movable.day;
     }

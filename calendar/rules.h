@@ -37,16 +37,22 @@ constexpr int firstLabelDay(SundayPosition position)
     return position == SundayPosition::End ? Monday : Sunday;
 }
 
-// The week slot that holds Sunday.
-constexpr int sundaySlot(SundayPosition position)
-{
-    return position == SundayPosition::End ? 6 : 0;
-}
-
 // Weekday number of week slot 0..6.
 constexpr int weekdayOfSlot(int slot, SundayPosition position)
 {
     return (firstLabelDay(position) - 1 + slot) % 7 + 1;
+}
+
+// Week slot 0..6 of weekday number 1..7; the inverse of weekdayOfSlot.
+constexpr int slotOfWeekday(int weekday, SundayPosition position)
+{
+    return (weekday - firstLabelDay(position) + 7) % 7;
+}
+
+// The week slot that holds Sunday: 6 with Sunday at the end, 0 at the start.
+constexpr int sundaySlot(SundayPosition position)
+{
+    return slotOfWeekday(Sunday, position);
 }
 
 // Week slot 0..6 of the 1st of a month (year 1..9999, month 1..12).
@@ -77,12 +83,13 @@ constexpr MonthDay easterSunday(int year)
 // Whit Sunday themselves are not public holidays). The date must be valid.
 bool feriemobile(int year, int month, int day);
 
+// French public holiday: the eleven days of the Code du travail,
+// art. L3133-1 — eight fixed dates (1 January, 1 May, 8 May, 14 July,
+// 15 August, 1 November, 11 November, 25 December) and the three movable
+// feasts above. The date must be valid.
+bool ferie(int year, int month, int day);
+
 // The public holidays of a month (year 1..9999, month 1..12) as a set of
 // days: bit n is set when day n is one, as ferie(year, month, n) says.
 // Easter is reckoned once for the whole month.
 std::uint32_t holidaysOfMonth(int year, int month);
-
-// French public holiday: the eight fixed dates of the Code du travail
-// (art. L3133-1: 1 January, 1 May, 8 May, 14 July, 15 August, 1 November,
-// 11 November, 25 December) and the three movable feasts above.
-bool ferie(int year, int month, int day);

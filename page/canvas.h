@@ -41,7 +41,7 @@ public:
     // on an opaque box of the brush colour as wide as the text and as high as
     // the font's character cell.
     virtual void TextOut(int x, int y, const QString &text) = 0;
-    virtual int TextWidth(const QString &text) = 0;
+    virtual int TextWidth(const QString &text) const = 0;
 
     // The ellipse inscribed in the box, filled with the brush and outlined
     // with the pen; right and bottom edges outside.

@@ -8,9 +8,9 @@
 namespace {
 
 // Text centred in a cell, measured in the current font.
-void centreInCell(Canvas &canvas, int w, int h, Point cell, const QString &text)
+void centreInCell(Canvas &canvas, CellSize size, Point cell, const QString &text)
 {
-    const Point at = centredText(w, h, cell, canvas.TextWidth(text), canvas.fontHeight());
+    const Point at = centredText(size, cell, canvas.TextWidth(text), canvas.fontHeight());
     canvas.TextOut(at.x, at.y, text);
 }
 
@@ -26,9 +26,7 @@ void polyline(Canvas &canvas, const std::array<Point, N> &points)
 
 void dessine(Canvas &canvas, const PageState &state)
 {
-    const int w = state.largeur;
-    const int h = state.hauteur;
-    const bool sundayAtEnd = state.sunday == SundayPosition::End;
+    const CellSize size{state.largeur, state.hauteur};
 
     // Only the shown part is cleared: drawing left beyond it stays.
     canvas.setBrushColor(PageColor::white);
@@ -38,13 +36,13 @@ void dessine(Canvas &canvas, const PageState &state)
     canvas.setPenColor(PageColor::black);
 
     const int year = DecodeDate(state.datecourante).year;
-    const int fontHeight = std::max(h < w ? h - 6 : w - 6, 1);
+    const int fontHeight = std::max(size.h < size.w ? size.h - 6 : size.w - 6, 1);
 
     for (int i = 0; i < 3; ++i) {
         for (int j = 0; j < 4; ++j) {
             const int month = monthOfBlock(i, j);
-            const Point origin = blockOrigin(w, h, i, j);
-            auto cellAt = [&](Point cell) { return cellOrigin(w, h, origin, cell.x, cell.y); };
+            const Point origin = blockOrigin(size, i, j);
+            auto cellAt = [&](Point cell) { return cellOrigin(size, origin, cell); };
 
             canvas.setFontColor(PageColor::blue);
             canvas.setFontName(state.police);
@@ -56,13 +54,13 @@ void dessine(Canvas &canvas, const PageState &state)
             for (int k = 0; k < 7; ++k) {
                 const int weekday = weekdayOfSlot(k, state.sunday);
                 canvas.setFontColor(weekday == Sunday ? PageColor::red : PageColor::blue);
-                centreInCell(canvas, w, h, cellAt(labelCell(k, state.orientation)), weekdayLabel(weekday));
+                centreInCell(canvas, size, cellAt(labelCell(k, state.orientation)), weekdayLabel(weekday));
             }
 
             const int first = decalage(year, month, state.sunday);
 
-            polyline(canvas, boxOutline(w, h, origin));
-            for (const Line &line : gridLines(w, h, origin)) {
+            polyline(canvas, boxOutline(size, origin));
+            for (const Line &line : gridLines(size, origin)) {
                 canvas.MoveTo(line.from.x, line.from.y);
                 canvas.LineTo(line.to.x, line.to.y);
             }
@@ -77,12 +75,12 @@ void dessine(Canvas &canvas, const PageState &state)
 
                 canvas.setFontColor(PageColor::black);
                 canvas.setFontBold(false);
-                if ((sundayAtEnd && slot == 6) || (!sundayAtEnd && slot == 0))
+                if (slot == sundaySlot(state.sunday))
                     canvas.setFontColor(PageColor::red);
                 canvas.setBrushColor(PageColor::white);
 
                 const bool mark = holidays >> n & 1; // ferie(year, month, n)
-                const Box disc = discBox(w, h, cell);
+                const Box disc = discBox(size, cell);
                 if (mark) {
                     canvas.setBrushColor(PageColor::yellow);
                     canvas.setFontBold(true);
@@ -95,7 +93,7 @@ void dessine(Canvas &canvas, const PageState &state)
                 if (state.datechoisie && date == *state.datechoisie)
                     canvas.setFontColor(PageColor::green);
 
-                centreInCell(canvas, w, h, cell, dayNumberText(n));
+                centreInCell(canvas, size, cell, dayNumberText(n));
 
                 if (mark) {
                     // The number's box may cover the rim; the corners outside
@@ -112,21 +110,21 @@ void dessine(Canvas &canvas, const PageState &state)
             canvas.setFontBold(false);
 
             const QString &name = monthName(month);
-            const Point at = monthNamePosition(w, h, origin, canvas.TextWidth(name), canvas.fontHeight());
+            const Point at = monthNamePosition(size, origin, canvas.TextWidth(name), canvas.fontHeight());
             canvas.TextOut(at.x, at.y, name);
         }
     }
 
     const QString yearString = yearText(year);
-    const Point at = yearPosition(w, h, canvas.TextWidth(yearString), canvas.fontHeight());
+    const Point at = yearPosition(size, canvas.TextWidth(yearString), canvas.fontHeight());
     canvas.TextOut(at.x, at.y, yearString);
 
-    polyline(canvas, bannerFrame(w, h));
+    polyline(canvas, bannerFrame(size));
 
     canvas.setBrushColor(PageColor::blue);
-    const auto down = downArrow(w, h);
+    const auto down = downArrow(size);
     canvas.Polygon(down);
     canvas.setBrushColor(PageColor::red);
-    const auto up = upArrow(w, h);
+    const auto up = upArrow(size);
     canvas.Polygon(up);
 }

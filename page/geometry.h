@@ -1,4 +1,5 @@
-// Layout of the year page, as pure functions of the cell size w × h.
+// Layout of the year page, as pure functions of the cell size w × h (a
+// CellSize).
 //
 // From top to bottom: a 4-pixel margin, the banner (one cell high), a 4-pixel
 // gap, three rows of month boxes eight cells high separated by 4-pixel gaps,
@@ -56,38 +57,42 @@ constexpr int pageHeight(int h) { return 25 * h + 20; }
 
 // Origin of month block (i, j): block row i = 0..2, block column j = 0..3,
 // holding month 4·i + j + 1.
-constexpr Point blockOrigin(int w, int h, int i, int j)
+constexpr Point blockOrigin(CellSize size, int i, int j)
 {
-    return {j * (7 * w + 4) + 4, i * (8 * h + 4) + 8};
+    return {j * (7 * size.w + 4) + 4, i * (8 * size.h + 4) + 8};
 }
 
 constexpr int monthOfBlock(int i, int j) { return 4 * i + j + 1; }
 
-// Top-left corner of cell (c, r) of a block: column c = 0..6, row r = 0..8.
-constexpr Point cellOrigin(int w, int h, Point origin, int c, int r)
+// Top-left corner of cell (column, row) of the block at origin: column
+// 0..6, row 0..8, as labelCell and dayCell give them.
+constexpr Point cellOrigin(CellSize size, Point origin, Point cell)
 {
-    return {origin.x + c * w, origin.y + r * h};
+    return {origin.x + cell.x * size.w, origin.y + cell.y * size.h};
 }
 
 // The banner frame, a closed outline of five points.
-constexpr std::array<Point, 5> bannerFrame(int w, int h)
+constexpr std::array<Point, 5> bannerFrame(CellSize size)
 {
+    const auto [w, h] = size;
     return {{{4, 4}, {4, h + 4}, {28 * w + 16, h + 4}, {28 * w + 16, 4}, {4, 4}}};
 }
 
 // The outline of a month box: rows 1..8 of the block (row 1 holds the name).
-constexpr std::array<Point, 5> boxOutline(int w, int h, Point origin)
+constexpr std::array<Point, 5> boxOutline(CellSize size, Point origin)
 {
-    const int x0 = origin.x, y0 = origin.y;
+    const auto [w, h] = size;
+    const auto [x0, y0] = origin;
     return {{{x0, y0 + h}, {x0, y0 + 9 * h}, {x0 + 7 * w, y0 + 9 * h}, {x0 + 7 * w, y0 + h}, {x0, y0 + h}}};
 }
 
 // The grid of a box: seven horizontal lines (rows 2..8), then six vertical
 // lines (columns 1..6) from row 2 down; the month-name row is not divided.
-constexpr std::array<Line, 13> gridLines(int w, int h, Point origin)
+constexpr std::array<Line, 13> gridLines(CellSize size, Point origin)
 {
+    const auto [w, h] = size;
+    const auto [x0, y0] = origin;
     std::array<Line, 13> lines{};
-    const int x0 = origin.x, y0 = origin.y;
     for (int l = 2; l <= 8; ++l)
         lines[l - 2] = {{x0, y0 + l * h}, {x0 + 7 * w, y0 + l * h}};
     for (int m = 1; m <= 6; ++m)
@@ -109,27 +114,28 @@ constexpr Point dayCell(int slot, int weekRow, Orientation orientation)
 
 // Top-left corner of a text of width textWidth in a cell whose top-left
 // corner is cell, with fontHeight the pixel height set on the font.
-constexpr Point centredText(int w, int h, Point cell, int textWidth, int fontHeight)
+constexpr Point centredText(CellSize size, Point cell, int textWidth, int fontHeight)
 {
-    return {cell.x + w / 2 - textWidth / 2, cell.y + h / 2 - fontHeight / 2};
+    return {cell.x + size.w / 2 - textWidth / 2, cell.y + size.h / 2 - fontHeight / 2};
 }
 
 // The month name, centred over the box width in row 1.
-constexpr Point monthNamePosition(int w, int h, Point origin, int textWidth, int fontHeight)
+constexpr Point monthNamePosition(CellSize size, Point origin, int textWidth, int fontHeight)
 {
+    const auto [w, h] = size;
     return {origin.x + (7 * w) / 2 - textWidth / 2, origin.y + h + h / 2 - fontHeight / 2};
 }
 
 // The year, centred in the banner.
-constexpr Point yearPosition(int w, int h, int textWidth, int fontHeight)
+constexpr Point yearPosition(CellSize size, int textWidth, int fontHeight)
 {
-    return {14 * w + 10 - textWidth / 2, h / 2 + 4 - fontHeight / 2};
+    return {14 * size.w + 10 - textWidth / 2, size.h / 2 + 4 - fontHeight / 2};
 }
 
 // The box of a holiday disc in a cell whose top-left corner is cell.
-constexpr Box discBox(int w, int h, Point cell)
+constexpr Box discBox(CellSize size, Point cell)
 {
-    return {cell.x + 2, cell.y + 2, cell.x + w - 1, cell.y + h - 1};
+    return {cell.x + 2, cell.y + 2, cell.x + size.w - 1, cell.y + size.h - 1};
 }
 
 // Where the refill of the cell corners outside the disc starts.
@@ -139,34 +145,37 @@ constexpr Point refillSeed(Point cell)
 }
 
 // The year-down arrow (blue), pointing down.
-constexpr std::array<Point, 3> downArrow(int w, int h)
+constexpr std::array<Point, 3> downArrow(CellSize size)
 {
+    const auto [w, h] = size;
     const int q4 = w / 4, q8 = w / 8;
     const int x = 12 * w + 8;
     return {{{x + q4, h + 2}, {x + q8, 6}, {x + q4 + q8, 6}}};
 }
 
 // The year-up arrow (red), pointing up.
-constexpr std::array<Point, 3> upArrow(int w, int h)
+constexpr std::array<Point, 3> upArrow(CellSize size)
 {
+    const auto [w, h] = size;
     const int q2 = w / 2, q4 = w / 4, q8 = w / 8;
     const int x = 15 * w + 12 + q2;
     return {{{x + q4, 6}, {x + q8, h + 2}, {x + q4 + q8, h + 2}}};
 }
 
 // The banner band, where presses go to the arrows: 4 ≤ x, 4 ≤ y < h + 4.
-constexpr bool inBannerBand(int h, int x, int y)
+constexpr bool inBannerBand(CellSize size, Point at)
 {
-    return x >= 4 && y >= 4 && y < h + 4;
+    return at.x >= 4 && at.y >= 4 && at.y < size.h + 4;
 }
 
-// Press zones of the arrows inside the banner band; wider than the triangles.
-constexpr bool inYearDownZone(int w, int x)
+// Press zones of the arrows inside the banner band, by column; wider than
+// the triangles.
+constexpr bool inYearDownZone(CellSize size, int x)
 {
-    return 6 * w + 4 < x && x < 12 * w + w / 2 + 8;
+    return 6 * size.w + 4 < x && x < 12 * size.w + size.w / 2 + 8;
 }
 
-constexpr bool inYearUpZone(int w, int x)
+constexpr bool inYearUpZone(CellSize size, int x)
 {
-    return x > 15 * w + w / 2 + 12;
+    return x > 15 * size.w + size.w / 2 + 12;
 }

@@ -1,17 +1,19 @@
 #include "page/hittest.h"
 
-PagePress pressAt(int x, int y, int w, int h, int year, SundayPosition sunday, Orientation orientation)
+PagePress pressAt(Point at, CellSize size, int year, SundayPosition sunday, Orientation orientation)
 {
-    if (x < 4 || y < 4)
-        return {};
-    if (y < h + 4) {
-        if (inYearDownZone(w, x))
+    if (inBannerBand(size, at)) {
+        if (inYearDownZone(size, at.x))
             return {PagePress::YearDown};
-        if (inYearUpZone(w, x))
+        if (inYearUpZone(size, at.x))
             return {PagePress::YearUp};
         return {};
     }
-    if (w < 1 || h < 1)
+    const auto [x, y] = at;
+    const auto [w, h] = size;
+    // Left of or above the margins: nothing; nor below the banner while a
+    // cell dimension is 0.
+    if (x < 4 || y < 4 || w < 1 || h < 1)
         return {};
 
     // Each test picks the lowest (rightmost) box whose grid starts at or

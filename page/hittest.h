@@ -14,9 +14,9 @@ struct PagePress
     friend constexpr bool operator==(const PagePress &, const PagePress &) = default;
 };
 
-// The target of a left-button press at (x, y) on the page of `year` drawn
-// with cells of w × h: one of the two arrow zones in the banner band, a day
-// of a month grid, or nothing (margins, gaps, month-name rows, labels, cells
-// outside the month, beyond the page, or any press below the banner while a
-// cell dimension is 0, when nothing can be picked).
-PagePress pressAt(int x, int y, int w, int h, int year, SundayPosition sunday, Orientation orientation);
+// The target of a left-button press at a page position on the page of `year`
+// drawn with cells of the given size: one of the two arrow zones in the
+// banner band, a day of a month grid, or nothing (margins, gaps, month-name
+// rows, labels, cells outside the month, beyond the page, or any press below
+// the banner while a cell dimension is 0, when nothing can be picked).
+PagePress pressAt(Point at, CellSize size, int year, SundayPosition sunday, Orientation orientation);

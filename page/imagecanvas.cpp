@@ -301,15 +301,15 @@ int ImageCanvas::fontHeight() const
 {
     if (m_fontHeight != 0)
         return m_fontHeight;
-    return const_cast<ImageCanvas *>(this)->currentFont().cellHeight;
+    return currentFont().cellHeight;
 }
 
-QFont ImageCanvas::font() { return currentFont().font; }
+QFont ImageCanvas::font() const { return currentFont().font; }
 
 // A positive height is the character cell (ascent plus descent, internal
 // leading included): the largest pixel size whose cell fits in it, at least 1.
 // A negative height is the em size; 0 is the default size.
-ImageCanvas::FontEntry &ImageCanvas::currentFont()
+ImageCanvas::FontEntry &ImageCanvas::currentFont() const
 {
     if (m_font)
         return *m_font;
@@ -318,7 +318,7 @@ ImageCanvas::FontEntry &ImageCanvas::currentFont()
     return *m_font;
 }
 
-ImageCanvas::FontEntry *ImageCanvas::lookUpFont()
+ImageCanvas::FontEntry *ImageCanvas::lookUpFont() const
 {
     FontKey key{m_fontName, m_fontHeight, m_fontBold};
     auto &slot = m_caches->fonts[key];
@@ -452,7 +452,7 @@ void ImageCanvas::drawLine(Point from, Point to)
     }
 }
 
-int ImageCanvas::TextWidth(const QString &text)
+int ImageCanvas::TextWidth(const QString &text) const
 {
     return currentFont().text(text).width;
 }

@@ -47,7 +47,7 @@ public:
     void MoveTo(int x, int y) override;
     void LineTo(int x, int y) override;
     void TextOut(int x, int y, const QString &text) override;
-    int TextWidth(const QString &text) override;
+    int TextWidth(const QString &text) const override;
     void Ellipse(int x1, int y1, int x2, int y2) override;
     void Arc(int x1, int y1, int x2, int y2) override;
     void FloodFill(int x, int y, QRgb border) override;
@@ -68,7 +68,7 @@ public:
     void clearMarks() { m_filled = m_drawn = Extent(); }
 
     // The QFont behind the current face, height and style (for inspection).
-    QFont font();
+    QFont font() const;
 
 private:
     struct FontEntry;
@@ -77,8 +77,10 @@ private:
     struct EllipseStamp;
     struct Caches;
 
-    FontEntry &currentFont();
-    FontEntry *lookUpFont();
+    // The current font's entry, made when first asked for: measuring a text
+    // fills the caches without changing what the canvas draws.
+    FontEntry &currentFont() const;
+    FontEntry *lookUpFont() const;
     TextRendering render(const FontEntry &font, const QString &text, QSize box) const;
     void drawEllipse(int x1, int y1, int x2, int y2, bool fill);
     void drawLine(Point from, Point to);
@@ -128,8 +130,8 @@ private:
     QString m_fontName;
     int m_fontHeight; // as set: positive is the character cell; 0 the default size
     bool m_fontBold = false;
-    FontEntry *m_font = nullptr; // entry of the current face, height and style
-    std::array<FontEntry *, 2> m_byWeight{}; // of the current face and height: normal, bold
+    mutable FontEntry *m_font = nullptr; // entry of the current face, height and style
+    mutable std::array<FontEntry *, 2> m_byWeight{}; // of the current face and height: normal, bold
     Point m_current;
-    std::unique_ptr<Caches> m_caches;
+    mutable std::unique_ptr<Caches> m_caches; // fonts, texts, ellipses: what is made once and kept
 };

@@ -90,7 +90,7 @@ public:
         if (!form)
             return {};
         const int w = form->largeur, h = form->hauteur;
-        const std::array<Point, 3> points = m_direction < 0 ? downArrow(w, h) : upArrow(w, h);
+        const std::array<Point, 3> points = m_direction < 0 ? downArrow({w, h}) : upArrow({w, h});
         QPolygon triangle;
         for (const Point &point : points)
             triangle << QPoint(point.x, point.y);

@@ -647,7 +647,7 @@ void TForm1::Image1MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers, int 
     guarded(this, [&] {
         if (button != Qt::LeftButton)
             return;
-        const PagePress press = pressAt(X, Y, largeur, hauteur, DecodeDate(datecourante).year, sundayPosition(), orientation());
+        const PagePress press = pressAt({X, Y}, {largeur, hauteur}, DecodeDate(datecourante).year, sundayPosition(), orientation());
         switch (press.kind) {
         case PagePress::YearDown:
             armYearRepeat(repeatingDown);

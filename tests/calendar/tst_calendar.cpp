@@ -367,12 +367,15 @@ void TestCalendar::localTimeToDateValue()
     QCOMPARE(dateOnly(result), EncodeDate(day.year(), day.month(), day.day()));
 }
 
+// Clearing a clock a test has set gives the system clock back: its local
+// date and a time of day. The clock set first gives a day no system clock
+// gives, so the system's date cannot pass for it, and Now() must be seen to
+// follow it for the clearing to mean anything.
 void TestCalendar::clock()
 {
-    setClock([] { return 45292.5; });
-    QCOMPARE(Now(), 45292.5);
-    setClock([] { return 45658.25; });
-    QCOMPARE(Now(), 45658.25);
+    const DateValue lastMoment = dateTimeValue(9999, 12, 31, 23, 59, 59, 999);
+    setClock([lastMoment] { return lastMoment; });
+    QCOMPARE(Now(), lastMoment);
 
     setClock({});
     const QDate epoch(1899, 12, 30);

@@ -1,9 +1,16 @@
-// Reading pixels of a drawing surface in tests.
+// Reading pixels of a drawing surface in tests, and where on the page the
+// arrows and the days are.
 #pragma once
 
+#include "calendar/rules.h"
+#include "page/geometry.h"
+
 #include <QImage>
+#include <QPoint>
 #include <QRect>
 #include <QtGlobal>
+
+#include <array>
 
 // A fresh surface as the window makes it: 1600 × 1200, 32 bits, white.
 inline QImage whiteSurface()
@@ -62,4 +69,21 @@ inline int countInk(const QImage &image, const QRect &area, QRgb color)
             n += inked(p, 0xFFFFFF) || inked(p, 0xFFFF00);
         }
     return n;
+}
+
+// A pixel inside a triangle of the page, such as an arrow: its centroid,
+// truncated. The arrows are wide enough for it to be off their outlines.
+inline QPoint centroid(const std::array<Point, 3> &triangle)
+{
+    return {(triangle[0].x + triangle[1].x + triangle[2].x) / 3, (triangle[0].y + triangle[1].y + triangle[2].y) / 3};
+}
+
+// Top-left corner of the cell of a day on the page: day n of a month sits at
+// position decalage + n - 1 of its week grid.
+inline QPoint dayCorner(CellSize size, SundayPosition sunday, Orientation orientation, int year, int month, int day)
+{
+    const Point origin = blockOrigin(size, (month - 1) / 4, (month - 1) % 4);
+    const int position = decalage(year, month, sunday) + day - 1;
+    const Point corner = cellOrigin(size, origin, dayCell(position % 7, position / 7, orientation));
+    return {corner.x, corner.y};
 }

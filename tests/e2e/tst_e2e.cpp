@@ -20,6 +20,7 @@
 #include "page/geometry.h"
 #include "page/hittest.h"
 #include "page/imagecanvas.h"
+#include "surfacepixels.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -269,32 +270,13 @@ QImage expectedScreen(const Shown &shown, QSize screenSize)
 // Top-left corner of the cell of a day on the page.
 QPoint dayCorner(const Layout &layout, int year, int month, int day)
 {
-    const int w = layout.cell.w, h = layout.cell.h;
-    const Point origin = blockOrigin(w, h, (month - 1) / 4, (month - 1) % 4);
-    const int index = decalage(year, month, layout.sunday) + day - 1;
-    const Point cell = dayCell(index % 7, index / 7, layout.orientation);
-    const Point corner = cellOrigin(w, h, origin, cell.x, cell.y);
-    return {corner.x, corner.y};
-}
-
-QPoint centroid(const std::array<Point, 3> &triangle)
-{
-    return {(triangle[0].x + triangle[1].x + triangle[2].x) / 3, (triangle[0].y + triangle[1].y + triangle[2].y) / 3};
+    return dayCorner(layout.cell, layout.sunday, layout.orientation, year, month, day);
 }
 
 // Inside the banner frame: the year's digits and the two arrows.
 QRect bannerInside(CellSize cell)
 {
     return QRect(QPoint(5, 5), QPoint(28 * cell.w + 15, cell.h + 3));
-}
-
-int countColour(const QImage &image, const QRect &area, QRgb colour)
-{
-    int count = 0;
-    for (int y = area.top(); y <= area.bottom(); ++y)
-        for (int x = area.left(); x <= area.right(); ++x)
-            count += (image.pixel(x, y) | 0xFF000000) == colour;
-    return count;
 }
 
 QString hex(QRgb colour)
@@ -591,7 +573,7 @@ bool TestEndToEnd::clickScreenPixel(QPoint clientPixel, int button)
 bool TestEndToEnd::chooseFromMenu(const QString &accessKey)
 {
     const CellSize cell = m_shown.layout.cell;
-    const Point june = blockOrigin(cell.w, cell.h, 1, 1);
+    const Point june = blockOrigin(cell, 1, 1);
     const int before = int(visibleWindows().size());
     if (!click(QPoint(june.x + 2 * cell.w, june.y + cell.h * 3 / 2), 3))
         return false;
@@ -710,12 +692,12 @@ void TestEndToEnd::opensAtItsPlaceAndSnapsToWholeCells()
     const auto pixel = [&](QPoint pagePoint) { return hex(page.pixel(onClient(pagePoint))); };
     QCOMPARE(pixel({1, 1}), hex(PageColor::white));
     QCOMPARE(pixel({pageWidth(cell.w) - 2, pageHeight(cell.h) - 2}), hex(PageColor::white));
-    QCOMPARE(pixel(centroid(downArrow(cell.w, cell.h))), hex(PageColor::blue));
-    QCOMPARE(pixel(centroid(upArrow(cell.w, cell.h))), hex(PageColor::red));
+    QCOMPARE(pixel(centroid(downArrow(cell))), hex(PageColor::blue));
+    QCOMPARE(pixel(centroid(upArrow(cell))), hex(PageColor::red));
     const QPoint newYear = dayCorner(m_shown.layout, m_year, 1, 1);
     QCOMPARE(pixel(newYear + QPoint(4, cell.h / 2)), hex(PageColor::yellow));
     QCOMPARE(pixel(newYear + QPoint(cell.w - 4, cell.h / 2)), hex(PageColor::yellow));
-    QCOMPARE(countColour(page, page.rect(), PageColor::green), 0); // nothing picked yet
+    QCOMPARE(count(page, page.rect(), PageColor::green), 0); // nothing picked yet
 
     if (desktop.scale == 1)
         return;
@@ -746,7 +728,7 @@ void TestEndToEnd::opensAtItsPlaceAndSnapsToWholeCells()
     // lines), the black runs are of one length.
     QList<int> runs;
     for (int i = 0; i < 3; ++i) {
-        const Point origin = blockOrigin(cell.w, cell.h, i, 0);
+        const Point origin = blockOrigin(cell, i, 0);
         const int y = onClient({0, origin.y + 2 * cell.h + cell.h / 2}).y();
         int run = 0;
         for (int x = 0; x < page.width(); ++x) {
@@ -770,7 +752,7 @@ void TestEndToEnd::clickOnADayTurnsItGreen()
     const QPoint corner = dayCorner(m_shown.layout, m_year, m_pickMonth, m_pickDay);
     const QPoint centre = corner + QPoint(cell.w / 2, cell.h / 2);
     // The page's own hit-testing agrees on the cell.
-    QCOMPARE(pressAt(centre.x(), centre.y(), cell.w, cell.h, m_year, m_shown.layout.sunday,
+    QCOMPARE(pressAt({centre.x(), centre.y()}, cell, m_year, m_shown.layout.sunday,
                      m_shown.layout.orientation),
              (PagePress{PagePress::Day, m_year, m_pickMonth, m_pickDay}));
 
@@ -782,9 +764,9 @@ void TestEndToEnd::clickOnADayTurnsItGreen()
     // The green is in that cell and nowhere else.
     const QImage page = clientShot();
     const QRect dayRect(onClient(corner), onClient(corner + QPoint(cell.w, cell.h)) - QPoint(1, 1));
-    const int inside = countColour(page, dayRect, PageColor::green);
+    const int inside = count(page, dayRect, PageColor::green);
     QVERIFY2(inside > 5, qPrintable(QStringLiteral("%1 green pixels in the cell").arg(inside)));
-    QCOMPARE(countColour(page, page.rect(), PageColor::green), inside);
+    QCOMPARE(count(page, page.rect(), PageColor::green), inside);
 }
 
 // A press on the last screen pixel of a cell (at a scale, between two page
@@ -810,12 +792,12 @@ void TestEndToEnd::redArrowShowsTheNextYear()
     m_bannerBeforeStep = expectedSurface(m_shown).copy(bannerInside(cell));
 
     // One short click: a single step, well before the auto-repeat's 500 ms.
-    QVERIFY2(click(centroid(upArrow(cell.w, cell.h)), 1), qPrintable(m_lastError));
+    QVERIFY2(click(centroid(upArrow(cell)), 1), qPrintable(m_lastError));
     m_shown.year = m_year + 1;
     QString failure;
     QVERIFY2(showsPage(m_shown, &failure), qPrintable(failure));
     // The picked day belongs to the year before: no green on this page.
-    QCOMPARE(countColour(clientShot(), QRect(QPoint(0, 0), m_client.size()), PageColor::green), 0);
+    QCOMPARE(count(clientShot(), QRect(QPoint(0, 0), m_client.size()), PageColor::green), 0);
 }
 
 void TestEndToEnd::saveCommandWritesThePageAsBmp()

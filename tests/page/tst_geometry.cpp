@@ -13,8 +13,7 @@ char *toString(const Point &p)
 }
 
 namespace {
-constexpr int W = 27; // the default window's cells
-constexpr int H = 25;
+constexpr CellSize defaultCells{27, 25}; // the default window's cell size
 } // namespace
 
 class TestGeometry : public QObject
@@ -31,8 +30,6 @@ private slots:
     void textPositions();
     void disc();
     void arrows();
-    void pressZones_data();
-    void pressZones();
 };
 
 void TestGeometry::cellSizeFromClient_data()
@@ -74,16 +71,17 @@ void TestGeometry::layoutForEverySize()
             const int pw = pageWidth(w), ph = pageHeight(h);
             QCOMPARE(cellSize(pw, ph), (CellSize{w, h}));
             QCOMPARE(cellSize(pw + 27, ph + 24), (CellSize{w, h}));
-            QCOMPARE(bannerFrame(w, h)[2], (Point{pw - 4, h + 4}));
-            QCOMPARE(boxOutline(w, h, blockOrigin(w, h, 0, 0))[0], (Point{4, h + 8})); // 4 below the banner
-            QCOMPARE(boxOutline(w, h, blockOrigin(w, h, 2, 3))[2], (Point{pw - 4, ph - 4}));
+            const CellSize size{w, h};
+            QCOMPARE(bannerFrame(size)[2], (Point{pw - 4, h + 4}));
+            QCOMPARE(boxOutline(size, blockOrigin(size, 0, 0))[0], (Point{4, h + 8})); // 4 below the banner
+            QCOMPARE(boxOutline(size, blockOrigin(size, 2, 3))[2], (Point{pw - 4, ph - 4}));
             for (int i = 0; i < 3; ++i) {
                 for (int j = 0; j < 4; ++j) {
-                    const auto box = boxOutline(w, h, blockOrigin(w, h, i, j));
+                    const auto box = boxOutline(size, blockOrigin(size, i, j));
                     if (j < 3)
-                        QCOMPARE(boxOutline(w, h, blockOrigin(w, h, i, j + 1))[0].x - box[2].x, 4);
+                        QCOMPARE(boxOutline(size, blockOrigin(size, i, j + 1))[0].x - box[2].x, 4);
                     if (i < 2)
-                        QCOMPARE(boxOutline(w, h, blockOrigin(w, h, i + 1, j))[0].y - box[2].y, 4);
+                        QCOMPARE(boxOutline(size, blockOrigin(size, i + 1, j))[0].y - box[2].y, 4);
                 }
             }
         }
@@ -93,24 +91,24 @@ void TestGeometry::layoutForEverySize()
 
 void TestGeometry::outlines()
 {
-    QCOMPARE(bannerFrame(W, H), (std::array<Point, 5>{{{4, 4}, {4, 29}, {772, 29}, {772, 4}, {4, 4}}}));
+    QCOMPARE(bannerFrame(defaultCells), (std::array<Point, 5>{{{4, 4}, {4, 29}, {772, 29}, {772, 4}, {4, 4}}}));
 
-    QCOMPARE(blockOrigin(W, H, 0, 0), (Point{4, 8}));
-    QCOMPARE(blockOrigin(W, H, 2, 3), (Point{583, 416}));
-    const Point july = blockOrigin(W, H, 1, 2);
+    QCOMPARE(blockOrigin(defaultCells, 0, 0), (Point{4, 8}));
+    QCOMPARE(blockOrigin(defaultCells, 2, 3), (Point{583, 416}));
+    const Point july = blockOrigin(defaultCells, 1, 2);
     QCOMPARE(july, (Point{390, 212}));
     QCOMPARE(monthOfBlock(1, 2), 7);
     QCOMPARE(monthOfBlock(2, 3), 12);
-    QCOMPARE(boxOutline(W, H, july),
+    QCOMPARE(boxOutline(defaultCells, july),
              (std::array<Point, 5>{{{390, 237}, {390, 437}, {579, 437}, {579, 237}, {390, 237}}}));
 
     // Rows 2..8 across, then columns 1..6 down from row 2; row 1 is undivided.
-    const auto lines = gridLines(W, H, july);
+    const auto lines = gridLines(defaultCells, july);
     QCOMPARE(lines[0], (Line{{390, 262}, {579, 262}}));
     QCOMPARE(lines[6], (Line{{390, 412}, {579, 412}}));
     QCOMPARE(lines[7], (Line{{417, 262}, {417, 437}}));
     QCOMPARE(lines[12], (Line{{552, 262}, {552, 437}}));
-    QCOMPARE(cellOrigin(W, H, july, 6, 8), (Point{552, 412}));
+    QCOMPARE(cellOrigin(defaultCells, july, Point{6, 8}), (Point{552, 412}));
 }
 
 void TestGeometry::cells_data()
@@ -147,63 +145,29 @@ void TestGeometry::cells()
 void TestGeometry::textPositions()
 {
     const Point cell{100, 200};
-    QCOMPARE(centredText(28, 24, cell, 13, 15), (Point{100 + 14 - 6, 200 + 12 - 7}));
-    QCOMPARE(centredText(27, 25, cell, 13, 15), (Point{100 + 13 - 6, 200 + 12 - 7}));
-    QCOMPARE(centredText(27, 25, cell, 40, 30), (Point{100 + 13 - 20, 200 + 12 - 15})); // wider than the cell
+    QCOMPARE(centredText({28, 24}, cell, 13, 15), (Point{100 + 14 - 6, 200 + 12 - 7}));
+    QCOMPARE(centredText({27, 25}, cell, 13, 15), (Point{100 + 13 - 6, 200 + 12 - 7}));
+    QCOMPARE(centredText({27, 25}, cell, 40, 30), (Point{100 + 13 - 20, 200 + 12 - 15})); // wider than the cell
 
     // (7·w) div 2, not 7·(w div 2): 94 for w = 27.
-    QCOMPARE(monthNamePosition(W, H, Point{4, 8}, 61, 15), (Point{4 + 94 - 30, 8 + 25 + 12 - 7}));
-    QCOMPARE(yearPosition(W, H, 41, 15), (Point{388 - 20, 12 + 4 - 7}));
-    QCOMPARE(yearPosition(28, 24, 41, 15), (Point{402 - 20, 12 + 4 - 7}));
+    QCOMPARE(monthNamePosition(defaultCells, Point{4, 8}, 61, 15), (Point{4 + 94 - 30, 8 + 25 + 12 - 7}));
+    QCOMPARE(yearPosition(defaultCells, 41, 15), (Point{388 - 20, 12 + 4 - 7}));
+    QCOMPARE(yearPosition({28, 24}, 41, 15), (Point{402 - 20, 12 + 4 - 7}));
 }
 
 void TestGeometry::disc()
 {
-    QCOMPARE(discBox(W, H, Point{100, 200}), (Box{102, 202, 126, 224}));
+    QCOMPARE(discBox(defaultCells, Point{100, 200}), (Box{102, 202, 126, 224}));
     QCOMPARE(refillSeed(Point{100, 200}), (Point{101, 201}));
 }
 
 void TestGeometry::arrows()
 {
-    QCOMPARE(downArrow(W, H), (std::array<Point, 3>{{{338, 27}, {335, 6}, {341, 6}}}));
-    QCOMPARE(upArrow(W, H), (std::array<Point, 3>{{{436, 6}, {433, 27}, {439, 27}}}));
+    QCOMPARE(downArrow(defaultCells), (std::array<Point, 3>{{{338, 27}, {335, 6}, {341, 6}}}));
+    QCOMPARE(upArrow(defaultCells), (std::array<Point, 3>{{{436, 6}, {433, 27}, {439, 27}}}));
     // w = 55: q2 = 27, q4 = 13, q8 = 6.
-    QCOMPARE(downArrow(55, 45), (std::array<Point, 3>{{{681, 47}, {674, 6}, {687, 6}}}));
-    QCOMPARE(upArrow(55, 45), (std::array<Point, 3>{{{877, 6}, {870, 47}, {883, 47}}}));
-}
-
-void TestGeometry::pressZones_data()
-{
-    QTest::addColumn<int>("x");
-    QTest::addColumn<int>("y");
-    QTest::addColumn<bool>("band");
-    QTest::addColumn<bool>("down");
-    QTest::addColumn<bool>("up");
-    QTest::newRow("down zone, left edge out") << 166 << 10 << true << false << false;
-    QTest::newRow("down zone, left edge in") << 167 << 10 << true << true << false;
-    QTest::newRow("down zone, right edge in") << 344 << 10 << true << true << false;
-    QTest::newRow("down zone, right edge out") << 345 << 10 << true << false << false;
-    QTest::newRow("middle of the banner") << 388 << 10 << true << false << false;
-    QTest::newRow("up zone, left edge out") << 430 << 10 << true << false << false;
-    QTest::newRow("up zone, left edge in") << 431 << 10 << true << false << true;
-    QTest::newRow("up zone, banner's right edge") << 772 << 10 << true << false << true;
-    QTest::newRow("band, top row out") << 200 << 3 << false << true << false;
-    QTest::newRow("band, top row in") << 200 << 4 << true << true << false;
-    QTest::newRow("band, bottom row in") << 200 << 28 << true << true << false;
-    QTest::newRow("band, bottom row out") << 200 << 29 << false << true << false;
-    QTest::newRow("left margin") << 3 << 10 << false << false << false;
-}
-
-void TestGeometry::pressZones()
-{
-    QFETCH(int, x);
-    QFETCH(int, y);
-    QFETCH(bool, band);
-    QFETCH(bool, down);
-    QFETCH(bool, up);
-    QCOMPARE(inBannerBand(H, x, y), band);
-    QCOMPARE(inYearDownZone(W, x), down);
-    QCOMPARE(inYearUpZone(W, x), up);
+    QCOMPARE(downArrow({55, 45}), (std::array<Point, 3>{{{681, 47}, {674, 6}, {687, 6}}}));
+    QCOMPARE(upArrow({55, 45}), (std::array<Point, 3>{{{877, 6}, {870, 47}, {883, 47}}}));
 }
 
 QTEST_APPLESS_MAIN(TestGeometry)

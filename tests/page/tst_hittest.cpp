@@ -1,5 +1,7 @@
 // What a left press on the page picks: known presses as a table, then every
 // pixel of the month area against a map painted forward from the geometry.
+#include "surfacepixels.h"
+
 #include "page/hittest.h"
 
 #include <QTest>
@@ -31,8 +33,7 @@ static QByteArray at(int x, int y)
 
 namespace {
 
-constexpr int W = 27; // the default window's cells
-constexpr int H = 25;
+constexpr CellSize defaultCells{27, 25}; // the default window's cell size
 constexpr auto End = SundayPosition::End;
 constexpr auto Start = SundayPosition::Start;
 constexpr auto Across = Orientation::Horizontal;
@@ -107,7 +108,7 @@ void TestHitTest::presses()
     QFETCH(SundayPosition, sunday);
     QFETCH(Orientation, orientation);
     QFETCH(PagePress, expected);
-    QCOMPARE(pressAt(x, y, W, H, 2024, sunday, orientation), expected);
+    QCOMPARE(pressAt({x, y}, defaultCells, 2024, sunday, orientation), expected);
 }
 
 void TestHitTest::everyPixel_data()
@@ -117,7 +118,7 @@ void TestHitTest::everyPixel_data()
     QTest::addColumn<int>("year");
     QTest::addColumn<SundayPosition>("sunday");
     QTest::addColumn<Orientation>("orientation");
-    for (const CellSize size : {CellSize{W, H}, CellSize{28, 24}, CellSize{1, 1}, CellSize{5, 3}}) {
+    for (const CellSize size : {defaultCells, CellSize{28, 24}, CellSize{1, 1}, CellSize{5, 3}}) {
         for (const int year : {2024, 2025}) {
             QTest::addRow("%dx%d %d Sunday last, across", size.w, size.h, year) << size.w << size.h << year << End << Across;
             QTest::addRow("%dx%d %d Sunday last, down", size.w, size.h, year) << size.w << size.h << year << End << Down;
@@ -141,14 +142,10 @@ void TestHitTest::everyPixel()
     const int width = pageWidth(w) + w, height = pageHeight(h) + h;
     std::vector<PagePress> map(std::size_t(width) * std::size_t(height));
     for (int month = 1; month <= 12; ++month) {
-        const Point origin = blockOrigin(w, h, (month - 1) / 4, (month - 1) % 4);
-        const int first = decalage(year, month, sunday);
         for (int n = 1; n <= joursdumois(year, month); ++n) {
-            const int position = first + n - 1;
-            const Point cell = dayCell(position % 7, position / 7, orientation);
-            const Point corner = cellOrigin(w, h, origin, cell.x, cell.y);
-            for (int y = corner.y; y < corner.y + h; ++y)
-                for (int x = corner.x; x < corner.x + w; ++x)
+            const QPoint corner = dayCorner({w, h}, sunday, orientation, year, month, n);
+            for (int y = corner.y(); y < corner.y() + h; ++y)
+                for (int x = corner.x(); x < corner.x() + w; ++x)
                     map[std::size_t(y) * width + x] = dayOf(year, month, n);
         }
     }
@@ -157,7 +154,7 @@ void TestHitTest::everyPixel()
     for (int y = h + 4; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
             const PagePress expected = map[std::size_t(y) * width + x];
-            const PagePress got = pressAt(x, y, w, h, year, sunday, orientation);
+            const PagePress got = pressAt({x, y}, {w, h}, year, sunday, orientation);
             if (!(got == expected))
                 QFAIL(("press at " + at(x, y) + " gives " + describe(got) + ", expected " + describe(expected)).constData());
             days += got.kind == PagePress::Day ? 1 : 0;
@@ -170,10 +167,10 @@ void TestHitTest::everyPixel()
 // press divides by zero; the banner band (empty when h is 0) still steps.
 void TestHitTest::emptyCells()
 {
-    for (const CellSize size : {CellSize{0, 0}, CellSize{0, H}, CellSize{W, 0}}) {
+    for (const CellSize size : {CellSize{0, 0}, CellSize{0, defaultCells.h}, CellSize{defaultCells.w, 0}}) {
         for (int y = 0; y < 700; ++y) {
             for (int x = 0; x < 800; ++x) {
-                const PagePress got = pressAt(x, y, size.w, size.h, 2024, End, Across);
+                const PagePress got = pressAt({x, y}, size, 2024, End, Across);
                 if (y >= 4 && y < size.h + 4 && x >= 4)
                     continue; // the banner, below
                 if (!(got == nothing))
@@ -184,11 +181,12 @@ void TestHitTest::emptyCells()
         }
     }
     // w = 0: the down zone is 4 < x < 8, the up zone x > 12.
-    QCOMPARE(pressAt(4, 10, 0, H, 2024, End, Across), nothing);
-    QCOMPARE(pressAt(5, 10, 0, H, 2024, End, Across), PagePress{PagePress::YearDown});
-    QCOMPARE(pressAt(7, 10, 0, H, 2024, End, Across), PagePress{PagePress::YearDown});
-    QCOMPARE(pressAt(8, 10, 0, H, 2024, End, Across), nothing);
-    QCOMPARE(pressAt(13, 10, 0, H, 2024, End, Across), PagePress{PagePress::YearUp});
+    const CellSize noWidth{0, defaultCells.h};
+    QCOMPARE(pressAt({4, 10}, noWidth, 2024, End, Across), nothing);
+    QCOMPARE(pressAt({5, 10}, noWidth, 2024, End, Across), PagePress{PagePress::YearDown});
+    QCOMPARE(pressAt({7, 10}, noWidth, 2024, End, Across), PagePress{PagePress::YearDown});
+    QCOMPARE(pressAt({8, 10}, noWidth, 2024, End, Across), nothing);
+    QCOMPARE(pressAt({13, 10}, noWidth, 2024, End, Across), PagePress{PagePress::YearUp});
 }
 
 QTEST_APPLESS_MAIN(TestHitTest)

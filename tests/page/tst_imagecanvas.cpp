@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QTest>
 
+#include <cmath>
 #include <functional>
 
 namespace {
@@ -32,6 +33,8 @@ private slots:
     void textOnOpaqueBox();
     void textInteriorHasTheExactColour();
     void textsPastTheRenderingLimit();
+    void textDrawnAgainAsOnAFreshCanvas_data();
+    void textDrawnAgainAsOnAFreshCanvas();
     void fontHeightIsTheCharacterCell_data();
     void fontHeightIsTheCharacterCell();
     void emptyNameKeepsTheFace();
@@ -248,6 +251,47 @@ void TestImageCanvas::textsPastTheRenderingLimit()
         freshCanvas.TextOut(0, 0, QString::number(n));
         QCOMPARE(image.copy(0, 0, 1600, 300), fresh.copy(0, 0, 1600, 300));
     }
+}
+
+void TestImageCanvas::textDrawnAgainAsOnAFreshCanvas_data()
+{
+    QTest::addColumn<qreal>("scale");
+    QTest::addColumn<Drawing>("change");
+    QTest::addColumn<int>("y"); // page row of the second drawing
+    const Drawing nothing = [](ImageCanvas &) {};
+    QTest::newRow("another brush colour") << 1.0 << Drawing([](ImageCanvas &c) { c.setBrushColor(PageColor::white); })
+                                          << 40;
+    QTest::newRow("another font colour") << 1.0 << Drawing([](ImageCanvas &c) { c.setFontColor(PageColor::red); })
+                                         << 40;
+    // A box 21 page pixels high covers 32 surface rows from page row 10, and
+    // 31 from page row 41.
+    QTest::newRow("a box one surface row lower, at a scale of 1.5") << 1.5 << nothing << 41;
+}
+
+// A text is rendered once and copied afterwards: drawn again after a change
+// of colour, or where its box takes another number of surface pixels, it
+// comes out as on a canvas that only ever drew it the second way. The box
+// starts yellow, so that each of its pixels shows on the white surface.
+void TestImageCanvas::textDrawnAgainAsOnAFreshCanvas()
+{
+    QFETCH(qreal, scale);
+    QFETCH(Drawing, change);
+    QFETCH(int, y);
+    QImage image = whiteSurface(), fresh = whiteSurface();
+    ImageCanvas canvas(image, scale), freshCanvas(fresh, scale);
+    for (ImageCanvas *c : {&canvas, &freshCanvas}) {
+        c->setFontHeight(21);
+        c->setBrushColor(PageColor::yellow);
+    }
+    const QString text = QStringLiteral("Mai");
+    canvas.TextOut(10, 10, text);
+    change(canvas);
+    change(freshCanvas);
+    canvas.TextOut(10, y, text);
+    freshCanvas.TextOut(10, y, text);
+    const int below = int(std::ceil(35 * scale)); // the first drawing ends above page row 35
+    QVERIFY(count(fresh, QRect(0, below, 400, 100), PageColor::white) < 400 * 100);
+    QCOMPARE(image.copy(0, below, 1600, 1200 - below), fresh.copy(0, below, 1600, 1200 - below));
 }
 
 void TestImageCanvas::fontHeightIsTheCharacterCell_data()

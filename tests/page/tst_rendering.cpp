@@ -21,7 +21,7 @@ namespace {
 
 constexpr int W = 27; // the default window's cells
 constexpr int H = 25;
-constexpr int numberHeight = H - 6;
+constexpr int numberHeight = 19; // the text height of the default page
 
 DateValue dateValue(QDate date) { return date.isValid() ? EncodeDate(date.year(), date.month(), date.day()) : 0; }
 
@@ -47,21 +47,24 @@ QImage draw(const PageState &state, QImage image = whiteSurface())
     return image;
 }
 
+CellSize sizeOf(const PageState &state) { return {state.largeur, state.hauteur}; }
+
 Point blockOf(const PageState &state, int month)
 {
-    return blockOrigin(state.largeur, state.hauteur, (month - 1) / 4, (month - 1) % 4);
+    return blockOrigin(sizeOf(state), (month - 1) / 4, (month - 1) % 4);
 }
 
 // Top-left corner of a cell (column, row) of a month's block.
 Point cellOf(const PageState &state, int month, Point cell)
 {
-    return cellOrigin(state.largeur, state.hauteur, blockOf(state, month), cell.x, cell.y);
+    return cellOrigin(sizeOf(state), blockOf(state, month), cell);
 }
 
 Point dayCellOf(const PageState &state, QDate date)
 {
-    const int position = decalage(date.year(), date.month(), state.sunday) + date.day() - 1;
-    return cellOf(state, date.month(), dayCell(position % 7, position / 7, state.orientation));
+    const QPoint corner =
+        dayCorner(sizeOf(state), state.sunday, state.orientation, date.year(), date.month(), date.day());
+    return {corner.x(), corner.y()};
 }
 
 // Inside a cell, without its grid lines.
@@ -201,7 +204,7 @@ void TestRendering::holiday()
     const QString number = QString::number(day.day());
     QImage rim = whiteSurface(), normal = whiteSurface();
     ImageCanvas rimCanvas(rim), normalCanvas(normal);
-    const Box disc = discBox(W, H, cell);
+    const Box disc = discBox({W, H}, cell);
     rimCanvas.Arc(disc.left, disc.top, disc.right, disc.bottom);
     normalCanvas.setFontHeight(numberHeight);
     normalCanvas.setFontColor(expected);
@@ -283,10 +286,13 @@ void TestRendering::monthNameAndYearInTheFace_data()
     QTest::addColumn<QString>("police");
     QTest::addColumn<int>("w");
     QTest::addColumn<int>("h");
-    QTest::newRow("default face") << QString() << W << H;
-    QTest::newRow("picked face") << QStringLiteral("DejaVu Serif") << W << H;
-    QTest::newRow("picked face, largest page: h - 6") << QStringLiteral("DejaVu Serif") << 55 << 45;
-    QTest::newRow("picked face, tall cells: w - 6") << QStringLiteral("DejaVu Serif") << 30 << 40;
+    QTest::addColumn<int>("textHeight");
+    QTest::newRow("default face") << QString() << W << H << 19;
+    QTest::newRow("picked face") << QStringLiteral("DejaVu Serif") << W << H << 19;
+    QTest::newRow("picked face, largest page: h - 6") << QStringLiteral("DejaVu Serif") << 55 << 45 << 39;
+    QTest::newRow("picked face, tall cells: w - 6") << QStringLiteral("DejaVu Serif") << 30 << 40 << 24;
+    QTest::newRow("cells of 6: at least 1") << QString() << 6 << 6 << 1;
+    QTest::newRow("cells of 4 x 7: at least 1") << QString() << 4 << 7 << 1;
 }
 
 // Month names centred over their boxes and the year centred in the banner,
@@ -296,6 +302,7 @@ void TestRendering::monthNameAndYearInTheFace()
     QFETCH(QString, police);
     QFETCH(int, w);
     QFETCH(int, h);
+    QFETCH(int, textHeight);
 
     PageState state = pageState(2024, SundayPosition::End, Orientation::Horizontal, w, h);
     state.police = police;
@@ -304,20 +311,19 @@ void TestRendering::monthNameAndYearInTheFace()
     QImage reference = whiteSurface();
     ImageCanvas canvas(reference);
     canvas.setFontName(police);
-    const int fontHeight = h < w ? h - 6 : w - 6;
-    canvas.setFontHeight(fontHeight);
+    canvas.setFontHeight(textHeight);
     auto sameText = [&](Point at, const QString &text) {
         canvas.TextOut(at.x, at.y, text);
-        const QRect box(at.x, at.y, canvas.TextWidth(text), fontHeight);
-        QVERIFY(count(reference, box, PageColor::black) > 0);
+        const QRect box(at.x, at.y, canvas.TextWidth(text), textHeight);
+        QVERIFY2(count(reference, box, PageColor::white) < box.width() * box.height(), "the reference has ink");
         QCOMPARE(page.copy(box), reference.copy(box));
     };
     for (const int month : {1, 7, 12}) {
         const QString &name = monthName(month);
-        sameText(monthNamePosition(w, h, blockOf(state, month), canvas.TextWidth(name), fontHeight), name);
+        sameText(monthNamePosition({w, h}, blockOf(state, month), canvas.TextWidth(name), textHeight), name);
     }
     const QString year = QStringLiteral("2024");
-    sameText(yearPosition(w, h, canvas.TextWidth(year), fontHeight), year);
+    sameText(yearPosition({w, h}, canvas.TextWidth(year), textHeight), year);
 }
 
 // Only the visible part is cleared: a smaller page leaves the larger one's
@@ -338,7 +344,10 @@ void TestRendering::shrinkingLeavesTheRestOfTheSurface()
     QVERIFY(count(large, QRect(visible.width(), 0, 800, 1200), PageColor::black) > 0);
 }
 
-// Cells with no room still give a page: the banner frame starts at (4, 4).
+// The sanitizer build's smoke run over the degenerate pages: cells with no
+// room (w and h of 0 to 6) give discs of no size, one-pixel text and fills
+// from seeds on the lines, and must still draw without a fault; the banner
+// frame's first corner shows that the page was drawn.
 void TestRendering::tinyCells()
 {
     for (const Orientation orientation : {Orientation::Horizontal, Orientation::Vertical}) {
@@ -359,26 +368,27 @@ void TestRendering::arrows_data()
 {
     QTest::addColumn<int>("w");
     QTest::addColumn<int>("h");
-    QTest::addColumn<Point>("at");
+    QTest::addColumn<QPoint>("at");
     QTest::addColumn<QRgb>("colour");
 
+    const auto pixel = [](Point p) { return QPoint(p.x, p.y); };
     for (const CellSize cell : {CellSize{W, H}, CellSize{55, 45}}) {
         const QByteArray size = QByteArray::number(cell.w) + "x" + QByteArray::number(cell.h) + ", ";
-        const auto down = downArrow(cell.w, cell.h);
-        const auto up = upArrow(cell.w, cell.h);
+        const auto down = downArrow(cell);
+        const auto up = upArrow(cell);
         // The outline is closed through every point, in the pen's black.
         for (int k = 0; k < 3; ++k) {
-            QTest::newRow(size + "down arrow, vertex " + QByteArray::number(k)) << cell.w << cell.h << down[k]
+            QTest::newRow(size + "down arrow, vertex " + QByteArray::number(k)) << cell.w << cell.h << pixel(down[k])
                                                                                 << PageColor::black;
-            QTest::newRow(size + "up arrow, vertex " + QByteArray::number(k)) << cell.w << cell.h << up[k]
+            QTest::newRow(size + "up arrow, vertex " + QByteArray::number(k)) << cell.w << cell.h << pixel(up[k])
                                                                               << PageColor::black;
         }
-        QTest::newRow(size + "down arrow, inside") << cell.w << cell.h << Point{down[0].x, 8} << PageColor::blue;
-        QTest::newRow(size + "up arrow, inside") << cell.w << cell.h << Point{up[0].x, cell.h} << PageColor::red;
-        QTest::newRow(size + "down arrow, past its top right") << cell.w << cell.h << Point{down[2].x + 1, 6}
+        QTest::newRow(size + "down arrow, inside") << cell.w << cell.h << centroid(down) << PageColor::blue;
+        QTest::newRow(size + "up arrow, inside") << cell.w << cell.h << centroid(up) << PageColor::red;
+        QTest::newRow(size + "down arrow, past its top right") << cell.w << cell.h << QPoint(down[2].x + 1, 6)
                                                                << PageColor::white;
         QTest::newRow(size + "up arrow, past its base's right end") << cell.w << cell.h
-                                                                    << Point{up[2].x + 1, up[2].y} << PageColor::white;
+                                                                    << QPoint(up[2].x + 1, up[2].y) << PageColor::white;
     }
 }
 
@@ -386,10 +396,10 @@ void TestRendering::arrows()
 {
     QFETCH(int, w);
     QFETCH(int, h);
-    QFETCH(Point, at);
+    QFETCH(QPoint, at);
     QFETCH(QRgb, colour);
     const QImage page = draw(pageState(2024, SundayPosition::End, Orientation::Horizontal, w, h));
-    QCOMPARE(::at(page, at.x, at.y), colour);
+    QCOMPARE(::at(page, at.x(), at.y()), colour);
 }
 
 void TestRendering::frenchNamesForTheCLocale()

@@ -177,7 +177,7 @@ void TestAccessible::thePageAsReadersSeeIt()
         QVERIFY(!box.isEmpty());
         QCOMPARE(page->childAt(box.center().x(), box.center().y()), arrow);
         const QPoint local = form.Image1->mapFromGlobal(box.center());
-        QCOMPARE(pressAt(local.x(), local.y(), form.largeur, form.hauteur, 2024, form.sundayPosition(),
+        QCOMPARE(pressAt({local.x(), local.y()}, {form.largeur, form.hauteur}, 2024, form.sundayPosition(),
                          form.orientation())
                      .kind,
                  kinds[k]);

@@ -68,10 +68,10 @@ bool activate(FormFixture &fixture)
 QRect dayBox(const TForm1 &form, QDate date)
 {
     const int w = form.largeur, h = form.hauteur;
-    const Point origin = blockOrigin(w, h, (date.month() - 1) / 4, (date.month() - 1) % 4);
+    const Point origin = blockOrigin({w, h}, (date.month() - 1) / 4, (date.month() - 1) % 4);
     const int position = decalage(date.year(), date.month(), form.sundayPosition()) + date.day() - 1;
     const Point cell = dayCell(position % 7, position / 7, form.orientation());
-    const Point corner = cellOrigin(w, h, origin, cell.x, cell.y);
+    const Point corner = cellOrigin({w, h}, origin, cell);
     return QRect(corner.x, corner.y, w, h);
 }
 
