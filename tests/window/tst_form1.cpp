@@ -2,8 +2,8 @@
 // the year step, the application title and the error box.
 #include "dialogtesting.h"
 
+#include "files/errors.h"
 #include "window/errorbox.h"
-#include "window/errors.h"
 #include "window/imagecontrol.h"
 
 #include <QAction>

@@ -1,8 +1,8 @@
 #include "filesizelimit.h"
 
-#include "window/atomicfile.h"
-#include "window/errors.h"
-#include "window/settingsfile.h"
+#include "files/atomicfile.h"
+#include "files/errors.h"
+#include "files/settingsfile.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 // Replacing a file atomically: what a folder holds while a file is written,
 // names of every length, links (dangling ones too), and folders that refuse
 // a replacement while the file itself may be written.
-#include "window/atomicfile.h"
+#include "files/atomicfile.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,8 +1,8 @@
-#include "window/settingsfile.h"
+#include "files/settingsfile.h"
 
-#include "window/atomicfile.h"
-#include "window/errors.h"
-#include "window/strtoint.h"
+#include "files/atomicfile.h"
+#include "files/errors.h"
+#include "files/strtoint.h"
 
 #include <QByteArray>
 #include <QFile>
