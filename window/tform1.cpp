@@ -10,17 +10,16 @@
 #include "window/calendaricon.h"
 #include "window/errorbox.h"
 #include "window/imagecontrol.h"
+#include "window/pagefile.h"
 #include "window/pagekeys.h"
 #include "window/windowbounds.h"
 #include "window/windowtimer.h"
 
-#include <QBuffer>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QGuiApplication>
-#include <QImageWriter>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMenu>
@@ -32,9 +31,7 @@
 #include <QUrl>
 #include <QWindow>
 
-#include <cerrno>
 #include <cmath>
-#include <cstring>
 #include <utility>
 
 TForm1 *Form1 = nullptr;
@@ -89,29 +86,6 @@ bool InputQuery(QWidget *parent, const QString &caption, const QString &prompt, 
         return false;
     value = dialog.textValue();
     return true;
-}
-
-// French text for the reason a file could not be created.
-QString creationFailureReason(int error)
-{
-    switch (error) {
-    case ENOENT:
-    case ENOTDIR:
-        return QStringLiteral("Le chemin d'accès spécifié est introuvable");
-    case EACCES:
-    case EPERM:
-    case EISDIR:
-        return QStringLiteral("Accès refusé");
-    case EROFS:
-        return QStringLiteral("Le support est protégé en écriture");
-    case ENOSPC:
-    case EDQUOT:
-        return QStringLiteral("Espace insuffisant sur le disque");
-    case ENAMETOOLONG:
-        return QStringLiteral("Le nom de fichier est trop long");
-    default:
-        return QString::fromLocal8Bit(std::strerror(error));
-    }
 }
 
 } // namespace
@@ -754,24 +728,7 @@ void TForm1::Enregistrer1Click()
 
 void TForm1::saveSurface(const QString &fileName)
 {
-    const QString writeError = QStringLiteral("Erreur d'écriture dans le flux");
-
-    // The whole picture is made in memory first, then replaces the file in
-    // one step: a failure leaves the earlier file, or none, never a part.
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, "bmp");
-    if (!writer.write(surface()))
-        throw ProgramError(writeError);
-
-    const QString path = QFileInfo(fileName).absoluteFilePath();
-    const FileReplaceResult result = replaceFile(path, bytes);
-    if (result.stage == FileReplaceResult::NotCreated)
-        throw ProgramError(QStringLiteral("Impossible de créer le fichier \"%1\". %2")
-                               .arg(QDir::toNativeSeparators(path), creationFailureReason(result.error)));
-    if (result.stage == FileReplaceResult::NotWritten)
-        throw ProgramError(writeError);
+    savePageFile(surface(), fileName);
 }
 
 void TForm1::Imprimer1Click()

@@ -138,10 +138,8 @@ public:
     // first use.
     QPrinter &printer();
 
-    // Writes the whole surface as a BMP file, atomically. Throws ProgramError
-    // "Impossible de créer le fichier \"<full path>\". <reason>" when the file
-    // cannot be created, "Erreur d'écriture dans le flux" when it cannot be
-    // written; either way the earlier file, if any, is left whole.
+    // Writes the whole surface as a BMP file, atomically, with the errors of
+    // savePageFile.
     void saveSurface(const QString &fileName);
 
     // ---- Keyboard and screen readers -----------------------------------
