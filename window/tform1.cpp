@@ -12,6 +12,7 @@
 #include "window/imagecontrol.h"
 #include "window/pagefile.h"
 #include "window/pagekeys.h"
+#include "window/printing.h"
 #include "window/windowbounds.h"
 #include "window/windowtimer.h"
 
@@ -24,7 +25,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
-#include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QResizeEvent>
@@ -753,20 +753,7 @@ QPrinter &TForm1::printer()
 
 void TForm1::printClientArea(QPaintDevice &device)
 {
-    QPainter painter;
-    if (!painter.begin(&device))
-        throw ProgramError(QStringLiteral("Imprimante sélectionnée incorrecte"));
-    // The page as it is on screen, pixel for pixel: no lossy compression.
-    painter.setRenderHint(QPainter::LosslessImageRendering);
-    const int clientWidth = width();
-    const int clientHeight = height();
-    // Same physical size as on screen: pixels scaled by printer resolution
-    // over screen resolution, in each direction.
-    const int targetWidth = static_cast<int>(static_cast<long long>(clientWidth) * device.logicalDpiX() / logicalDpiX());
-    const int targetHeight = static_cast<int>(static_cast<long long>(clientHeight) * device.logicalDpiY() / logicalDpiY());
-    painter.drawImage(QRect(0, 0, targetWidth, targetHeight), surface(), QRect(0, 0, clientWidth, clientHeight));
-    if (!painter.end())
-        throw ProgramError(QStringLiteral("Erreur d'impression"));
+    printPicture(device, surface(), size(), *this);
 }
 
 void TForm1::Debut1Click()
