@@ -38,12 +38,6 @@ TForm1 *Form1 = nullptr;
 
 namespace {
 
-// Timer states, kept in Timer1->Tag.
-constexpr int idle = 0;
-constexpr int repeatingDown = 4;
-constexpr int repeatingUp = 5;
-constexpr int redrawPending = 6;
-
 // The two items of a pair of marks: exactly one is checked.
 void checkOnly(QAction *checked, QAction *unchecked)
 {
@@ -560,11 +554,11 @@ void TForm1::incdec(int code)
 {
     const YearMonthDay shown = DecodeDate(datecourante);
     int year = shown.year;
-    if (code == repeatingDown || code == repeatingUp) {
-        const YearStep step = stepYear(year, code == repeatingDown ? -1 : 1);
+    if (code == WindowTimer::yearDown || code == WindowTimer::yearUp) {
+        const YearStep step = stepYear(year, code == WindowTimer::yearDown ? -1 : 1);
         year = step.year;
         if (step.stopped)
-            Timer1->Tag = idle;
+            Timer1->Tag = WindowTimer::idle;
     }
     datecourante = EncodeDate(year, shown.month, 1);
     dessine();
@@ -579,37 +573,37 @@ void TForm1::armYearRepeat(int code)
 
 void TForm1::stopYearRepeat()
 {
-    if (Timer1->Tag == repeatingDown || Timer1->Tag == repeatingUp) {
+    if (Timer1->Tag == WindowTimer::yearDown || Timer1->Tag == WindowTimer::yearUp) {
         Timer1->setInterval(0);
-        Timer1->Tag = idle;
+        Timer1->Tag = WindowTimer::idle;
     }
 }
 
 void TForm1::armDelayedRedraw()
 {
-    if (Timer1->Tag != redrawPending) {
+    if (Timer1->Tag != WindowTimer::redrawPending) {
         Timer1->setInterval(500);
-        Timer1->Tag = redrawPending;
+        Timer1->Tag = WindowTimer::redrawPending;
     }
 }
 
 void TForm1::Timer1Timer()
 {
     guarded(this, [this] {
-        if (Timer1->Tag == idle)
+        if (Timer1->Tag == WindowTimer::idle)
             Timer1->setInterval(0);
-        if (Timer1->Tag == repeatingDown) {
-            incdec(repeatingDown);
+        if (Timer1->Tag == WindowTimer::yearDown) {
+            incdec(WindowTimer::yearDown);
             Timer1->setInterval(250);
         }
-        if (Timer1->Tag == repeatingUp) {
-            incdec(repeatingUp);
+        if (Timer1->Tag == WindowTimer::yearUp) {
+            incdec(WindowTimer::yearUp);
             Timer1->setInterval(250);
         }
-        if (Timer1->Tag == redrawPending) {
+        if (Timer1->Tag == WindowTimer::redrawPending) {
             Timer1->setInterval(0);
             dessine();
-            Timer1->Tag = idle;
+            Timer1->Tag = WindowTimer::idle;
         }
     });
 }
@@ -624,10 +618,10 @@ void TForm1::Image1MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers, int 
         const PagePress press = pressAt(X, Y, largeur, hauteur, DecodeDate(datecourante).year, sundayPosition(), orientation());
         switch (press.kind) {
         case PagePress::YearDown:
-            armYearRepeat(repeatingDown);
+            armYearRepeat(WindowTimer::yearDown);
             break;
         case PagePress::YearUp:
-            armYearRepeat(repeatingUp);
+            armYearRepeat(WindowTimer::yearUp);
             break;
         case PagePress::Day:
             datechoisie = EncodeDate(press.year, press.month, press.day);

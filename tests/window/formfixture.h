@@ -55,7 +55,7 @@ public:
     // Lets a pending delayed redraw happen now and settles the timer.
     void settle()
     {
-        if (form->Timer1->Tag == 6)
+        if (form->Timer1->Tag == WindowTimer::redrawPending)
             form->Timer1Timer();
     }
 

@@ -258,7 +258,7 @@ void TestAccessible::arrowsPressOnce()
     FormFixture fixture;
     TForm1 &form = *fixture.form;
     form.resize(900, 700);
-    QCOMPARE(form.Timer1->Tag, 6);
+    QCOMPARE(form.Timer1->Tag, WindowTimer::redrawPending);
     QAccessibleInterface *page = QAccessible::queryAccessibleInterface(form.Image1);
     QVERIFY(page);
     QAccessibleActionInterface *before = page->child(0)->actionInterface();
@@ -280,7 +280,7 @@ void TestAccessible::arrowsPressOnce()
     QCOMPARE(DecodeDate(form.datecourante).year, 2025);
     QCOMPARE(drawn.count(), 3);
     QCOMPARE(page->text(QAccessible::Name), QStringLiteral("Calendrier 2025"));
-    QCOMPARE(form.Timer1->Tag, 6);
+    QCOMPARE(form.Timer1->Tag, WindowTimer::redrawPending);
     QCOMPARE(form.Timer1->Interval(), 500);
 }
 

@@ -371,7 +371,7 @@ void TestKeyboard::heldKeyLeavesTheTimerAlone()
     QVERIFY(activate(fixture));
     form.datecourante = EncodeDate(2197, 3, 1);
     form.resize(900, 700);
-    QCOMPARE(form.Timer1->Tag, 6);
+    QCOMPARE(form.Timer1->Tag, WindowTimer::redrawPending);
     QCOMPARE(form.Timer1->Interval(), 500);
 
     QSignalSpy drawn(&form, &TForm1::drawn);
@@ -382,7 +382,7 @@ void TestKeyboard::heldKeyLeavesTheTimerAlone()
     QCOMPARE(shownYear(form), 2199);
     QCOMPARE(form.datecourante, EncodeDate(2199, 3, 1));
     QCOMPARE(drawn.count(), 2); // 2198, 2199; then nothing left to change
-    QCOMPARE(form.Timer1->Tag, 6);
+    QCOMPARE(form.Timer1->Tag, WindowTimer::redrawPending);
     QCOMPARE(form.Timer1->Interval(), 500);
 }
 

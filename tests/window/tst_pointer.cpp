@@ -112,10 +112,11 @@ void TestPointer::leftPress()
     else
         QVERIFY(!form.datechoisie.has_value());
     QCOMPARE(drawn.count(), picked.isValid() || yearStep ? 1 : 0);
-    QCOMPARE(form.Timer1->Tag, yearStep < 0 ? 4 : yearStep > 0 ? 5 : 0);
+    QCOMPARE(form.Timer1->Tag,
+             yearStep < 0 ? WindowTimer::yearDown : yearStep > 0 ? WindowTimer::yearUp : WindowTimer::idle);
     QCOMPARE(form.Timer1->Interval(), yearStep ? 500 : 0);
     QTest::mouseRelease(form.Image1, Qt::LeftButton, {}, at);
-    QCOMPARE(form.Timer1->Tag, 0);
+    QCOMPARE(form.Timer1->Tag, WindowTimer::idle);
 }
 
 void TestPointer::pickedDayTurnsGreen()
@@ -156,7 +157,7 @@ void TestPointer::otherButtonsNeverPickOrStep()
     QCOMPARE(shownYear(form), 2024);
     QVERIFY(!form.datechoisie.has_value());
     QCOMPARE(drawn.count(), 0);
-    QCOMPARE(form.Timer1->Tag, 0);
+    QCOMPARE(form.Timer1->Tag, WindowTimer::idle);
     QVERIFY(!form.PopupMenu1->isVisible());
 }
 
@@ -177,9 +178,9 @@ void TestPointer::anyReleaseEndsTheRepeat()
     TForm1 &form = *fixture.form;
     fixture.settle();
     QTest::mousePress(form.Image1, Qt::LeftButton, {}, upArrowZone);
-    QCOMPARE(form.Timer1->Tag, 5);
+    QCOMPARE(form.Timer1->Tag, WindowTimer::yearUp);
     QTest::mouseRelease(form.Image1, button, {}, at);
-    QCOMPARE(form.Timer1->Tag, 0);
+    QCOMPARE(form.Timer1->Tag, WindowTimer::idle);
     QCOMPARE(form.Timer1->Interval(), 0);
     QCOMPARE(shownYear(form), 2025);
     QCOMPARE(form.PopupMenu1->isVisible(), button == Qt::RightButton);
@@ -191,9 +192,9 @@ void TestPointer::releaseLeavesPendingRedrawAlone()
     FormFixture fixture;
     TForm1 &form = *fixture.form;
     form.resize(900, 700);
-    QCOMPARE(form.Timer1->Tag, 6);
+    QCOMPARE(form.Timer1->Tag, WindowTimer::redrawPending);
     QTest::mouseRelease(form.Image1, Qt::LeftButton, {}, QPoint(100, 100));
-    QCOMPARE(form.Timer1->Tag, 6);
+    QCOMPARE(form.Timer1->Tag, WindowTimer::redrawPending);
     QCOMPARE(form.Timer1->Interval(), 500);
 }
 
@@ -227,10 +228,10 @@ void TestPointer::heldArrowStopsAtTheLastYear()
     QSignalSpy drawn(&form, &TForm1::drawn);
     QTest::mousePress(form.Image1, Qt::LeftButton, {}, upArrowZone);
     QCOMPARE(shownYear(form), 2199);
-    QCOMPARE(form.Timer1->Tag, 5);
+    QCOMPARE(form.Timer1->Tag, WindowTimer::yearUp);
     form.Timer1Timer();
     QCOMPARE(shownYear(form), 2199);
-    QCOMPARE(form.Timer1->Tag, 0);
+    QCOMPARE(form.Timer1->Tag, WindowTimer::idle);
     QCOMPARE(form.Timer1->Interval(), 250);
     form.Timer1Timer();
     QCOMPARE(form.Timer1->Interval(), 0);
@@ -263,7 +264,7 @@ void TestPointer::doubleClickStepsTwice()
     QTest::mouseDClick(form.Image1, Qt::LeftButton, {}, upArrowZone);
     QTest::mouseRelease(form.Image1, Qt::LeftButton, {}, upArrowZone);
     QCOMPARE(shownYear(form), 2026);
-    QCOMPARE(form.Timer1->Tag, 0);
+    QCOMPARE(form.Timer1->Tag, WindowTimer::idle);
 }
 
 void TestPointer::doubleClickOnADayPicksItTwice()
