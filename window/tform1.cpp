@@ -750,34 +750,15 @@ void TForm1::printClientArea(QPaintDevice &device)
     printPicture(device, surface(), size(), *this);
 }
 
-void TForm1::Debut1Click()
-{
-    guarded(this, [this] {
-        checkOnly(Debut1, Fin1);
-        dessine();
-    });
-}
+void TForm1::Debut1Click() { setMark(Debut1, Fin1); }
+void TForm1::Fin1Click() { setMark(Fin1, Debut1); }
+void TForm1::Horizontal1Click() { setMark(Horizontal1, Vertical1); }
+void TForm1::Vertical1Click() { setMark(Vertical1, Horizontal1); }
 
-void TForm1::Fin1Click()
+void TForm1::setMark(QAction *checked, QAction *unchecked)
 {
-    guarded(this, [this] {
-        checkOnly(Fin1, Debut1);
-        dessine();
-    });
-}
-
-void TForm1::Horizontal1Click()
-{
-    guarded(this, [this] {
-        checkOnly(Horizontal1, Vertical1);
-        dessine();
-    });
-}
-
-void TForm1::Vertical1Click()
-{
-    guarded(this, [this] {
-        checkOnly(Vertical1, Horizontal1);
+    guarded(this, [=, this] {
+        checkOnly(checked, unchecked);
         dessine();
     });
 }

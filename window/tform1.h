@@ -185,6 +185,9 @@ protected:
 
 private:
     void buildMenu();
+    // The handler of a check-mark item: its pair marked on `checked`, the
+    // page redrawn.
+    void setMark(QAction *checked, QAction *unchecked);
     void resizeClient(int clientWidth, int clientHeight);
     void frameChanged();
     void updateLargestSize();
