@@ -14,6 +14,8 @@
 //
 // Nothing is skipped: without Xvfb, xdotool, openbox or the program the test
 // fails.
+#include "surfacepixels.h"
+
 #include "calendar/dates.h"
 #include "calendar/rules.h"
 #include "page/dessine.h"
@@ -286,15 +288,6 @@ QPoint centroid(const std::array<Point, 3> &triangle)
 QRect bannerInside(CellSize cell)
 {
     return QRect(QPoint(5, 5), QPoint(28 * cell.w + 15, cell.h + 3));
-}
-
-int countColour(const QImage &image, const QRect &area, QRgb colour)
-{
-    int count = 0;
-    for (int y = area.top(); y <= area.bottom(); ++y)
-        for (int x = area.left(); x <= area.right(); ++x)
-            count += (image.pixel(x, y) | 0xFF000000) == colour;
-    return count;
 }
 
 QString hex(QRgb colour)
@@ -715,7 +708,7 @@ void TestEndToEnd::opensAtItsPlaceAndSnapsToWholeCells()
     const QPoint newYear = dayCorner(m_shown.layout, m_year, 1, 1);
     QCOMPARE(pixel(newYear + QPoint(4, cell.h / 2)), hex(PageColor::yellow));
     QCOMPARE(pixel(newYear + QPoint(cell.w - 4, cell.h / 2)), hex(PageColor::yellow));
-    QCOMPARE(countColour(page, page.rect(), PageColor::green), 0); // nothing picked yet
+    QCOMPARE(count(page, page.rect(), PageColor::green), 0); // nothing picked yet
 
     if (desktop.scale == 1)
         return;
@@ -782,9 +775,9 @@ void TestEndToEnd::clickOnADayTurnsItGreen()
     // The green is in that cell and nowhere else.
     const QImage page = clientShot();
     const QRect dayRect(onClient(corner), onClient(corner + QPoint(cell.w, cell.h)) - QPoint(1, 1));
-    const int inside = countColour(page, dayRect, PageColor::green);
+    const int inside = count(page, dayRect, PageColor::green);
     QVERIFY2(inside > 5, qPrintable(QStringLiteral("%1 green pixels in the cell").arg(inside)));
-    QCOMPARE(countColour(page, page.rect(), PageColor::green), inside);
+    QCOMPARE(count(page, page.rect(), PageColor::green), inside);
 }
 
 // A press on the last screen pixel of a cell (at a scale, between two page
@@ -815,7 +808,7 @@ void TestEndToEnd::redArrowShowsTheNextYear()
     QString failure;
     QVERIFY2(showsPage(m_shown, &failure), qPrintable(failure));
     // The picked day belongs to the year before: no green on this page.
-    QCOMPARE(countColour(clientShot(), QRect(QPoint(0, 0), m_client.size()), PageColor::green), 0);
+    QCOMPARE(count(clientShot(), QRect(QPoint(0, 0), m_client.size()), PageColor::green), 0);
 }
 
 void TestEndToEnd::saveCommandWritesThePageAsBmp()

@@ -1,4 +1,5 @@
 #include "filesizelimit.h"
+#include "testfiles.h"
 
 #include "files/atomicfile.h"
 #include "files/errors.h"
@@ -41,21 +42,6 @@ QString readRecording(const QString &path, RecordingTarget &target)
 QString notInteger(const QString &text)
 {
     return QString("'%1' n'est pas une valeur entière correcte").arg(text);
-}
-
-QByteArray contents(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return "<unreadable>";
-    return file.readAll();
-}
-
-void putFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(file.write(bytes), bytes.size());
 }
 
 int openDescriptors()
@@ -210,8 +196,7 @@ void TestSettingsFile::writtenBytes()
     writeSettings(path, settings);
     QCOMPARE(contents(path), bytes);
     // Nothing but the settings file is left in the folder.
-    QCOMPARE(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden),
-             QStringList{settingsFileName});
+    QCOMPARE(entries(dir.path()), QStringList{settingsFileName});
 }
 
 void TestSettingsFile::roundTrip_data()
@@ -250,8 +235,7 @@ void TestSettingsFile::writeReplacesWholeFile()
 
     writeSettings(path, {false, true, 1, 2, 3, 4});
     QCOMPARE(contents(path), QByteArray("01\r\n1\r\n2\r\n3\r\n4\r\n"));
-    QCOMPARE(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden),
-             QStringList{settingsFileName});
+    QCOMPARE(entries(dir.path()), QStringList{settingsFileName});
 }
 
 void TestSettingsFile::writeSkippedWhenNotCreatable()
@@ -272,10 +256,8 @@ void TestSettingsFile::writeSkippedWhenNotCreatable()
     writeSettings(folder, {true, true, 1, 2, 3, 4});
     QVERIFY(QFileInfo(folder).isDir());
     QCOMPARE(contents(folder + "/inside"), QByteArray("kept"));
-    QCOMPARE(QDir(folder).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden),
-             QStringList{"inside"});
-    QCOMPARE(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden),
-             QStringList{settingsFileName});
+    QCOMPARE(entries(folder), QStringList{"inside"});
+    QCOMPARE(entries(dir.path()), QStringList{settingsFileName});
 
     // A plain file standing where the folder should be.
     putFile(dir.filePath("plain"), "x");
@@ -335,8 +317,7 @@ void TestSettingsFile::writeFailureKeepsOldFile()
 
     QCOMPARE(message, QStringLiteral("Disque plein"));
     QCOMPARE(contents(path), old);
-    QCOMPARE(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden),
-             QStringList{settingsFileName});
+    QCOMPARE(entries(dir.path()), QStringList{settingsFileName});
 }
 
 QTEST_GUILESS_MAIN(TestSettingsFile)

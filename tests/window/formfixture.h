@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QPoint>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -19,6 +20,25 @@
 #include <memory>
 
 inline const DateValue fixtureNow = EncodeDate(2024, 3, 15) + 0.4375;
+
+// Places on the default page (w 27, h 25) of 2024: the centres of the year
+// arrows' press zones, and the cell of 3 January (column 2, row 1).
+inline constexpr QPoint downArrowZone(250, 15);
+inline constexpr QPoint upArrowZone(500, 15);
+inline constexpr QPoint thirdOfJanuary(63, 88);
+
+// The year on the page.
+inline int shownYear(const TForm1 &form)
+{
+    return DecodeDate(form.datecourante).year;
+}
+
+// Shows the page of `year`, from its 1 January.
+inline void showYear(TForm1 &form, int year)
+{
+    form.datecourante = EncodeDate(year, 1, 1);
+    form.dessine();
+}
 
 class FormFixture
 {

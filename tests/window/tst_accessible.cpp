@@ -81,9 +81,6 @@ QList<Heard> picked(const QString &name, const QString &description)
             {QAccessible::ValueChanged, name, description, description}};
 }
 
-constexpr QPoint upArrowZone(500, 15);
-constexpr QPoint thirdOfJanuary(63, 88);
-
 } // namespace
 
 class TestAccessible : public QObject

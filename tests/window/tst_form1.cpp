@@ -12,19 +12,6 @@
 #include <QSignalSpy>
 #include <QTest>
 
-namespace {
-
-// Presses and releases at the centre of the arrow zones of a default window.
-constexpr QPoint downZone(250, 15);
-constexpr QPoint upZone(500, 15);
-
-int shownYear(const TForm1 &form)
-{
-    return DecodeDate(form.datecourante).year;
-}
-
-} // namespace
-
 class TestForm1 : public QObject
 {
     Q_OBJECT
@@ -172,9 +159,9 @@ void TestForm1::timerTransitions()
     form.Timer1->Tag = tag;
     QSignalSpy drawn(&form, &TForm1::drawn);
     if (event == QLatin1String("press down"))
-        QTest::mousePress(form.Image1, Qt::LeftButton, {}, downZone);
+        QTest::mousePress(form.Image1, Qt::LeftButton, {}, downArrowZone);
     else if (event == QLatin1String("press up"))
-        QTest::mousePress(form.Image1, Qt::LeftButton, {}, upZone);
+        QTest::mousePress(form.Image1, Qt::LeftButton, {}, upArrowZone);
     else if (event == QLatin1String("release"))
         QTest::mouseRelease(form.Image1, Qt::LeftButton, {}, QPoint(300, 300));
     else if (event == QLatin1String("tick"))

@@ -42,11 +42,6 @@ QDate qdate(std::optional<DateValue> value)
 // The clock of the window tests: 15 March 2024, a Friday.
 const QDate today(2024, 3, 15);
 
-int shownYear(const TForm1 &form)
-{
-    return DecodeDate(form.datecourante).year;
-}
-
 // A key as the keyboard sends it: through the platform window to the focus
 // widget, and on up to the window; shortcuts first.
 void press(TForm1 &form, QKeyCombination key)

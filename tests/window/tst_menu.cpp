@@ -33,23 +33,8 @@
 
 namespace {
 
-// Presses at the centre of the arrow zones of a default window.
-constexpr QPoint downZone(250, 15);
-constexpr QPoint upZone(500, 15);
-
 // The banner of the default page (w 27, h 25), frame included.
 constexpr QRect bannerBox(4, 4, 28 * 27 + 13, 26);
-
-int shownYear(const TForm1 &form)
-{
-    return DecodeDate(form.datecourante).year;
-}
-
-void showYear(TForm1 &form, int year)
-{
-    form.datecourante = EncodeDate(year, 1, 1);
-    form.dessine();
-}
 
 void pressAndRelease(TForm1 &form, QPoint at)
 {
@@ -406,10 +391,10 @@ void TestMenu::yearOutsideTheArrowsBand_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QPoint>("arrow");
     QTest::addColumn<int>("after");
-    QTest::newRow("1582, down arrow: the band's first year") << "1582" << downZone << 1900;
-    QTest::newRow("1582, up arrow: one year up") << "1582" << upZone << 1583;
-    QTest::newRow("9999, up arrow: the band's last year") << "9999" << upZone << 2199;
-    QTest::newRow("9999, down arrow: one year down") << "9999" << downZone << 9998;
+    QTest::newRow("1582, down arrow: the band's first year") << "1582" << downArrowZone << 1900;
+    QTest::newRow("1582, up arrow: one year up") << "1582" << upArrowZone << 1583;
+    QTest::newRow("9999, up arrow: the band's last year") << "9999" << upArrowZone << 2199;
+    QTest::newRow("9999, down arrow: one year down") << "9999" << downArrowZone << 9998;
 }
 
 // A year entered outside 1900..2199 is shown; the arrows then step from it,
@@ -508,12 +493,11 @@ void TestMenu::todayBringsTheCurrentYearBack()
     fixture.settle();
 
     // Pick 3 January 2024, then step to 2025.
-    const QPoint thirdOfJanuary(63, 88);
     const QRect thirdCell(58, 83, 27, 25);
     pressAndRelease(form, thirdOfJanuary);
     QCOMPARE(form.datechoisie, std::optional<DateValue>(EncodeDate(2024, 1, 3)));
     QVERIFY(countInk(form.surface(), thirdCell, PageColor::green) > 0);
-    pressAndRelease(form, upZone);
+    pressAndRelease(form, upArrowZone);
     QCOMPARE(shownYear(form), 2025);
     QCOMPARE(countInk(form.surface(), thirdCell, PageColor::green), 0);
 

@@ -13,24 +13,6 @@
 
 Q_DECLARE_METATYPE(Qt::MouseButton)
 
-namespace {
-
-constexpr QPoint upArrowZone(500, 15);
-constexpr QPoint downArrowZone(250, 15);
-
-int shownYear(const TForm1 &form)
-{
-    return DecodeDate(form.datecourante).year;
-}
-
-void showYear(TForm1 &form, int year)
-{
-    form.datecourante = EncodeDate(year, 1, 1);
-    form.dessine();
-}
-
-} // namespace
-
 class TestPointer : public QObject
 {
     Q_OBJECT
@@ -62,8 +44,8 @@ void TestPointer::leftPress_data()
     QTest::addColumn<int>("yearStep");
 
     // Default window: w 27, h 25, page of 2024 (1 January is a Monday).
-    QTest::newRow("day: column 2, row 1 of January is the 3rd") << QPoint(63, 88) << false << false << QDate(2024, 1, 3) << 0;
-    QTest::newRow("day: Sunday first shifts January by one") << QPoint(63, 88) << true << false << QDate(2024, 1, 2) << 0;
+    QTest::newRow("day: column 2, row 1 of January is the 3rd") << thirdOfJanuary << false << false << QDate(2024, 1, 3) << 0;
+    QTest::newRow("day: Sunday first shifts January by one") << thirdOfJanuary << true << false << QDate(2024, 1, 2) << 0;
     QTest::newRow("day: vertical, week column 1, slot 2") << QPoint(36, 113) << false << true << QDate(2024, 1, 3) << 0;
     QTest::newRow("day: vertical with Sunday first") << QPoint(36, 113) << true << true << QDate(2024, 1, 2) << 0;
     QTest::newRow("day: December, last box") << QPoint(4 + 3 * 193 + 27 * 6 + 3, 8 + 2 * 204 + 25 * 7 + 3) << false << false << QDate(2024, 12, 29) << 0;
@@ -126,7 +108,7 @@ void TestPointer::pickedDayTurnsGreen()
     fixture.settle();
     const QRect cell(4 + 2 * 27, 8 + 3 * 25, 27, 25); // 3 January 2024
     QCOMPARE(countInk(form.surface(), cell, 0x008000), 0);
-    QTest::mouseClick(form.Image1, Qt::LeftButton, {}, QPoint(63, 88));
+    QTest::mouseClick(form.Image1, Qt::LeftButton, {}, thirdOfJanuary);
     QVERIFY(countInk(form.surface(), cell, 0x008000) > 10);
     // The green day stays picked on another year's page and comes back with
     // its year.
@@ -140,7 +122,7 @@ void TestPointer::otherButtonsNeverPickOrStep_data()
 {
     QTest::addColumn<Qt::MouseButton>("button");
     QTest::addColumn<QPoint>("at");
-    QTest::newRow("right on a day") << Qt::RightButton << QPoint(63, 88);
+    QTest::newRow("right on a day") << Qt::RightButton << thirdOfJanuary;
     QTest::newRow("right on the up arrow") << Qt::RightButton << upArrowZone;
     QTest::newRow("middle on the down arrow") << Qt::MiddleButton << downArrowZone;
 }
@@ -273,8 +255,8 @@ void TestPointer::doubleClickOnADayPicksItTwice()
     TForm1 &form = *fixture.form;
     fixture.settle();
     QSignalSpy drawn(&form, &TForm1::drawn);
-    QTest::mouseClick(form.Image1, Qt::LeftButton, {}, QPoint(63, 88));
-    QTest::mouseDClick(form.Image1, Qt::LeftButton, {}, QPoint(63, 88));
+    QTest::mouseClick(form.Image1, Qt::LeftButton, {}, thirdOfJanuary);
+    QTest::mouseDClick(form.Image1, Qt::LeftButton, {}, thirdOfJanuary);
     QCOMPARE(drawn.count(), 2);
     QCOMPARE(form.datechoisie, std::optional(EncodeDate(2024, 1, 3)));
 }
