@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -272,15 +273,17 @@ void TestSettingsFile::writeKeepsModeAndFollowsLink()
     const QString path = dir.filePath(settingsFileName);
 
     // A new file gets the usual mode; a replaced one keeps its own.
-    const mode_t mask = ::umask(022);
-    writeSettings(path, {});
     struct stat status {};
-    QCOMPARE(::stat(QFile::encodeName(path).constData(), &status), 0);
-    QCOMPARE(status.st_mode & 07777, mode_t(0644));
-    QCOMPARE(::chmod(QFile::encodeName(path).constData(), 0640), 0);
-    writeSettings(path, {true, false, 1, 2, 3, 4});
-    QCOMPARE(::stat(QFile::encodeName(path).constData(), &status), 0);
-    ::umask(mask);
+    const mode_t mask = ::umask(022);
+    {
+        const auto restore = qScopeGuard([mask] { ::umask(mask); });
+        writeSettings(path, {});
+        QCOMPARE(::stat(QFile::encodeName(path).constData(), &status), 0);
+        QCOMPARE(status.st_mode & 07777, mode_t(0644));
+        QCOMPARE(::chmod(QFile::encodeName(path).constData(), 0640), 0);
+        writeSettings(path, {true, false, 1, 2, 3, 4});
+        QCOMPARE(::stat(QFile::encodeName(path).constData(), &status), 0);
+    }
     QCOMPARE(status.st_mode & 07777, mode_t(0640));
     QCOMPARE(contents(path), QByteArray("10\r\n1\r\n2\r\n3\r\n4\r\n"));
 

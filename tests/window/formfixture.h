@@ -47,12 +47,12 @@ public:
     explicit FormFixture(const QByteArray *settingsText = nullptr, bool show = true)
         : m_previous(QDir::currentPath())
     {
-        QVERIFY_THROW_OR_ABORT(m_dir.isValid());
-        QDir::setCurrent(m_dir.path());
+        require(m_dir.isValid(), "temporary directory not available");
+        require(QDir::setCurrent(m_dir.path()), "cannot enter the temporary directory");
         if (settingsText) {
             QFile file(m_dir.filePath(QStringLiteral("jourmois.ini")));
-            file.open(QIODevice::WriteOnly);
-            file.write(*settingsText);
+            require(file.open(QIODevice::WriteOnly) && file.write(*settingsText) == settingsText->size(),
+                    "cannot write the settings file");
         }
         setClock([] { return fixtureNow; });
         form = std::make_unique<TForm1>();
@@ -82,10 +82,12 @@ public:
     std::unique_ptr<TForm1> form;
 
 private:
-    static void QVERIFY_THROW_OR_ABORT(bool ok)
+    // A fixture that cannot be set up ends the test program: the test would
+    // otherwise run on another folder or without its file.
+    static void require(bool ok, const char *what)
     {
         if (!ok)
-            qFatal("temporary directory not available");
+            qFatal("FormFixture: %s", what);
     }
 
     QString m_previous;

@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <QMessageBox>
+#include <QScopeGuard>
 #include <QTest>
 
 class TestFormSettings : public QObject
@@ -120,8 +121,10 @@ void TestFormSettings::badLineReportedAtStartUp()
 void TestFormSettings::roundTrip()
 {
     QTemporaryDir dir;
+    QVERIFY(dir.isValid());
     const QString previous = QDir::currentPath();
-    QDir::setCurrent(dir.path());
+    const auto restore = qScopeGuard([&previous] { QDir::setCurrent(previous); });
+    QVERIFY(QDir::setCurrent(dir.path()));
     {
         TForm1 form;
         form.show();
@@ -151,7 +154,6 @@ void TestFormSettings::roundTrip()
     QCOMPARE(contents(path), QByteArray("00\r\n80\r\n120\r\n1004\r\n799\r\n"));
     // Written atomically: no temporary file is left beside it.
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("jourmois.ini")});
-    QDir::setCurrent(previous);
 }
 
 void TestFormSettings::writtenInTheStartUpDirectory()
