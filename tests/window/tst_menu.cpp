@@ -31,6 +31,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+Q_DECLARE_METATYPE(Qt::MouseButton)
+
 namespace {
 
 // The banner of the default page (w 27, h 25), frame included.
@@ -128,6 +130,8 @@ private slots:
     void pairsKeepOneMark_data();
     void pairsKeepOneMark();
     void rightReleaseOpensTheMenuAndKeysRunAnItem();
+    void onlyARightReleaseOnThePageOpensTheMenu_data();
+    void onlyARightReleaseOnThePageOpensTheMenu();
 
     void yearDialog();
     void yearEntry_data();
@@ -291,12 +295,44 @@ void TestMenu::rightReleaseOpensTheMenuAndKeysRunAnItem()
     QVERIFY(!form.PopupMenu1->isVisible());
     QVERIFY(form.Debut1->isChecked());
     QVERIFY(!form.Fin1->isChecked());
+}
 
-    // Any other button's release opens nothing.
-    QTest::mouseClick(form.Image1, Qt::LeftButton, {}, QPoint(388, 15));
-    QTest::mouseClick(form.Image1, Qt::MiddleButton, {}, at);
-    QTest::qWait(50);
-    QVERIFY(!form.PopupMenu1->isVisible());
+void TestMenu::onlyARightReleaseOnThePageOpensTheMenu_data()
+{
+    QTest::addColumn<Qt::MouseButton>("button");
+    QTest::addColumn<QPoint>("at"); // the default client area is 776 × 645
+    QTest::addColumn<bool>("opens");
+    QTest::newRow("right, on the page") << Qt::RightButton << QPoint(120, 100) << true;
+    QTest::newRow("right, the page's last pixel") << Qt::RightButton << QPoint(775, 644) << true;
+    // Pressed on the page, released after leaving it: the page still gets
+    // the release.
+    QTest::newRow("right, left of the page") << Qt::RightButton << QPoint(-1, 100) << false;
+    QTest::newRow("right, above the page") << Qt::RightButton << QPoint(120, -1) << false;
+    QTest::newRow("right, right of the page") << Qt::RightButton << QPoint(776, 100) << false;
+    QTest::newRow("right, below the page") << Qt::RightButton << QPoint(120, 645) << false;
+    QTest::newRow("left, on the banner") << Qt::LeftButton << QPoint(388, 15) << false;
+    QTest::newRow("middle, on the page") << Qt::MiddleButton << QPoint(120, 100) << false;
+}
+
+// The menu opens inside the release's handling, so whether it opened is known
+// as soon as the release has been delivered.
+void TestMenu::onlyARightReleaseOnThePageOpensTheMenu()
+{
+    QFETCH(Qt::MouseButton, button);
+    QFETCH(QPoint, at);
+    QFETCH(bool, opens);
+    FormFixture fixture;
+    TForm1 &form = *fixture.form;
+    fixture.settle();
+    QCOMPARE(form.Image1->size(), QSize(776, 645));
+    QSignalSpy opening(form.PopupMenu1, &QMenu::aboutToShow);
+
+    QTest::mousePress(form.Image1, button, {}, QPoint(120, 100));
+    QTest::mouseRelease(form.Image1, button, {}, at);
+
+    QCOMPARE(opening.count(), opens ? 1 : 0);
+    QCOMPARE(form.PopupMenu1->isVisible(), opens);
+    form.PopupMenu1->hide();
 }
 
 void TestMenu::yearDialog()
