@@ -732,6 +732,9 @@ void TForm1::Imprimer1Click()
             PrintDialog1 = new QPrintDialog(&printer(), this);
         if (PrintDialog1->exec() != QDialog::Accepted)
             return;
+        // Qt's own print engines report every printer valid once the
+        // application runs; one that cannot take the page (a PDF file that
+        // cannot be created) fails when painting starts, with the same text.
         if (!m_printer->isValid())
             throw ProgramError(QStringLiteral("Imprimante sélectionnée incorrecte"));
         printClientArea(*m_printer);

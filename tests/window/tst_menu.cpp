@@ -3,6 +3,7 @@
 // credit and quitting. Saving the picture is in tst_savefile.
 #include "dialogtesting.h"
 #include "filesizelimit.h"
+#include "testfiles.h"
 
 #include "page/dessine.h"
 #include "page/geometry.h"
@@ -146,6 +147,7 @@ private slots:
 
     void printClientAreaAtPrinterResolution();
     void printThroughTheDialog();
+    void unusablePrinterReported();
 
     void credit();
 
@@ -650,6 +652,31 @@ void TestMenu::printThroughTheDialog()
     whenDialog<QPrintDialog>([](QPrintDialog *dialog) { dialog->reject(); });
     runCommand(form.Imprimer1);
     QVERIFY(!QFile::exists(output));
+}
+
+// A printer that cannot take the page, here a PDF file in a folder that does
+// not exist, is reported in the standard error box; nothing is printed.
+void TestMenu::unusablePrinterReported()
+{
+    FormFixture fixture;
+    TForm1 &form = *fixture.form;
+    fixture.settle();
+    const QString output = fixture.path(QStringLiteral("missing/page.pdf"));
+    form.printer().setOutputFormat(QPrinter::PdfFormat);
+    form.printer().setOutputFileName(output);
+    QSignalSpy drawn(&form, &TForm1::drawn);
+
+    ShownBox error;
+    answerMessageBox(error);
+    whenDialog<QPrintDialog>([](QPrintDialog *dialog) { dialog->accept(); });
+    runCommand(form.Imprimer1);
+
+    QVERIFY(error.shown);
+    QCOMPARE(error.text, QStringLiteral("Imprimante sélectionnée incorrecte."));
+    QCOMPARE(error.icon, QMessageBox::Critical);
+    QCOMPARE(drawn.count(), 0);
+    QCOMPARE(entries(fixture.dirPath()), QStringList());
+    QCOMPARE(m_unanswered->closed, QStringList());
 }
 
 void TestMenu::credit()
