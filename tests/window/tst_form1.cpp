@@ -298,13 +298,8 @@ void TestForm1::failingHandlerShowsTheBoxAndGoesOn()
     FormFixture fixture;
     ShownBox box;
     answerMessageBox(box);
-    bool reachedAfterFailure = false;
-    const bool ok = guarded(fixture.form.get(), [&] {
-        throw ProgramError(QStringLiteral("Disque plein"));
-        reachedAfterFailure = true;
-    });
+    const bool ok = guarded(fixture.form.get(), [] { throw ProgramError(QStringLiteral("Disque plein")); });
     QVERIFY(!ok);
-    QVERIFY(!reachedAfterFailure);
     QVERIFY(box.shown);
     QCOMPARE(box.caption, applicationTitle());
     QCOMPARE(box.caption, QStringLiteral("tst_form1"));

@@ -75,7 +75,6 @@ struct YearDialogSeen
     QString caption;
     QString prompt;
     QString initialText;
-    int maxLength = 0;
     QStringList buttons;
 };
 
@@ -92,7 +91,6 @@ void answerYearDialog(const QString &text, YearDialogSeen *seen = nullptr)
             seen->caption = dialog->windowTitle();
             seen->prompt = dialog->labelText();
             seen->initialText = edit->text();
-            seen->maxLength = edit->maxLength();
             seen->buttons = buttonTexts(dialog);
         }
         if (text.isNull()) {
@@ -354,7 +352,6 @@ void TestMenu::yearDialog()
     QCOMPARE(seen.caption, QStringLiteral("Année"));
     QCOMPARE(seen.prompt, QStringLiteral("Donnez une année"));
     QCOMPARE(seen.initialText, QString());
-    QCOMPARE(seen.maxLength, 255);
     QCOMPARE(seen.buttons.size(), 2);
     QVERIFY(seen.buttons.contains(QStringLiteral("OK")));
     QVERIFY(seen.buttons.contains(QStringLiteral("Annuler")));
@@ -364,11 +361,13 @@ void TestMenu::yearDialog()
     QCOMPARE(shownYear(form), 1999);
     QCOMPARE(form.surface(), before);
 
-    // The field holds at most 255 characters.
-    answerYearDialog(QString(300, QLatin1Char('7')), &seen);
+    // The field holds at most 255 characters: of 251 spaces, "2024" and 45
+    // nines typed, the command gets the year 2024 (a field a character
+    // longer would give 20249, refused; a character shorter 202).
+    answerYearDialog(QString(251, QLatin1Char(' ')) + QStringLiteral("2024") + QString(45, QLatin1Char('9')));
     runCommand(form.Anne1);
-    QCOMPARE(shownYear(form), 1999);
-    QCOMPARE(drawn.count(), 1);
+    QCOMPARE(shownYear(form), 2024);
+    QCOMPARE(drawn.count(), 2);
 }
 
 void TestMenu::yearEntry_data()
