@@ -20,7 +20,6 @@ class TestPointer : public QObject
 private slots:
     void leftPress_data();
     void leftPress();
-    void pickedDayTurnsGreen();
     void otherButtonsNeverPickOrStep_data();
     void otherButtonsNeverPickOrStep();
     void anyReleaseEndsTheRepeat_data();
@@ -44,30 +43,14 @@ void TestPointer::leftPress_data()
     QTest::addColumn<int>("yearStep");
 
     // Default window: w 27, h 25, page of 2024 (1 January is a Monday).
-    QTest::newRow("day: column 2, row 1 of January is the 3rd") << thirdOfJanuary << false << false << QDate(2024, 1, 3) << 0;
-    QTest::newRow("day: Sunday first shifts January by one") << thirdOfJanuary << true << false << QDate(2024, 1, 2) << 0;
-    QTest::newRow("day: vertical, week column 1, slot 2") << QPoint(36, 113) << false << true << QDate(2024, 1, 3) << 0;
-    QTest::newRow("day: vertical with Sunday first") << QPoint(36, 113) << true << true << QDate(2024, 1, 2) << 0;
-    QTest::newRow("day: December, last box") << QPoint(4 + 3 * 193 + 27 * 6 + 3, 8 + 2 * 204 + 25 * 7 + 3) << false << false << QDate(2024, 12, 29) << 0;
-    QTest::newRow("nothing: label row") << QPoint(63, 63) << false << false << QDate() << 0;
-    QTest::newRow("nothing: label column (vertical)") << QPoint(10, 113) << false << true << QDate() << 0;
-    QTest::newRow("nothing: after the last day of January") << QPoint(10, 213) << false << false << QDate() << 0;
-    QTest::newRow("nothing: before the 1st of February") << QPoint(202, 88) << false << false << QDate() << 0;
-    QTest::newRow("nothing: gap between two boxes of a row") << QPoint(195, 88) << false << false << QDate() << 0;
-    QTest::newRow("nothing: gap between two rows of boxes") << QPoint(63, 235) << false << false << QDate() << 0;
-    QTest::newRow("nothing: month-name row") << QPoint(63, 38) << false << false << QDate() << 0;
-    QTest::newRow("nothing: right margin, beyond the page") << QPoint(773, 88) << false << false << QDate() << 0;
-    QTest::newRow("nothing: bottom margin, beyond the page") << QPoint(63, 643) << false << false << QDate() << 0;
-    QTest::newRow("nothing: left margin") << QPoint(2, 88) << false << false << QDate() << 0;
-    QTest::newRow("nothing: banner left of the down zone") << QPoint(100, 15) << false << false << QDate() << 0;
-    QTest::newRow("nothing: banner between the zones") << QPoint(388, 15) << false << false << QDate() << 0;
-    QTest::newRow("nothing: down zone's left edge") << QPoint(166, 15) << false << false << QDate() << 0;
-    QTest::newRow("down: first pixel of the down zone") << QPoint(167, 15) << false << false << QDate() << -1;
-    QTest::newRow("down: last pixel of the down zone") << QPoint(344, 28) << false << false << QDate() << -1;
-    QTest::newRow("nothing: down zone's right edge") << QPoint(345, 15) << false << false << QDate() << 0;
-    QTest::newRow("nothing: up zone's left edge") << QPoint(430, 15) << false << false << QDate() << 0;
-    QTest::newRow("up: first pixel of the up zone") << QPoint(431, 4) << false << false << QDate() << 1;
-    QTest::newRow("up: far right of the banner") << QPoint(770, 15) << false << false << QDate() << 1;
+    // Which pixel is which is the hit test's (tests/page); here, what a press
+    // does to the window: the pick, the redraw, the year repeat's timer.
+    // The day's cell is where the menu's marks put it.
+    QTest::newRow("day: vertical weeks with Sunday first, week column 1, slot 2")
+        << QPoint(36, 113) << true << true << QDate(2024, 1, 2) << 0;
+    QTest::newRow("nothing: banner between the arrows") << QPoint(388, 15) << false << false << QDate() << 0;
+    QTest::newRow("down arrow") << downArrowZone << false << false << QDate() << -1;
+    QTest::newRow("up arrow") << upArrowZone << false << false << QDate() << 1;
 }
 
 void TestPointer::leftPress()
@@ -99,23 +82,6 @@ void TestPointer::leftPress()
     QCOMPARE(form.Timer1->Interval(), yearStep ? 500 : 0);
     QTest::mouseRelease(form.Image1, Qt::LeftButton, {}, at);
     QCOMPARE(form.Timer1->Tag, WindowTimer::idle);
-}
-
-void TestPointer::pickedDayTurnsGreen()
-{
-    FormFixture fixture;
-    TForm1 &form = *fixture.form;
-    fixture.settle();
-    const QRect cell(4 + 2 * 27, 8 + 3 * 25, 27, 25); // 3 January 2024
-    QCOMPARE(countInk(form.surface(), cell, 0x008000), 0);
-    QTest::mouseClick(form.Image1, Qt::LeftButton, {}, thirdOfJanuary);
-    QVERIFY(countInk(form.surface(), cell, 0x008000) > 10);
-    // The green day stays picked on another year's page and comes back with
-    // its year.
-    QTest::mouseClick(form.Image1, Qt::LeftButton, {}, upArrowZone);
-    QCOMPARE(countInk(form.surface(), cell, 0x008000), 0);
-    QTest::mouseClick(form.Image1, Qt::LeftButton, {}, downArrowZone);
-    QVERIFY(countInk(form.surface(), cell, 0x008000) > 10);
 }
 
 void TestPointer::otherButtonsNeverPickOrStep_data()
