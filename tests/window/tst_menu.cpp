@@ -2,7 +2,6 @@
 // the items and their marks, the year entry, the font, today, printing, the
 // credit and quitting. Saving the picture is in tst_savefile.
 #include "dialogtesting.h"
-#include "filesizelimit.h"
 #include "testfiles.h"
 
 #include "page/dessine.h"
@@ -149,7 +148,7 @@ private slots:
 
     void credit();
 
-    void quitWritesTheSettingsAndEnds();
+    void quitClosesTheWindow();
 
     void standardDialogsSpeakFrench();
 
@@ -724,54 +723,18 @@ void TestMenu::credit()
     QCOMPARE(drawn.count(), 0);
 }
 
-// "Quitter" closes the window, which writes the settings file and ends the
-// program. When the file cannot be written the error is shown and the
-// program goes on, window open.
-void TestMenu::quitWritesTheSettingsAndEnds()
+// "Quitter" closes the window, as the window system's close does: the
+// settings file is written (what a failed write does, and that closing the
+// window ends the program, are tst_formsettings' and tst_form1's).
+void TestMenu::quitClosesTheWindow()
 {
     FormFixture fixture;
     TForm1 &form = *fixture.form;
     fixture.settle();
     runCommand(form.Debut1);
-    const QString settings = fixture.path(QStringLiteral("jourmois.ini"));
-
-    // Running as root, permissions stop nothing: a file size limit makes the
-    // first write fail after the file was created.
-    FileSizeLimit limit;
-
-    ShownBox error;
-    bool openAfterFailure = false;
-    QTimer::singleShot(0, &form, [&] {
-        limit.impose(4);
-        answerMessageBox(error, [&] { limit.lift(); });
-        runCommand(form.Quitter1);
-        limit.lift();
-        openAfterFailure = form.isVisible();
-        // Now it can be written: the second try ends the program.
-        runCommand(form.Quitter1);
-    });
-    QTimer watchdog;
-    watchdog.setSingleShot(true);
-    connect(&watchdog, &QTimer::timeout, qApp, [] { QCoreApplication::exit(99); });
-    watchdog.start(20000);
-    const int exitCode = QApplication::exec();
-    limit.lift();
-
-    QVERIFY(error.shown);
-    QCOMPARE(error.text, QStringLiteral("Disque plein."));
-    QCOMPARE(error.icon, QMessageBox::Critical);
-    QVERIFY(openAfterFailure);
-    QCOMPARE(exitCode, 0);
+    runCommand(form.Quitter1);
     QVERIFY(!form.isVisible());
-    QFile file(settings);
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    const QByteArray text = file.readAll();
-    const QList<QByteArray> lines = text.split('\n');
-    QCOMPARE(lines.size(), 6);
-    QVERIFY(text.endsWith("\r\n"));
-    QCOMPARE(text.count("\r\n"), 5);
-    QCOMPARE(lines[0], QByteArray("10\r"));
-    QCOMPARE(lines[2], QByteArray::number(form.Left()) + '\r');
+    QVERIFY(contents(fixture.path(QStringLiteral("jourmois.ini"))).startsWith("10\r\n"));
 }
 
 // Qt's own dialogs speak French, where Qt's French translation is installed.
