@@ -49,13 +49,25 @@ void press(TForm1 &form, QKeyCombination key)
     QTest::keyClick(form.windowHandle(), key.key(), key.keyboardModifiers());
 }
 
+// The marks the menu sets: weeks in columns, Sunday at their start.
+struct Marks
+{
+    bool vertical = false;
+    bool sundayFirst = false;
+};
+
 // Makes the shown form the active window, as the desktop does with a new
-// window, and lets any pending redraw happen.
-bool activate(FormFixture &fixture)
+// window, lets any pending redraw happen, then sets the marks through their
+// menu items.
+bool activate(FormFixture &fixture, Marks marks = {})
 {
     fixture.form->activateWindow();
     const bool active = QTest::qWaitForWindowActive(fixture.form.get());
     fixture.settle();
+    if (marks.vertical)
+        runCommand(fixture.form->Vertical1);
+    if (marks.sundayFirst)
+        runCommand(fixture.form->Debut1);
     return active;
 }
 
@@ -301,11 +313,7 @@ void TestKeyboard::keysThroughTheWindow()
     QFETCH(int, draws);
     FormFixture fixture;
     TForm1 &form = *fixture.form;
-    QVERIFY(activate(fixture));
-    if (vertical)
-        runCommand(form.Vertical1);
-    if (sundayFirst)
-        runCommand(form.Debut1);
+    QVERIFY(activate(fixture, {vertical, sundayFirst}));
 
     QSignalSpy drawn(&form, &TForm1::drawn);
     for (int k = 0; k < keys.count(); ++k)
@@ -335,11 +343,7 @@ void TestKeyboard::greenDayFollowsTheKeys()
     QFETCH(bool, sundayFirst);
     FormFixture fixture;
     TForm1 &form = *fixture.form;
-    QVERIFY(activate(fixture));
-    if (vertical)
-        runCommand(form.Vertical1);
-    if (sundayFirst)
-        runCommand(form.Debut1);
+    QVERIFY(activate(fixture, {vertical, sundayFirst}));
     const Qt::Key next = vertical ? Qt::Key_Down : Qt::Key_Right;
     const QRect ides = dayBox(form, today);
     const QRect after = dayBox(form, today.addDays(1));
@@ -465,8 +469,7 @@ void TestKeyboard::quitShortcut()
 {
     FormFixture fixture;
     TForm1 &form = *fixture.form;
-    QVERIFY(activate(fixture));
-    runCommand(form.Debut1);
+    QVERIFY(activate(fixture, {.sundayFirst = true}));
     QTimer::singleShot(0, &form, [&form] { press(form, Qt::CTRL | Qt::Key_Q); });
     QTimer watchdog;
     watchdog.setSingleShot(true);
