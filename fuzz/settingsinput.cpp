@@ -1,8 +1,8 @@
 #include "fuzz/settingsinput.h"
 
-#include "window/errors.h"
-#include "window/settingsfile.h"
-#include "window/strtoint.h"
+#include "files/errors.h"
+#include "files/settingsfile.h"
+#include "files/strtoint.h"
 
 #include <QBuffer>
 #include <QByteArray>

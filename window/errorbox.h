@@ -3,7 +3,7 @@
 // with the next event.
 #pragma once
 
-#include "window/errors.h"
+#include "files/errors.h"
 
 #include <QString>
 

@@ -1,51 +1,42 @@
 #include "window/tform1.h"
 
+#include "files/atomicfile.h"
+#include "files/errors.h"
+#include "files/settingsfile.h"
+#include "files/strtoint.h"
 #include "page/dessine.h"
 #include "page/hittest.h"
 #include "page/imagecanvas.h"
-#include "window/atomicfile.h"
 #include "window/calendaricon.h"
 #include "window/errorbox.h"
-#include "window/errors.h"
 #include "window/imagecontrol.h"
+#include "window/pagefile.h"
 #include "window/pagekeys.h"
-#include "window/settingsfile.h"
-#include "window/strtoint.h"
+#include "window/printing.h"
 #include "window/windowbounds.h"
 #include "window/windowtimer.h"
 
-#include <QBuffer>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QGuiApplication>
-#include <QImageWriter>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
-#include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QResizeEvent>
 #include <QUrl>
 #include <QWindow>
 
-#include <cerrno>
 #include <cmath>
-#include <cstring>
 #include <utility>
 
 TForm1 *Form1 = nullptr;
 
 namespace {
-
-// Timer states, kept in Timer1->Tag.
-constexpr int idle = 0;
-constexpr int repeatingDown = 4;
-constexpr int repeatingUp = 5;
-constexpr int redrawPending = 6;
 
 // The two items of a pair of marks: exactly one is checked.
 void checkOnly(QAction *checked, QAction *unchecked)
@@ -89,29 +80,6 @@ bool InputQuery(QWidget *parent, const QString &caption, const QString &prompt, 
         return false;
     value = dialog.textValue();
     return true;
-}
-
-// French text for the reason a file could not be created.
-QString creationFailureReason(int error)
-{
-    switch (error) {
-    case ENOENT:
-    case ENOTDIR:
-        return QStringLiteral("Le chemin d'accès spécifié est introuvable");
-    case EACCES:
-    case EPERM:
-    case EISDIR:
-        return QStringLiteral("Accès refusé");
-    case EROFS:
-        return QStringLiteral("Le support est protégé en écriture");
-    case ENOSPC:
-    case EDQUOT:
-        return QStringLiteral("Espace insuffisant sur le disque");
-    case ENAMETOOLONG:
-        return QStringLiteral("Le nom de fichier est trop long");
-    default:
-        return QString::fromLocal8Bit(std::strerror(error));
-    }
 }
 
 } // namespace
@@ -586,11 +554,11 @@ void TForm1::incdec(int code)
 {
     const YearMonthDay shown = DecodeDate(datecourante);
     int year = shown.year;
-    if (code == repeatingDown || code == repeatingUp) {
-        const YearStep step = stepYear(year, code == repeatingDown ? -1 : 1);
+    if (code == WindowTimer::yearDown || code == WindowTimer::yearUp) {
+        const YearStep step = stepYear(year, code == WindowTimer::yearDown ? -1 : 1);
         year = step.year;
         if (step.stopped)
-            Timer1->Tag = idle;
+            Timer1->Tag = WindowTimer::idle;
     }
     datecourante = EncodeDate(year, shown.month, 1);
     dessine();
@@ -605,37 +573,37 @@ void TForm1::armYearRepeat(int code)
 
 void TForm1::stopYearRepeat()
 {
-    if (Timer1->Tag == repeatingDown || Timer1->Tag == repeatingUp) {
+    if (Timer1->Tag == WindowTimer::yearDown || Timer1->Tag == WindowTimer::yearUp) {
         Timer1->setInterval(0);
-        Timer1->Tag = idle;
+        Timer1->Tag = WindowTimer::idle;
     }
 }
 
 void TForm1::armDelayedRedraw()
 {
-    if (Timer1->Tag != redrawPending) {
+    if (Timer1->Tag != WindowTimer::redrawPending) {
         Timer1->setInterval(500);
-        Timer1->Tag = redrawPending;
+        Timer1->Tag = WindowTimer::redrawPending;
     }
 }
 
 void TForm1::Timer1Timer()
 {
     guarded(this, [this] {
-        if (Timer1->Tag == idle)
+        if (Timer1->Tag == WindowTimer::idle)
             Timer1->setInterval(0);
-        if (Timer1->Tag == repeatingDown) {
-            incdec(repeatingDown);
+        if (Timer1->Tag == WindowTimer::yearDown) {
+            incdec(WindowTimer::yearDown);
             Timer1->setInterval(250);
         }
-        if (Timer1->Tag == repeatingUp) {
-            incdec(repeatingUp);
+        if (Timer1->Tag == WindowTimer::yearUp) {
+            incdec(WindowTimer::yearUp);
             Timer1->setInterval(250);
         }
-        if (Timer1->Tag == redrawPending) {
+        if (Timer1->Tag == WindowTimer::redrawPending) {
             Timer1->setInterval(0);
             dessine();
-            Timer1->Tag = idle;
+            Timer1->Tag = WindowTimer::idle;
         }
     });
 }
@@ -650,10 +618,10 @@ void TForm1::Image1MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers, int 
         const PagePress press = pressAt({X, Y}, {largeur, hauteur}, DecodeDate(datecourante).year, sundayPosition(), orientation());
         switch (press.kind) {
         case PagePress::YearDown:
-            armYearRepeat(repeatingDown);
+            armYearRepeat(WindowTimer::yearDown);
             break;
         case PagePress::YearUp:
-            armYearRepeat(repeatingUp);
+            armYearRepeat(WindowTimer::yearUp);
             break;
         case PagePress::Day:
             datechoisie = EncodeDate(press.year, press.month, press.day);
@@ -754,24 +722,7 @@ void TForm1::Enregistrer1Click()
 
 void TForm1::saveSurface(const QString &fileName)
 {
-    const QString writeError = QStringLiteral("Erreur d'écriture dans le flux");
-
-    // The whole picture is made in memory first, then replaces the file in
-    // one step: a failure leaves the earlier file, or none, never a part.
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, "bmp");
-    if (!writer.write(surface()))
-        throw ProgramError(writeError);
-
-    const QString path = QFileInfo(fileName).absoluteFilePath();
-    const FileReplaceResult result = replaceFile(path, bytes);
-    if (result.stage == FileReplaceResult::NotCreated)
-        throw ProgramError(QStringLiteral("Impossible de créer le fichier \"%1\". %2")
-                               .arg(QDir::toNativeSeparators(path), creationFailureReason(result.error)));
-    if (result.stage == FileReplaceResult::NotWritten)
-        throw ProgramError(writeError);
+    savePageFile(surface(), fileName);
 }
 
 void TForm1::Imprimer1Click()
@@ -781,6 +732,9 @@ void TForm1::Imprimer1Click()
             PrintDialog1 = new QPrintDialog(&printer(), this);
         if (PrintDialog1->exec() != QDialog::Accepted)
             return;
+        // Qt's own print engines report every printer valid once the
+        // application runs; one that cannot take the page (a PDF file that
+        // cannot be created) fails when painting starts, with the same text.
         if (!m_printer->isValid())
             throw ProgramError(QStringLiteral("Imprimante sélectionnée incorrecte"));
         printClientArea(*m_printer);
@@ -796,50 +750,18 @@ QPrinter &TForm1::printer()
 
 void TForm1::printClientArea(QPaintDevice &device)
 {
-    QPainter painter;
-    if (!painter.begin(&device))
-        throw ProgramError(QStringLiteral("Imprimante sélectionnée incorrecte"));
-    // The page as it is on screen, pixel for pixel: no lossy compression.
-    painter.setRenderHint(QPainter::LosslessImageRendering);
-    const int clientWidth = width();
-    const int clientHeight = height();
-    // Same physical size as on screen: pixels scaled by printer resolution
-    // over screen resolution, in each direction.
-    const int targetWidth = static_cast<int>(static_cast<long long>(clientWidth) * device.logicalDpiX() / logicalDpiX());
-    const int targetHeight = static_cast<int>(static_cast<long long>(clientHeight) * device.logicalDpiY() / logicalDpiY());
-    painter.drawImage(QRect(0, 0, targetWidth, targetHeight), surface(), QRect(0, 0, clientWidth, clientHeight));
-    if (!painter.end())
-        throw ProgramError(QStringLiteral("Erreur d'impression"));
+    printPicture(device, surface(), size(), *this);
 }
 
-void TForm1::Debut1Click()
-{
-    guarded(this, [this] {
-        checkOnly(Debut1, Fin1);
-        dessine();
-    });
-}
+void TForm1::Debut1Click() { setMark(Debut1, Fin1); }
+void TForm1::Fin1Click() { setMark(Fin1, Debut1); }
+void TForm1::Horizontal1Click() { setMark(Horizontal1, Vertical1); }
+void TForm1::Vertical1Click() { setMark(Vertical1, Horizontal1); }
 
-void TForm1::Fin1Click()
+void TForm1::setMark(QAction *checked, QAction *unchecked)
 {
-    guarded(this, [this] {
-        checkOnly(Fin1, Debut1);
-        dessine();
-    });
-}
-
-void TForm1::Horizontal1Click()
-{
-    guarded(this, [this] {
-        checkOnly(Horizontal1, Vertical1);
-        dessine();
-    });
-}
-
-void TForm1::Vertical1Click()
-{
-    guarded(this, [this] {
-        checkOnly(Vertical1, Horizontal1);
+    guarded(this, [=, this] {
+        checkOnly(checked, unchecked);
         dessine();
     });
 }

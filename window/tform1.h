@@ -138,10 +138,8 @@ public:
     // first use.
     QPrinter &printer();
 
-    // Writes the whole surface as a BMP file, atomically. Throws ProgramError
-    // "Impossible de créer le fichier \"<full path>\". <reason>" when the file
-    // cannot be created, "Erreur d'écriture dans le flux" when it cannot be
-    // written; either way the earlier file, if any, is left whole.
+    // Writes the whole surface as a BMP file, atomically, with the errors of
+    // savePageFile.
     void saveSurface(const QString &fileName);
 
     // ---- Keyboard and screen readers -----------------------------------
@@ -187,6 +185,9 @@ protected:
 
 private:
     void buildMenu();
+    // The handler of a check-mark item: its pair marked on `checked`, the
+    // page redrawn.
+    void setMark(QAction *checked, QAction *unchecked);
     void resizeClient(int clientWidth, int clientHeight);
     void frameChanged();
     void updateLargestSize();

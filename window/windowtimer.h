@@ -20,9 +20,13 @@ public:
     // Milliseconds left before the next tick; -1 when stopped.
     int remainingTime() const { return m_timer.remainingTime(); }
 
-    // The state of the timer's current use (idle 0, year down 4, year up 5,
-    // redraw pending 6), kept by its users.
-    int Tag = 0;
+    // The state of the timer's current use, kept in Tag by its users. The
+    // two repeats are also the codes of a year step down and up (incdec).
+    static constexpr int idle = 0;
+    static constexpr int yearDown = 4;
+    static constexpr int yearUp = 5;
+    static constexpr int redrawPending = 6;
+    int Tag = idle;
 
 signals:
     void timeout();

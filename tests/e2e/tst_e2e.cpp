@@ -14,6 +14,8 @@
 //
 // Nothing is skipped: without Xvfb, xdotool, openbox or the program the test
 // fails.
+#include "surfacepixels.h"
+
 #include "calendar/dates.h"
 #include "calendar/rules.h"
 #include "page/dessine.h"

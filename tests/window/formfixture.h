@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QPoint>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -20,6 +21,25 @@
 
 inline const DateValue fixtureNow = EncodeDate(2024, 3, 15) + 0.4375;
 
+// Places on the default page (w 27, h 25) of 2024: the centres of the year
+// arrows' press zones, and the cell of 3 January (column 2, row 1).
+inline constexpr QPoint downArrowZone(250, 15);
+inline constexpr QPoint upArrowZone(500, 15);
+inline constexpr QPoint thirdOfJanuary(63, 88);
+
+// The year on the page.
+inline int shownYear(const TForm1 &form)
+{
+    return DecodeDate(form.datecourante).year;
+}
+
+// Shows the page of `year`, from its 1 January.
+inline void showYear(TForm1 &form, int year)
+{
+    form.datecourante = EncodeDate(year, 1, 1);
+    form.dessine();
+}
+
 class FormFixture
 {
 public:
@@ -27,12 +47,12 @@ public:
     explicit FormFixture(const QByteArray *settingsText = nullptr, bool show = true)
         : m_previous(QDir::currentPath())
     {
-        QVERIFY_THROW_OR_ABORT(m_dir.isValid());
-        QDir::setCurrent(m_dir.path());
+        require(m_dir.isValid(), "temporary directory not available");
+        require(QDir::setCurrent(m_dir.path()), "cannot enter the temporary directory");
         if (settingsText) {
             QFile file(m_dir.filePath(QStringLiteral("jourmois.ini")));
-            file.open(QIODevice::WriteOnly);
-            file.write(*settingsText);
+            require(file.open(QIODevice::WriteOnly) && file.write(*settingsText) == settingsText->size(),
+                    "cannot write the settings file");
         }
         setClock([] { return fixtureNow; });
         form = std::make_unique<TForm1>();
@@ -55,17 +75,19 @@ public:
     // Lets a pending delayed redraw happen now and settles the timer.
     void settle()
     {
-        if (form->Timer1->Tag == 6)
+        if (form->Timer1->Tag == WindowTimer::redrawPending)
             form->Timer1Timer();
     }
 
     std::unique_ptr<TForm1> form;
 
 private:
-    static void QVERIFY_THROW_OR_ABORT(bool ok)
+    // A fixture that cannot be set up ends the test program: the test would
+    // otherwise run on another folder or without its file.
+    static void require(bool ok, const char *what)
     {
         if (!ok)
-            qFatal("temporary directory not available");
+            qFatal("FormFixture: %s", what);
     }
 
     QString m_previous;

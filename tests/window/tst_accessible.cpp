@@ -81,9 +81,6 @@ QList<Heard> picked(const QString &name, const QString &description)
             {QAccessible::ValueChanged, name, description, description}};
 }
 
-constexpr QPoint upArrowZone(500, 15);
-constexpr QPoint thirdOfJanuary(63, 88);
-
 } // namespace
 
 class TestAccessible : public QObject
@@ -258,7 +255,7 @@ void TestAccessible::arrowsPressOnce()
     FormFixture fixture;
     TForm1 &form = *fixture.form;
     form.resize(900, 700);
-    QCOMPARE(form.Timer1->Tag, 6);
+    QCOMPARE(form.Timer1->Tag, WindowTimer::redrawPending);
     QAccessibleInterface *page = QAccessible::queryAccessibleInterface(form.Image1);
     QVERIFY(page);
     QAccessibleActionInterface *before = page->child(0)->actionInterface();
@@ -280,7 +277,7 @@ void TestAccessible::arrowsPressOnce()
     QCOMPARE(DecodeDate(form.datecourante).year, 2025);
     QCOMPARE(drawn.count(), 3);
     QCOMPARE(page->text(QAccessible::Name), QStringLiteral("Calendrier 2025"));
-    QCOMPARE(form.Timer1->Tag, 6);
+    QCOMPARE(form.Timer1->Tag, WindowTimer::redrawPending);
     QCOMPARE(form.Timer1->Interval(), 500);
 }
 

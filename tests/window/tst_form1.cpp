@@ -2,8 +2,8 @@
 // the year step, the application title and the error box.
 #include "dialogtesting.h"
 
+#include "files/errors.h"
 #include "window/errorbox.h"
-#include "window/errors.h"
 #include "window/imagecontrol.h"
 
 #include <QAction>
@@ -11,24 +11,6 @@
 #include <QMessageBox>
 #include <QSignalSpy>
 #include <QTest>
-
-namespace {
-
-constexpr int idle = 0;
-constexpr int down = 4;
-constexpr int up = 5;
-constexpr int pending = 6;
-
-// Presses and releases at the centre of the arrow zones of a default window.
-constexpr QPoint downZone(250, 15);
-constexpr QPoint upZone(500, 15);
-
-int shownYear(const TForm1 &form)
-{
-    return DecodeDate(form.datecourante).year;
-}
-
-} // namespace
 
 class TestForm1 : public QObject
 {
@@ -104,11 +86,11 @@ void TestForm1::snapsToWholeCells()
     QCOMPARE(form.largeur, w);
     QCOMPARE(form.hauteur, h);
     QVERIFY(form.Width() <= 1600 && form.Height() <= 1200);
-    QCOMPARE(form.Timer1->Tag, pending);
+    QCOMPARE(form.Timer1->Tag, WindowTimer::redrawPending);
     QSignalSpy drawn(&form, &TForm1::drawn);
     form.Timer1Timer();
     QCOMPARE(drawn.count(), 1);
-    QCOMPARE(form.Timer1->Tag, idle);
+    QCOMPARE(form.Timer1->Tag, WindowTimer::idle);
 }
 
 void TestForm1::firstShowingDrawsTheCurrentYear()
@@ -136,19 +118,31 @@ void TestForm1::timerTransitions_data()
     QTest::addColumn<int>("expectedTag");
     QTest::addColumn<int>("expectedInterval");
     QTest::addColumn<int>("yearStep");
-    QTest::newRow("idle, press down: step, repeat down") << idle << 0 << "press down" << down << 500 << -1;
-    QTest::newRow("idle, press up: step, repeat up") << idle << 0 << "press up" << up << 500 << 1;
-    QTest::newRow("pending redraw, press up: count goes on") << pending << 500 << "press up" << up << 500 << 1;
-    QTest::newRow("repeating down, release") << down << 250 << "release" << idle << 0 << 0;
-    QTest::newRow("repeating up, release") << up << 500 << "release" << idle << 0 << 0;
-    QTest::newRow("pending redraw, release: left alone") << pending << 500 << "release" << pending << 500 << 0;
-    QTest::newRow("repeating down, tick: step, 250 ms") << down << 500 << "tick" << down << 250 << -1;
-    QTest::newRow("repeating up, tick: step, 250 ms") << up << 250 << "tick" << up << 250 << 1;
-    QTest::newRow("idle, resize: redraw pending") << idle << 0 << "resize" << pending << 500 << 0;
-    QTest::newRow("repeating, resize: repeat ends") << up << 250 << "resize" << pending << 500 << 0;
-    QTest::newRow("pending redraw, resize: nothing") << pending << 500 << "resize" << pending << 500 << 0;
-    QTest::newRow("pending redraw, tick: redraw, idle") << pending << 500 << "tick" << idle << 0 << 0;
-    QTest::newRow("idle, tick: stops") << idle << 250 << "tick" << idle << 0 << 0;
+    QTest::newRow("idle, press down: step, repeat down")
+        << WindowTimer::idle << 0 << "press down" << WindowTimer::yearDown << 500 << -1;
+    QTest::newRow("idle, press up: step, repeat up")
+        << WindowTimer::idle << 0 << "press up" << WindowTimer::yearUp << 500 << 1;
+    QTest::newRow("pending redraw, press up: count goes on")
+        << WindowTimer::redrawPending << 500 << "press up" << WindowTimer::yearUp << 500 << 1;
+    QTest::newRow("repeating down, release")
+        << WindowTimer::yearDown << 250 << "release" << WindowTimer::idle << 0 << 0;
+    QTest::newRow("repeating up, release")
+        << WindowTimer::yearUp << 500 << "release" << WindowTimer::idle << 0 << 0;
+    QTest::newRow("pending redraw, release: left alone")
+        << WindowTimer::redrawPending << 500 << "release" << WindowTimer::redrawPending << 500 << 0;
+    QTest::newRow("repeating down, tick: step, 250 ms")
+        << WindowTimer::yearDown << 500 << "tick" << WindowTimer::yearDown << 250 << -1;
+    QTest::newRow("repeating up, tick: step, 250 ms")
+        << WindowTimer::yearUp << 250 << "tick" << WindowTimer::yearUp << 250 << 1;
+    QTest::newRow("idle, resize: redraw pending")
+        << WindowTimer::idle << 0 << "resize" << WindowTimer::redrawPending << 500 << 0;
+    QTest::newRow("repeating, resize: repeat ends")
+        << WindowTimer::yearUp << 250 << "resize" << WindowTimer::redrawPending << 500 << 0;
+    QTest::newRow("pending redraw, resize: nothing")
+        << WindowTimer::redrawPending << 500 << "resize" << WindowTimer::redrawPending << 500 << 0;
+    QTest::newRow("pending redraw, tick: redraw, idle")
+        << WindowTimer::redrawPending << 500 << "tick" << WindowTimer::idle << 0 << 0;
+    QTest::newRow("idle, tick: stops") << WindowTimer::idle << 250 << "tick" << WindowTimer::idle << 0 << 0;
 }
 
 void TestForm1::timerTransitions()
@@ -165,9 +159,9 @@ void TestForm1::timerTransitions()
     form.Timer1->Tag = tag;
     QSignalSpy drawn(&form, &TForm1::drawn);
     if (event == QLatin1String("press down"))
-        QTest::mousePress(form.Image1, Qt::LeftButton, {}, downZone);
+        QTest::mousePress(form.Image1, Qt::LeftButton, {}, downArrowZone);
     else if (event == QLatin1String("press up"))
-        QTest::mousePress(form.Image1, Qt::LeftButton, {}, upZone);
+        QTest::mousePress(form.Image1, Qt::LeftButton, {}, upArrowZone);
     else if (event == QLatin1String("release"))
         QTest::mouseRelease(form.Image1, Qt::LeftButton, {}, QPoint(300, 300));
     else if (event == QLatin1String("tick"))
@@ -177,7 +171,7 @@ void TestForm1::timerTransitions()
     QCOMPARE(form.Timer1->Tag, expectedTag);
     QCOMPARE(form.Timer1->Interval(), expectedInterval);
     QCOMPARE(shownYear(form), 2024 + yearStep);
-    const bool redraws = yearStep != 0 || (tag == pending && event == QLatin1String("tick"));
+    const bool redraws = yearStep != 0 || (tag == WindowTimer::redrawPending && event == QLatin1String("tick"));
     QCOMPARE(drawn.count(), redraws ? 1 : 0);
 }
 
@@ -188,21 +182,21 @@ void TestForm1::delayedRedrawArmedOncePerBurst()
     fixture.settle();
     QSignalSpy drawn(&form, &TForm1::drawn);
     form.resize(900, 700);
-    QCOMPARE(form.Timer1->Tag, pending);
+    QCOMPARE(form.Timer1->Tag, WindowTimer::redrawPending);
     QCOMPARE(form.Timer1->Interval(), 500);
     form.resize(1000, 800);
     form.resize(1100, 900);
     QCOMPARE(drawn.count(), 0);
     form.Timer1Timer();
     QCOMPARE(drawn.count(), 1);
-    QCOMPARE(form.Timer1->Tag, idle);
+    QCOMPARE(form.Timer1->Tag, WindowTimer::idle);
     QCOMPARE(form.Timer1->Interval(), 0);
     // The redraw uses the cells of the last size.
     QCOMPARE(form.largeur, (1100 - 20) / 28);
     QCOMPARE(form.hauteur, (900 - 20) / 25);
     // The next resize after that redraw arms it again.
     form.resize(800, 700);
-    QCOMPARE(form.Timer1->Tag, pending);
+    QCOMPARE(form.Timer1->Tag, WindowTimer::redrawPending);
 }
 
 void TestForm1::samePeriodKeepsTheRunningCount()
@@ -226,17 +220,19 @@ void TestForm1::incdecSteps_data()
     QTest::addColumn<int>("code");
     QTest::addColumn<int>("expectedYear");
     QTest::addColumn<int>("expectedTag");
-    QTest::newRow("down one year") << 2024 << down << 2023 << down;
-    QTest::newRow("up one year") << 2024 << up << 2025 << up;
-    QTest::newRow("up to the last year") << 2198 << up << 2199 << up;
-    QTest::newRow("up at the last year stays, repeat ends") << 2199 << up << 2199 << idle;
-    QTest::newRow("down at the first year stays, repeat ends") << 1900 << down << 1900 << idle;
-    QTest::newRow("down below the band jumps to 1900") << 1800 << down << 1900 << idle;
-    QTest::newRow("up below the band moves one year") << 1800 << up << 1801 << up;
-    QTest::newRow("up above the band jumps to 2199") << 2500 << up << 2199 << idle;
-    QTest::newRow("down above the band moves one year") << 2500 << down << 2499 << down;
-    QTest::newRow("down from year 1") << 1 << down << 1900 << idle;
-    QTest::newRow("up from year 9999") << 9999 << up << 2199 << idle;
+    QTest::newRow("down one year") << 2024 << WindowTimer::yearDown << 2023 << WindowTimer::yearDown;
+    QTest::newRow("up one year") << 2024 << WindowTimer::yearUp << 2025 << WindowTimer::yearUp;
+    QTest::newRow("up to the last year") << 2198 << WindowTimer::yearUp << 2199 << WindowTimer::yearUp;
+    QTest::newRow("up at the last year stays, repeat ends") << 2199 << WindowTimer::yearUp << 2199 << WindowTimer::idle;
+    QTest::newRow("down at the first year stays, repeat ends")
+        << 1900 << WindowTimer::yearDown << 1900 << WindowTimer::idle;
+    QTest::newRow("down below the band jumps to 1900") << 1800 << WindowTimer::yearDown << 1900 << WindowTimer::idle;
+    QTest::newRow("up below the band moves one year") << 1800 << WindowTimer::yearUp << 1801 << WindowTimer::yearUp;
+    QTest::newRow("up above the band jumps to 2199") << 2500 << WindowTimer::yearUp << 2199 << WindowTimer::idle;
+    QTest::newRow("down above the band moves one year")
+        << 2500 << WindowTimer::yearDown << 2499 << WindowTimer::yearDown;
+    QTest::newRow("down from year 1") << 1 << WindowTimer::yearDown << 1900 << WindowTimer::idle;
+    QTest::newRow("up from year 9999") << 9999 << WindowTimer::yearUp << 2199 << WindowTimer::idle;
 }
 
 void TestForm1::incdecSteps()
@@ -281,7 +277,8 @@ void TestForm1::errorBoxFullStop_data()
     QTest::addColumn<QString>("shown");
     QTest::newRow("letter: full stop added") << "Disque plein" << "Disque plein.";
     QTest::newRow("digit: full stop added") << "Erreur E/S 5" << "Erreur E/S 5.";
-    QTest::newRow("quote: full stop added") << "'' n'est pas une valeur entière correcte" << "'' n'est pas une valeur entière correcte.";
+    QTest::newRow("quote: full stop added")
+        << "'' n'est pas une valeur entière correcte" << "'' n'est pas une valeur entière correcte.";
     QTest::newRow("slash sorts after the dot") << "a/" << "a/.";
     QTest::newRow("already a full stop") << "Fin." << "Fin.";
     QTest::newRow("exclamation sorts before the dot") << "Attention !" << "Attention !";
@@ -301,13 +298,8 @@ void TestForm1::failingHandlerShowsTheBoxAndGoesOn()
     FormFixture fixture;
     ShownBox box;
     answerMessageBox(box);
-    bool reachedAfterFailure = false;
-    const bool ok = guarded(fixture.form.get(), [&] {
-        throw ProgramError(QStringLiteral("Disque plein"));
-        reachedAfterFailure = true;
-    });
+    const bool ok = guarded(fixture.form.get(), [] { throw ProgramError(QStringLiteral("Disque plein")); });
     QVERIFY(!ok);
-    QVERIFY(!reachedAfterFailure);
     QVERIFY(box.shown);
     QCOMPARE(box.caption, applicationTitle());
     QCOMPARE(box.caption, QStringLiteral("tst_form1"));

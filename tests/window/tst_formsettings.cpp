@@ -2,22 +2,14 @@
 // start-up directory, written when the window closes.
 #include "dialogtesting.h"
 #include "filesizelimit.h"
+#include "testfiles.h"
 
 #include "window/errorbox.h"
 
 #include <QAction>
 #include <QMessageBox>
+#include <QScopeGuard>
 #include <QTest>
-
-namespace {
-
-QByteArray fileBytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-} // namespace
 
 class TestFormSettings : public QObject
 {
@@ -129,8 +121,10 @@ void TestFormSettings::badLineReportedAtStartUp()
 void TestFormSettings::roundTrip()
 {
     QTemporaryDir dir;
+    QVERIFY(dir.isValid());
     const QString previous = QDir::currentPath();
-    QDir::setCurrent(dir.path());
+    const auto restore = qScopeGuard([&previous] { QDir::setCurrent(previous); });
+    QVERIFY(QDir::setCurrent(dir.path()));
     {
         TForm1 form;
         form.show();
@@ -144,7 +138,7 @@ void TestFormSettings::roundTrip()
     const QString path = dir.filePath(QStringLiteral("jourmois.ini"));
     // Outer bounds: the client area and the window system's frame.
     const QSize frame = QSize(4, 4);
-    QCOMPARE(fileBytes(path), QByteArray("11\r\n80\r\n120\r\n1004\r\n799\r\n"));
+    QCOMPARE(contents(path), QByteArray("11\r\n80\r\n120\r\n1004\r\n799\r\n"));
     {
         TForm1 form;
         form.show();
@@ -157,10 +151,9 @@ void TestFormSettings::roundTrip()
         form.Horizontal1Click();
         QVERIFY(form.close());
     }
-    QCOMPARE(fileBytes(path), QByteArray("00\r\n80\r\n120\r\n1004\r\n799\r\n"));
+    QCOMPARE(contents(path), QByteArray("00\r\n80\r\n120\r\n1004\r\n799\r\n"));
     // Written atomically: no temporary file is left beside it.
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("jourmois.ini")});
-    QDir::setCurrent(previous);
 }
 
 void TestFormSettings::writtenInTheStartUpDirectory()
@@ -171,7 +164,7 @@ void TestFormSettings::writtenInTheStartUpDirectory()
     fixture.form->Debut1Click();
     QVERIFY(fixture.form->close());
     QVERIFY(!QFile::exists(elsewhere.filePath(QStringLiteral("jourmois.ini"))));
-    QCOMPARE(fileBytes(fixture.path(QStringLiteral("jourmois.ini"))).left(4), QByteArray("10\r\n"));
+    QCOMPARE(contents(fixture.path(QStringLiteral("jourmois.ini"))).left(4), QByteArray("10\r\n"));
 }
 
 void TestFormSettings::missingStartUpDirectoryClosesSilently()
@@ -207,10 +200,10 @@ void TestFormSettings::failedWriteKeepsWindowOpenAndOldFile()
     QVERIFY(!closed);
     QVERIFY(fixture.form->isVisible());
     QCOMPARE(shown.text, QStringLiteral("Disque plein."));
-    QCOMPARE(fileBytes(fixture.path(QStringLiteral("jourmois.ini"))), old);
+    QCOMPARE(contents(fixture.path(QStringLiteral("jourmois.ini"))), old);
     // The program goes on: the next close writes the file.
     QVERIFY(fixture.form->close());
-    QCOMPARE(fileBytes(fixture.path(QStringLiteral("jourmois.ini"))), QByteArray("10\r\n32\r\n53\r\n780\r\n649\r\n"));
+    QCOMPARE(contents(fixture.path(QStringLiteral("jourmois.ini"))), QByteArray("10\r\n32\r\n53\r\n780\r\n649\r\n"));
 }
 
 QTEST_MAIN(TestFormSettings)

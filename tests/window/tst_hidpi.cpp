@@ -91,7 +91,7 @@ void TestHiDpi::surfaceGetsEveryDrawingThatShows()
     fixture.settle();
     drawn.push_back(stateOf(form));
     for (int k = 0; k < 40; ++k) {
-        form.incdec(5);
+        form.incdec(WindowTimer::yearUp);
         drawn.push_back(stateOf(form));
     }
     form.datechoisie = EncodeDate(2064, 3, 15);

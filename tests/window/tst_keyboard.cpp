@@ -42,11 +42,6 @@ QDate qdate(std::optional<DateValue> value)
 // The clock of the window tests: 15 March 2024, a Friday.
 const QDate today(2024, 3, 15);
 
-int shownYear(const TForm1 &form)
-{
-    return DecodeDate(form.datecourante).year;
-}
-
 // A key as the keyboard sends it: through the platform window to the focus
 // widget, and on up to the window; shortcuts first.
 void press(TForm1 &form, QKeyCombination key)
@@ -54,13 +49,25 @@ void press(TForm1 &form, QKeyCombination key)
     QTest::keyClick(form.windowHandle(), key.key(), key.keyboardModifiers());
 }
 
+// The marks the menu sets: weeks in columns, Sunday at their start.
+struct Marks
+{
+    bool vertical = false;
+    bool sundayFirst = false;
+};
+
 // Makes the shown form the active window, as the desktop does with a new
-// window, and lets any pending redraw happen.
-bool activate(FormFixture &fixture)
+// window, lets any pending redraw happen, then sets the marks through their
+// menu items.
+bool activate(FormFixture &fixture, Marks marks = {})
 {
     fixture.form->activateWindow();
     const bool active = QTest::qWaitForWindowActive(fixture.form.get());
     fixture.settle();
+    if (marks.vertical)
+        runCommand(fixture.form->Vertical1);
+    if (marks.sundayFirst)
+        runCommand(fixture.form->Debut1);
     return active;
 }
 
@@ -306,11 +313,7 @@ void TestKeyboard::keysThroughTheWindow()
     QFETCH(int, draws);
     FormFixture fixture;
     TForm1 &form = *fixture.form;
-    QVERIFY(activate(fixture));
-    if (vertical)
-        runCommand(form.Vertical1);
-    if (sundayFirst)
-        runCommand(form.Debut1);
+    QVERIFY(activate(fixture, {vertical, sundayFirst}));
 
     QSignalSpy drawn(&form, &TForm1::drawn);
     for (int k = 0; k < keys.count(); ++k)
@@ -340,11 +343,7 @@ void TestKeyboard::greenDayFollowsTheKeys()
     QFETCH(bool, sundayFirst);
     FormFixture fixture;
     TForm1 &form = *fixture.form;
-    QVERIFY(activate(fixture));
-    if (vertical)
-        runCommand(form.Vertical1);
-    if (sundayFirst)
-        runCommand(form.Debut1);
+    QVERIFY(activate(fixture, {vertical, sundayFirst}));
     const Qt::Key next = vertical ? Qt::Key_Down : Qt::Key_Right;
     const QRect ides = dayBox(form, today);
     const QRect after = dayBox(form, today.addDays(1));
@@ -371,7 +370,7 @@ void TestKeyboard::heldKeyLeavesTheTimerAlone()
     QVERIFY(activate(fixture));
     form.datecourante = EncodeDate(2197, 3, 1);
     form.resize(900, 700);
-    QCOMPARE(form.Timer1->Tag, 6);
+    QCOMPARE(form.Timer1->Tag, WindowTimer::redrawPending);
     QCOMPARE(form.Timer1->Interval(), 500);
 
     QSignalSpy drawn(&form, &TForm1::drawn);
@@ -382,7 +381,7 @@ void TestKeyboard::heldKeyLeavesTheTimerAlone()
     QCOMPARE(shownYear(form), 2199);
     QCOMPARE(form.datecourante, EncodeDate(2199, 3, 1));
     QCOMPARE(drawn.count(), 2); // 2198, 2199; then nothing left to change
-    QCOMPARE(form.Timer1->Tag, 6);
+    QCOMPARE(form.Timer1->Tag, WindowTimer::redrawPending);
     QCOMPARE(form.Timer1->Interval(), 500);
 }
 
@@ -470,8 +469,7 @@ void TestKeyboard::quitShortcut()
 {
     FormFixture fixture;
     TForm1 &form = *fixture.form;
-    QVERIFY(activate(fixture));
-    runCommand(form.Debut1);
+    QVERIFY(activate(fixture, {.sundayFirst = true}));
     QTimer::singleShot(0, &form, [&form] { press(form, Qt::CTRL | Qt::Key_Q); });
     QTimer watchdog;
     watchdog.setSingleShot(true);

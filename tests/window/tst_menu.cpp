@@ -2,7 +2,7 @@
 // the items and their marks, the year entry, the font, today, printing, the
 // credit and quitting. Saving the picture is in tst_savefile.
 #include "dialogtesting.h"
-#include "filesizelimit.h"
+#include "testfiles.h"
 
 #include "page/dessine.h"
 #include "page/geometry.h"
@@ -31,25 +31,12 @@
 #include <QSignalSpy>
 #include <QTest>
 
-namespace {
+Q_DECLARE_METATYPE(Qt::MouseButton)
 
-// Presses at the centre of the arrow zones of a default window.
-constexpr QPoint downZone(250, 15);
-constexpr QPoint upZone(500, 15);
+namespace {
 
 // The banner of the default page (w 27, h 25), frame included.
 constexpr QRect bannerBox(4, 4, 28 * 27 + 13, 26);
-
-int shownYear(const TForm1 &form)
-{
-    return DecodeDate(form.datecourante).year;
-}
-
-void showYear(TForm1 &form, int year)
-{
-    form.datecourante = EncodeDate(year, 1, 1);
-    form.dessine();
-}
 
 void pressAndRelease(TForm1 &form, QPoint at)
 {
@@ -87,7 +74,6 @@ struct YearDialogSeen
     QString caption;
     QString prompt;
     QString initialText;
-    int maxLength = 0;
     QStringList buttons;
 };
 
@@ -104,7 +90,6 @@ void answerYearDialog(const QString &text, YearDialogSeen *seen = nullptr)
             seen->caption = dialog->windowTitle();
             seen->prompt = dialog->labelText();
             seen->initialText = edit->text();
-            seen->maxLength = edit->maxLength();
             seen->buttons = buttonTexts(dialog);
         }
         if (text.isNull()) {
@@ -143,6 +128,8 @@ private slots:
     void pairsKeepOneMark_data();
     void pairsKeepOneMark();
     void rightReleaseOpensTheMenuAndKeysRunAnItem();
+    void onlyARightReleaseOnThePageOpensTheMenu_data();
+    void onlyARightReleaseOnThePageOpensTheMenu();
 
     void yearDialog();
     void yearEntry_data();
@@ -157,10 +144,11 @@ private slots:
 
     void printClientAreaAtPrinterResolution();
     void printThroughTheDialog();
+    void unusablePrinterReported();
 
     void credit();
 
-    void quitWritesTheSettingsAndEnds();
+    void quitClosesTheWindow();
 
     void standardDialogsSpeakFrench();
 
@@ -306,12 +294,44 @@ void TestMenu::rightReleaseOpensTheMenuAndKeysRunAnItem()
     QVERIFY(!form.PopupMenu1->isVisible());
     QVERIFY(form.Debut1->isChecked());
     QVERIFY(!form.Fin1->isChecked());
+}
 
-    // Any other button's release opens nothing.
-    QTest::mouseClick(form.Image1, Qt::LeftButton, {}, QPoint(388, 15));
-    QTest::mouseClick(form.Image1, Qt::MiddleButton, {}, at);
-    QTest::qWait(50);
-    QVERIFY(!form.PopupMenu1->isVisible());
+void TestMenu::onlyARightReleaseOnThePageOpensTheMenu_data()
+{
+    QTest::addColumn<Qt::MouseButton>("button");
+    QTest::addColumn<QPoint>("at"); // the default client area is 776 × 645
+    QTest::addColumn<bool>("opens");
+    QTest::newRow("right, on the page") << Qt::RightButton << QPoint(120, 100) << true;
+    QTest::newRow("right, the page's last pixel") << Qt::RightButton << QPoint(775, 644) << true;
+    // Pressed on the page, released after leaving it: the page still gets
+    // the release.
+    QTest::newRow("right, left of the page") << Qt::RightButton << QPoint(-1, 100) << false;
+    QTest::newRow("right, above the page") << Qt::RightButton << QPoint(120, -1) << false;
+    QTest::newRow("right, right of the page") << Qt::RightButton << QPoint(776, 100) << false;
+    QTest::newRow("right, below the page") << Qt::RightButton << QPoint(120, 645) << false;
+    QTest::newRow("left, on the banner") << Qt::LeftButton << QPoint(388, 15) << false;
+    QTest::newRow("middle, on the page") << Qt::MiddleButton << QPoint(120, 100) << false;
+}
+
+// The menu opens inside the release's handling, so whether it opened is known
+// as soon as the release has been delivered.
+void TestMenu::onlyARightReleaseOnThePageOpensTheMenu()
+{
+    QFETCH(Qt::MouseButton, button);
+    QFETCH(QPoint, at);
+    QFETCH(bool, opens);
+    FormFixture fixture;
+    TForm1 &form = *fixture.form;
+    fixture.settle();
+    QCOMPARE(form.Image1->size(), QSize(776, 645));
+    QSignalSpy opening(form.PopupMenu1, &QMenu::aboutToShow);
+
+    QTest::mousePress(form.Image1, button, {}, QPoint(120, 100));
+    QTest::mouseRelease(form.Image1, button, {}, at);
+
+    QCOMPARE(opening.count(), opens ? 1 : 0);
+    QCOMPARE(form.PopupMenu1->isVisible(), opens);
+    form.PopupMenu1->hide();
 }
 
 void TestMenu::yearDialog()
@@ -331,7 +351,6 @@ void TestMenu::yearDialog()
     QCOMPARE(seen.caption, QStringLiteral("Année"));
     QCOMPARE(seen.prompt, QStringLiteral("Donnez une année"));
     QCOMPARE(seen.initialText, QString());
-    QCOMPARE(seen.maxLength, 255);
     QCOMPARE(seen.buttons.size(), 2);
     QVERIFY(seen.buttons.contains(QStringLiteral("OK")));
     QVERIFY(seen.buttons.contains(QStringLiteral("Annuler")));
@@ -341,11 +360,13 @@ void TestMenu::yearDialog()
     QCOMPARE(shownYear(form), 1999);
     QCOMPARE(form.surface(), before);
 
-    // The field holds at most 255 characters.
-    answerYearDialog(QString(300, QLatin1Char('7')), &seen);
+    // The field holds at most 255 characters: of 251 spaces, "2024" and 45
+    // nines typed, the command gets the year 2024 (a field a character
+    // longer would give 20249, refused; a character shorter 202).
+    answerYearDialog(QString(251, QLatin1Char(' ')) + QStringLiteral("2024") + QString(45, QLatin1Char('9')));
     runCommand(form.Anne1);
-    QCOMPARE(shownYear(form), 1999);
-    QCOMPARE(drawn.count(), 1);
+    QCOMPARE(shownYear(form), 2024);
+    QCOMPARE(drawn.count(), 2);
 }
 
 void TestMenu::yearEntry_data()
@@ -406,10 +427,10 @@ void TestMenu::yearOutsideTheArrowsBand_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QPoint>("arrow");
     QTest::addColumn<int>("after");
-    QTest::newRow("1582, down arrow: the band's first year") << "1582" << downZone << 1900;
-    QTest::newRow("1582, up arrow: one year up") << "1582" << upZone << 1583;
-    QTest::newRow("9999, up arrow: the band's last year") << "9999" << upZone << 2199;
-    QTest::newRow("9999, down arrow: one year down") << "9999" << downZone << 9998;
+    QTest::newRow("1582, down arrow: the band's first year") << "1582" << downArrowZone << 1900;
+    QTest::newRow("1582, up arrow: one year up") << "1582" << upArrowZone << 1583;
+    QTest::newRow("9999, up arrow: the band's last year") << "9999" << upArrowZone << 2199;
+    QTest::newRow("9999, down arrow: one year down") << "9999" << downArrowZone << 9998;
 }
 
 // A year entered outside 1900..2199 is shown; the arrows then step from it,
@@ -508,12 +529,11 @@ void TestMenu::todayBringsTheCurrentYearBack()
     fixture.settle();
 
     // Pick 3 January 2024, then step to 2025.
-    const QPoint thirdOfJanuary(63, 88);
     const QRect thirdCell(58, 83, 27, 25);
     pressAndRelease(form, thirdOfJanuary);
     QCOMPARE(form.datechoisie, std::optional<DateValue>(EncodeDate(2024, 1, 3)));
     QVERIFY(countInk(form.surface(), thirdCell, PageColor::green) > 0);
-    pressAndRelease(form, upZone);
+    pressAndRelease(form, upArrowZone);
     QCOMPARE(shownYear(form), 2025);
     QCOMPARE(countInk(form.surface(), thirdCell, PageColor::green), 0);
 
@@ -632,6 +652,31 @@ void TestMenu::printThroughTheDialog()
     QVERIFY(!QFile::exists(output));
 }
 
+// A printer that cannot take the page, here a PDF file in a folder that does
+// not exist, is reported in the standard error box; nothing is printed.
+void TestMenu::unusablePrinterReported()
+{
+    FormFixture fixture;
+    TForm1 &form = *fixture.form;
+    fixture.settle();
+    const QString output = fixture.path(QStringLiteral("missing/page.pdf"));
+    form.printer().setOutputFormat(QPrinter::PdfFormat);
+    form.printer().setOutputFileName(output);
+    QSignalSpy drawn(&form, &TForm1::drawn);
+
+    ShownBox error;
+    answerMessageBox(error);
+    whenDialog<QPrintDialog>([](QPrintDialog *dialog) { dialog->accept(); });
+    runCommand(form.Imprimer1);
+
+    QVERIFY(error.shown);
+    QCOMPARE(error.text, QStringLiteral("Imprimante sélectionnée incorrecte."));
+    QCOMPARE(error.icon, QMessageBox::Critical);
+    QCOMPARE(drawn.count(), 0);
+    QCOMPARE(entries(fixture.dirPath()), QStringList());
+    QCOMPARE(m_unanswered->closed, QStringList());
+}
+
 void TestMenu::credit()
 {
     FormFixture fixture;
@@ -678,54 +723,18 @@ void TestMenu::credit()
     QCOMPARE(drawn.count(), 0);
 }
 
-// "Quitter" closes the window, which writes the settings file and ends the
-// program. When the file cannot be written the error is shown and the
-// program goes on, window open.
-void TestMenu::quitWritesTheSettingsAndEnds()
+// "Quitter" closes the window, as the window system's close does: the
+// settings file is written (what a failed write does, and that closing the
+// window ends the program, are tst_formsettings' and tst_form1's).
+void TestMenu::quitClosesTheWindow()
 {
     FormFixture fixture;
     TForm1 &form = *fixture.form;
     fixture.settle();
     runCommand(form.Debut1);
-    const QString settings = fixture.path(QStringLiteral("jourmois.ini"));
-
-    // Running as root, permissions stop nothing: a file size limit makes the
-    // first write fail after the file was created.
-    FileSizeLimit limit;
-
-    ShownBox error;
-    bool openAfterFailure = false;
-    QTimer::singleShot(0, &form, [&] {
-        limit.impose(4);
-        answerMessageBox(error, [&] { limit.lift(); });
-        runCommand(form.Quitter1);
-        limit.lift();
-        openAfterFailure = form.isVisible();
-        // Now it can be written: the second try ends the program.
-        runCommand(form.Quitter1);
-    });
-    QTimer watchdog;
-    watchdog.setSingleShot(true);
-    connect(&watchdog, &QTimer::timeout, qApp, [] { QCoreApplication::exit(99); });
-    watchdog.start(20000);
-    const int exitCode = QApplication::exec();
-    limit.lift();
-
-    QVERIFY(error.shown);
-    QCOMPARE(error.text, QStringLiteral("Disque plein."));
-    QCOMPARE(error.icon, QMessageBox::Critical);
-    QVERIFY(openAfterFailure);
-    QCOMPARE(exitCode, 0);
+    runCommand(form.Quitter1);
     QVERIFY(!form.isVisible());
-    QFile file(settings);
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    const QByteArray text = file.readAll();
-    const QList<QByteArray> lines = text.split('\n');
-    QCOMPARE(lines.size(), 6);
-    QVERIFY(text.endsWith("\r\n"));
-    QCOMPARE(text.count("\r\n"), 5);
-    QCOMPARE(lines[0], QByteArray("10\r"));
-    QCOMPARE(lines[2], QByteArray::number(form.Left()) + '\r');
+    QVERIFY(contents(fixture.path(QStringLiteral("jourmois.ini"))).startsWith("10\r\n"));
 }
 
 // Qt's own dialogs speak French, where Qt's French translation is installed.

@@ -13,24 +13,6 @@
 
 Q_DECLARE_METATYPE(Qt::MouseButton)
 
-namespace {
-
-constexpr QPoint upArrowZone(500, 15);
-constexpr QPoint downArrowZone(250, 15);
-
-int shownYear(const TForm1 &form)
-{
-    return DecodeDate(form.datecourante).year;
-}
-
-void showYear(TForm1 &form, int year)
-{
-    form.datecourante = EncodeDate(year, 1, 1);
-    form.dessine();
-}
-
-} // namespace
-
 class TestPointer : public QObject
 {
     Q_OBJECT
@@ -38,7 +20,6 @@ class TestPointer : public QObject
 private slots:
     void leftPress_data();
     void leftPress();
-    void pickedDayTurnsGreen();
     void otherButtonsNeverPickOrStep_data();
     void otherButtonsNeverPickOrStep();
     void anyReleaseEndsTheRepeat_data();
@@ -62,30 +43,14 @@ void TestPointer::leftPress_data()
     QTest::addColumn<int>("yearStep");
 
     // Default window: w 27, h 25, page of 2024 (1 January is a Monday).
-    QTest::newRow("day: column 2, row 1 of January is the 3rd") << QPoint(63, 88) << false << false << QDate(2024, 1, 3) << 0;
-    QTest::newRow("day: Sunday first shifts January by one") << QPoint(63, 88) << true << false << QDate(2024, 1, 2) << 0;
-    QTest::newRow("day: vertical, week column 1, slot 2") << QPoint(36, 113) << false << true << QDate(2024, 1, 3) << 0;
-    QTest::newRow("day: vertical with Sunday first") << QPoint(36, 113) << true << true << QDate(2024, 1, 2) << 0;
-    QTest::newRow("day: December, last box") << QPoint(4 + 3 * 193 + 27 * 6 + 3, 8 + 2 * 204 + 25 * 7 + 3) << false << false << QDate(2024, 12, 29) << 0;
-    QTest::newRow("nothing: label row") << QPoint(63, 63) << false << false << QDate() << 0;
-    QTest::newRow("nothing: label column (vertical)") << QPoint(10, 113) << false << true << QDate() << 0;
-    QTest::newRow("nothing: after the last day of January") << QPoint(10, 213) << false << false << QDate() << 0;
-    QTest::newRow("nothing: before the 1st of February") << QPoint(202, 88) << false << false << QDate() << 0;
-    QTest::newRow("nothing: gap between two boxes of a row") << QPoint(195, 88) << false << false << QDate() << 0;
-    QTest::newRow("nothing: gap between two rows of boxes") << QPoint(63, 235) << false << false << QDate() << 0;
-    QTest::newRow("nothing: month-name row") << QPoint(63, 38) << false << false << QDate() << 0;
-    QTest::newRow("nothing: right margin, beyond the page") << QPoint(773, 88) << false << false << QDate() << 0;
-    QTest::newRow("nothing: bottom margin, beyond the page") << QPoint(63, 643) << false << false << QDate() << 0;
-    QTest::newRow("nothing: left margin") << QPoint(2, 88) << false << false << QDate() << 0;
-    QTest::newRow("nothing: banner left of the down zone") << QPoint(100, 15) << false << false << QDate() << 0;
-    QTest::newRow("nothing: banner between the zones") << QPoint(388, 15) << false << false << QDate() << 0;
-    QTest::newRow("nothing: down zone's left edge") << QPoint(166, 15) << false << false << QDate() << 0;
-    QTest::newRow("down: first pixel of the down zone") << QPoint(167, 15) << false << false << QDate() << -1;
-    QTest::newRow("down: last pixel of the down zone") << QPoint(344, 28) << false << false << QDate() << -1;
-    QTest::newRow("nothing: down zone's right edge") << QPoint(345, 15) << false << false << QDate() << 0;
-    QTest::newRow("nothing: up zone's left edge") << QPoint(430, 15) << false << false << QDate() << 0;
-    QTest::newRow("up: first pixel of the up zone") << QPoint(431, 4) << false << false << QDate() << 1;
-    QTest::newRow("up: far right of the banner") << QPoint(770, 15) << false << false << QDate() << 1;
+    // Which pixel is which is the hit test's (tests/page); here, what a press
+    // does to the window: the pick, the redraw, the year repeat's timer.
+    // The day's cell is where the menu's marks put it.
+    QTest::newRow("day: vertical weeks with Sunday first, week column 1, slot 2")
+        << QPoint(36, 113) << true << true << QDate(2024, 1, 2) << 0;
+    QTest::newRow("nothing: banner between the arrows") << QPoint(388, 15) << false << false << QDate() << 0;
+    QTest::newRow("down arrow") << downArrowZone << false << false << QDate() << -1;
+    QTest::newRow("up arrow") << upArrowZone << false << false << QDate() << 1;
 }
 
 void TestPointer::leftPress()
@@ -112,34 +77,18 @@ void TestPointer::leftPress()
     else
         QVERIFY(!form.datechoisie.has_value());
     QCOMPARE(drawn.count(), picked.isValid() || yearStep ? 1 : 0);
-    QCOMPARE(form.Timer1->Tag, yearStep < 0 ? 4 : yearStep > 0 ? 5 : 0);
+    QCOMPARE(form.Timer1->Tag,
+             yearStep < 0 ? WindowTimer::yearDown : yearStep > 0 ? WindowTimer::yearUp : WindowTimer::idle);
     QCOMPARE(form.Timer1->Interval(), yearStep ? 500 : 0);
     QTest::mouseRelease(form.Image1, Qt::LeftButton, {}, at);
-    QCOMPARE(form.Timer1->Tag, 0);
-}
-
-void TestPointer::pickedDayTurnsGreen()
-{
-    FormFixture fixture;
-    TForm1 &form = *fixture.form;
-    fixture.settle();
-    const QRect cell(4 + 2 * 27, 8 + 3 * 25, 27, 25); // 3 January 2024
-    QCOMPARE(countInk(form.surface(), cell, 0x008000), 0);
-    QTest::mouseClick(form.Image1, Qt::LeftButton, {}, QPoint(63, 88));
-    QVERIFY(countInk(form.surface(), cell, 0x008000) > 10);
-    // The green day stays picked on another year's page and comes back with
-    // its year.
-    QTest::mouseClick(form.Image1, Qt::LeftButton, {}, upArrowZone);
-    QCOMPARE(countInk(form.surface(), cell, 0x008000), 0);
-    QTest::mouseClick(form.Image1, Qt::LeftButton, {}, downArrowZone);
-    QVERIFY(countInk(form.surface(), cell, 0x008000) > 10);
+    QCOMPARE(form.Timer1->Tag, WindowTimer::idle);
 }
 
 void TestPointer::otherButtonsNeverPickOrStep_data()
 {
     QTest::addColumn<Qt::MouseButton>("button");
     QTest::addColumn<QPoint>("at");
-    QTest::newRow("right on a day") << Qt::RightButton << QPoint(63, 88);
+    QTest::newRow("right on a day") << Qt::RightButton << thirdOfJanuary;
     QTest::newRow("right on the up arrow") << Qt::RightButton << upArrowZone;
     QTest::newRow("middle on the down arrow") << Qt::MiddleButton << downArrowZone;
 }
@@ -156,7 +105,7 @@ void TestPointer::otherButtonsNeverPickOrStep()
     QCOMPARE(shownYear(form), 2024);
     QVERIFY(!form.datechoisie.has_value());
     QCOMPARE(drawn.count(), 0);
-    QCOMPARE(form.Timer1->Tag, 0);
+    QCOMPARE(form.Timer1->Tag, WindowTimer::idle);
     QVERIFY(!form.PopupMenu1->isVisible());
 }
 
@@ -177,9 +126,9 @@ void TestPointer::anyReleaseEndsTheRepeat()
     TForm1 &form = *fixture.form;
     fixture.settle();
     QTest::mousePress(form.Image1, Qt::LeftButton, {}, upArrowZone);
-    QCOMPARE(form.Timer1->Tag, 5);
+    QCOMPARE(form.Timer1->Tag, WindowTimer::yearUp);
     QTest::mouseRelease(form.Image1, button, {}, at);
-    QCOMPARE(form.Timer1->Tag, 0);
+    QCOMPARE(form.Timer1->Tag, WindowTimer::idle);
     QCOMPARE(form.Timer1->Interval(), 0);
     QCOMPARE(shownYear(form), 2025);
     QCOMPARE(form.PopupMenu1->isVisible(), button == Qt::RightButton);
@@ -191,9 +140,9 @@ void TestPointer::releaseLeavesPendingRedrawAlone()
     FormFixture fixture;
     TForm1 &form = *fixture.form;
     form.resize(900, 700);
-    QCOMPARE(form.Timer1->Tag, 6);
+    QCOMPARE(form.Timer1->Tag, WindowTimer::redrawPending);
     QTest::mouseRelease(form.Image1, Qt::LeftButton, {}, QPoint(100, 100));
-    QCOMPARE(form.Timer1->Tag, 6);
+    QCOMPARE(form.Timer1->Tag, WindowTimer::redrawPending);
     QCOMPARE(form.Timer1->Interval(), 500);
 }
 
@@ -227,10 +176,10 @@ void TestPointer::heldArrowStopsAtTheLastYear()
     QSignalSpy drawn(&form, &TForm1::drawn);
     QTest::mousePress(form.Image1, Qt::LeftButton, {}, upArrowZone);
     QCOMPARE(shownYear(form), 2199);
-    QCOMPARE(form.Timer1->Tag, 5);
+    QCOMPARE(form.Timer1->Tag, WindowTimer::yearUp);
     form.Timer1Timer();
     QCOMPARE(shownYear(form), 2199);
-    QCOMPARE(form.Timer1->Tag, 0);
+    QCOMPARE(form.Timer1->Tag, WindowTimer::idle);
     QCOMPARE(form.Timer1->Interval(), 250);
     form.Timer1Timer();
     QCOMPARE(form.Timer1->Interval(), 0);
@@ -263,7 +212,7 @@ void TestPointer::doubleClickStepsTwice()
     QTest::mouseDClick(form.Image1, Qt::LeftButton, {}, upArrowZone);
     QTest::mouseRelease(form.Image1, Qt::LeftButton, {}, upArrowZone);
     QCOMPARE(shownYear(form), 2026);
-    QCOMPARE(form.Timer1->Tag, 0);
+    QCOMPARE(form.Timer1->Tag, WindowTimer::idle);
 }
 
 void TestPointer::doubleClickOnADayPicksItTwice()
@@ -272,8 +221,8 @@ void TestPointer::doubleClickOnADayPicksItTwice()
     TForm1 &form = *fixture.form;
     fixture.settle();
     QSignalSpy drawn(&form, &TForm1::drawn);
-    QTest::mouseClick(form.Image1, Qt::LeftButton, {}, QPoint(63, 88));
-    QTest::mouseDClick(form.Image1, Qt::LeftButton, {}, QPoint(63, 88));
+    QTest::mouseClick(form.Image1, Qt::LeftButton, {}, thirdOfJanuary);
+    QTest::mouseDClick(form.Image1, Qt::LeftButton, {}, thirdOfJanuary);
     QCOMPARE(drawn.count(), 2);
     QCOMPARE(form.datechoisie, std::optional(EncodeDate(2024, 1, 3)));
 }

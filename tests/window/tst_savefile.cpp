@@ -2,6 +2,7 @@
 // from the whole surface, and what a failure leaves behind.
 #include "dialogtesting.h"
 #include "filesizelimit.h"
+#include "testfiles.h"
 
 #include "window/errorbox.h"
 
@@ -53,24 +54,6 @@ void answerSaveDialog(const QString &name, SaveDialogSeen *seen = nullptr,
             beforeConfirm();
         QTest::keyClick(edit, Qt::Key_Return);
     });
-}
-
-QByteArray contents(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void putFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
-
-QStringList entries(const QString &folder)
-{
-    return QDir(folder).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden, QDir::Name);
 }
 
 quint32 le32(const QByteArray &bytes, int at)

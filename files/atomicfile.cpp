@@ -1,4 +1,4 @@
-#include "window/atomicfile.h"
+#include "files/atomicfile.h"
 
 #include <QFile>
 

@@ -1,5 +1,5 @@
-#include "window/errors.h"
-#include "window/strtoint.h"
+#include "files/errors.h"
+#include "files/strtoint.h"
 
 #include <QTest>
 

@@ -1,15 +1,14 @@
-#include "window/settingsfile.h"
+#include "files/settingsfile.h"
 
-#include "window/atomicfile.h"
-#include "window/errors.h"
-#include "window/strtoint.h"
+#include "files/atomicfile.h"
+#include "files/errors.h"
+#include "files/fileerrortext.h"
+#include "files/strtoint.h"
 
 #include <QByteArray>
 #include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>
-
-#include <cerrno>
 
 namespace {
 
@@ -74,22 +73,6 @@ int readInteger(LineReader &reader)
     return StrToInt(lineText(reader.readLine()));
 }
 
-// The run-time library's texts for an I/O error, by the system's error code.
-QString ioErrorText(int code)
-{
-    switch (code) {
-    case EACCES:
-    case EPERM:
-        return QStringLiteral("Accès au fichier refusé");
-    case ENOSPC:
-    case EDQUOT:
-    case EFBIG:
-        return QStringLiteral("Disque plein");
-    default:
-        return QStringLiteral("Erreur E/S %1").arg(code);
-    }
-}
-
 } // namespace
 
 void readSettings(QIODevice &device, SettingsTarget &target)
@@ -135,5 +118,5 @@ void writeSettings(const QString &path, const WindowSettings &settings)
     // new one at every moment. A file that cannot be created is skipped.
     const FileReplaceResult result = replaceFile(path, text);
     if (result.stage == FileReplaceResult::NotWritten)
-        throw ProgramError(ioErrorText(result.error));
+        throw ProgramError(fileErrorText(result.error, FileErrorWording::RunTimeIo));
 }

@@ -1,6 +1,6 @@
-#include "window/strtoint.h"
+#include "files/strtoint.h"
 
-#include "window/errors.h"
+#include "files/errors.h"
 
 #include <cstdint>
 

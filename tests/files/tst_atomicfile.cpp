@@ -1,7 +1,9 @@
 // Replacing a file atomically: what a folder holds while a file is written,
 // names of every length, links (dangling ones too), and folders that refuse
 // a replacement while the file itself may be written.
-#include "window/atomicfile.h"
+#include "testfiles.h"
+
+#include "files/atomicfile.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,24 +19,6 @@
 #include <unistd.h>
 
 namespace {
-
-QByteArray contents(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
-
-void putFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
-
-QStringList entries(const QString &folder)
-{
-    return QDir(folder).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden | QDir::System, QDir::Name);
-}
 
 // What happened to the names of a folder, one line per event: "create x",
 // "modify x", "close x", "from x", "to x", "delete x".

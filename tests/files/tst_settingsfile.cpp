@@ -1,11 +1,13 @@
 #include "filesizelimit.h"
+#include "testfiles.h"
 
-#include "window/atomicfile.h"
-#include "window/errors.h"
-#include "window/settingsfile.h"
+#include "files/atomicfile.h"
+#include "files/errors.h"
+#include "files/settingsfile.h"
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -41,21 +43,6 @@ QString readRecording(const QString &path, RecordingTarget &target)
 QString notInteger(const QString &text)
 {
     return QString("'%1' n'est pas une valeur entière correcte").arg(text);
-}
-
-QByteArray contents(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return "<unreadable>";
-    return file.readAll();
-}
-
-void putFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(file.write(bytes), bytes.size());
 }
 
 int openDescriptors()
@@ -210,8 +197,7 @@ void TestSettingsFile::writtenBytes()
     writeSettings(path, settings);
     QCOMPARE(contents(path), bytes);
     // Nothing but the settings file is left in the folder.
-    QCOMPARE(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden),
-             QStringList{settingsFileName});
+    QCOMPARE(entries(dir.path()), QStringList{settingsFileName});
 }
 
 void TestSettingsFile::roundTrip_data()
@@ -250,8 +236,7 @@ void TestSettingsFile::writeReplacesWholeFile()
 
     writeSettings(path, {false, true, 1, 2, 3, 4});
     QCOMPARE(contents(path), QByteArray("01\r\n1\r\n2\r\n3\r\n4\r\n"));
-    QCOMPARE(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden),
-             QStringList{settingsFileName});
+    QCOMPARE(entries(dir.path()), QStringList{settingsFileName});
 }
 
 void TestSettingsFile::writeSkippedWhenNotCreatable()
@@ -272,10 +257,8 @@ void TestSettingsFile::writeSkippedWhenNotCreatable()
     writeSettings(folder, {true, true, 1, 2, 3, 4});
     QVERIFY(QFileInfo(folder).isDir());
     QCOMPARE(contents(folder + "/inside"), QByteArray("kept"));
-    QCOMPARE(QDir(folder).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden),
-             QStringList{"inside"});
-    QCOMPARE(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden),
-             QStringList{settingsFileName});
+    QCOMPARE(entries(folder), QStringList{"inside"});
+    QCOMPARE(entries(dir.path()), QStringList{settingsFileName});
 
     // A plain file standing where the folder should be.
     putFile(dir.filePath("plain"), "x");
@@ -290,15 +273,17 @@ void TestSettingsFile::writeKeepsModeAndFollowsLink()
     const QString path = dir.filePath(settingsFileName);
 
     // A new file gets the usual mode; a replaced one keeps its own.
-    const mode_t mask = ::umask(022);
-    writeSettings(path, {});
     struct stat status {};
-    QCOMPARE(::stat(QFile::encodeName(path).constData(), &status), 0);
-    QCOMPARE(status.st_mode & 07777, mode_t(0644));
-    QCOMPARE(::chmod(QFile::encodeName(path).constData(), 0640), 0);
-    writeSettings(path, {true, false, 1, 2, 3, 4});
-    QCOMPARE(::stat(QFile::encodeName(path).constData(), &status), 0);
-    ::umask(mask);
+    const mode_t mask = ::umask(022);
+    {
+        const auto restore = qScopeGuard([mask] { ::umask(mask); });
+        writeSettings(path, {});
+        QCOMPARE(::stat(QFile::encodeName(path).constData(), &status), 0);
+        QCOMPARE(status.st_mode & 07777, mode_t(0644));
+        QCOMPARE(::chmod(QFile::encodeName(path).constData(), 0640), 0);
+        writeSettings(path, {true, false, 1, 2, 3, 4});
+        QCOMPARE(::stat(QFile::encodeName(path).constData(), &status), 0);
+    }
     QCOMPARE(status.st_mode & 07777, mode_t(0640));
     QCOMPARE(contents(path), QByteArray("10\r\n1\r\n2\r\n3\r\n4\r\n"));
 
@@ -335,8 +320,7 @@ void TestSettingsFile::writeFailureKeepsOldFile()
 
     QCOMPARE(message, QStringLiteral("Disque plein"));
     QCOMPARE(contents(path), old);
-    QCOMPARE(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden),
-             QStringList{settingsFileName});
+    QCOMPARE(entries(dir.path()), QStringList{settingsFileName});
 }
 
 QTEST_GUILESS_MAIN(TestSettingsFile)

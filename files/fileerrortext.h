@@ -1,0 +1,19 @@
+// The French texts of the system's file error codes (errno), in the two
+// wordings the program reports a file failure in.
+#pragma once
+
+#include <QString>
+
+enum class FileErrorWording {
+    // The system's reason, as "Impossible de créer le fichier" quotes it
+    // when a saved picture cannot be created.
+    SystemReason,
+    // The run-time library's I/O error text, as a failed write of the
+    // settings file shows it.
+    RunTimeIo,
+};
+
+// The text for errno `error` in that wording. A code without a French text
+// of its own gives, as the system's reason, the system's own text for it,
+// and as an I/O error "Erreur E/S <code>".
+QString fileErrorText(int error, FileErrorWording wording);
