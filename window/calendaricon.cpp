@@ -1,5 +1,7 @@
 #include "window/calendaricon.h"
 
+#include <buildinfo.h>
+
 #include <QPainter>
 
 #include <algorithm>
@@ -50,7 +52,7 @@ QImage calendarIconImage(int size)
 QIcon calendarIcon()
 {
     QIcon icon;
-    for (int size : {16, 32, 48, 64})
+    for (int size : buildinfo::windowIconSizes)
         icon.addPixmap(QPixmap::fromImage(calendarIconImage(size)));
     return icon;
 }
