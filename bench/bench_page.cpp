@@ -19,6 +19,8 @@
 #include <map>
 #include <string>
 
+namespace jourmois {
+
 namespace {
 
 struct PageSize
@@ -139,7 +141,7 @@ private:
 
 } // namespace
 
-int main(int argc, char **argv)
+int run(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -167,4 +169,11 @@ int main(int argc, char **argv)
     for (const PageSize &size : pageSizes)
         reporter.printRatio(size);
     return 0;
+}
+
+} // namespace jourmois
+
+int main(int argc, char **argv)
+{
+    return jourmois::run(argc, argv);
 }

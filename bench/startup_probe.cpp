@@ -48,6 +48,8 @@
 #include <optional>
 #include <string>
 
+namespace jourmois {
+
 namespace {
 
 using Nanoseconds = std::int64_t;
@@ -368,9 +370,16 @@ private:
 
 } // namespace
 
-int main(int argc, char **argv)
+int run(int argc, char **argv)
 {
     const Options options = parseOptions(argc, argv);
     Probe probe;
     return probe.run(options);
+}
+
+} // namespace jourmois
+
+int main(int argc, char **argv)
+{
+    return jourmois::run(argc, argv);
 }

@@ -6,6 +6,8 @@
 #include <ctime>
 #include <utility>
 
+namespace jourmois {
+
 namespace {
 
 // std::chrono by a short name only: its weekday constants would clash with
@@ -111,3 +113,5 @@ DateValue dateOnly(DateValue value)
 {
     return static_cast<DateValue>(dayNumber(value));
 }
+
+} // namespace jourmois

@@ -8,6 +8,8 @@
 #include <functional>
 #include <stdexcept>
 
+namespace jourmois {
+
 using DateValue = double;
 
 // Weekday numbers: 1 = Sunday, 2 = Monday, ... 7 = Saturday. std::chrono
@@ -60,3 +62,5 @@ void setClock(std::function<DateValue()> clock);
 
 // The day of a date value with the time of day dropped.
 DateValue dateOnly(DateValue value);
+
+} // namespace jourmois

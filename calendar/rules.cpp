@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 
+namespace jourmois {
+
 namespace {
 
 // The French public holidays, from the Code du travail, art. L3133-1: eight
@@ -70,3 +72,5 @@ std::uint32_t holidaysOfMonth(int year, int month)
     }
     return days;
 }
+
+} // namespace jourmois

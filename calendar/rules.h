@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+namespace jourmois {
+
 // Where Sunday stands in a week of seven slots.
 enum class SundayPosition {
     End,   // Monday ... Sunday (the default)
@@ -93,3 +95,5 @@ bool ferie(int year, int month, int day);
 // days: bit n is set when day n is one, as ferie(year, month, n) says.
 // Easter is reckoned once for the whole month.
 std::uint32_t holidaysOfMonth(int year, int month);
+
+} // namespace jourmois

@@ -29,7 +29,7 @@ int main(int argc, char *argv[])
         }
         const QString folder = QStringLiteral("%1x%1/apps").arg(size);
         const QString path = root.filePath(folder + QStringLiteral("/jourmois.png"));
-        if (!root.mkpath(folder) || !calendarIconImage(size).save(path, "PNG")) {
+        if (!root.mkpath(folder) || !jourmois::calendarIconImage(size).save(path, "PNG")) {
             std::fprintf(stderr, "makeicons: cannot write %s\n", qPrintable(path));
             return 1;
         }

@@ -11,6 +11,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace jourmois {
+
 namespace {
 
 // Links followed before giving up, as the kernel's own limit (ELOOP).
@@ -295,3 +297,5 @@ FileReplaceResult replaceFile(const QString &path, const QByteArray &data)
     syncFolder(folder);
     return {};
 }
+
+} // namespace jourmois

@@ -4,6 +4,8 @@
 #include <QByteArray>
 #include <QString>
 
+namespace jourmois {
+
 // How replaceFile ended: where it stopped, and the system's error code then.
 struct FileReplaceResult
 {
@@ -42,3 +44,5 @@ FileReplaceResult replaceFile(const QString &path, const QByteArray &data);
 // reported like any other write error, instead of ending the process with
 // SIGXFSZ. The program calls this once at start-up.
 void ignoreFileSizeSignal();
+
+} // namespace jourmois

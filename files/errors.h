@@ -6,6 +6,8 @@
 
 #include <stdexcept>
 
+namespace jourmois {
+
 class ProgramError : public std::runtime_error
 {
 public:
@@ -22,3 +24,5 @@ public:
 private:
     QString m_message;
 };
+
+} // namespace jourmois

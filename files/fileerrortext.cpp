@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <cstring>
 
+namespace jourmois {
+
 namespace {
 
 // One row per code; a null text falls back as fileErrorText says.
@@ -44,3 +46,5 @@ QString fileErrorText(int error, FileErrorWording wording)
         return QString::fromLocal8Bit(std::strerror(error));
     return QStringLiteral("Erreur E/S %1").arg(error);
 }
+
+} // namespace jourmois

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+namespace jourmois {
+
 enum class FileErrorWording {
     // The system's reason, as "Impossible de créer le fichier" quotes it
     // when a saved picture cannot be created.
@@ -17,3 +19,5 @@ enum class FileErrorWording {
 // of its own gives, as the system's reason, the system's own text for it,
 // and as an I/O error "Erreur E/S <code>".
 QString fileErrorText(int error, FileErrorWording wording);
+
+} // namespace jourmois

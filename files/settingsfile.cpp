@@ -10,6 +10,8 @@
 #include <QFileInfo>
 #include <QStringDecoder>
 
+namespace jourmois {
+
 namespace {
 
 // Text-file lines as the settings file has always been read: a line ends at
@@ -120,3 +122,5 @@ void writeSettings(const QString &path, const WindowSettings &settings)
     if (result.stage == FileReplaceResult::NotWritten)
         throw ProgramError(fileErrorText(result.error, FileErrorWording::RunTimeIo));
 }
+
+} // namespace jourmois

@@ -11,6 +11,8 @@
 
 class QIODevice;
 
+namespace jourmois {
+
 inline constexpr char settingsFileName[] = "jourmois.ini";
 
 // Receives the values read, each applied at once, in file order.
@@ -53,3 +55,5 @@ void readSettings(QIODevice &device, SettingsTarget &target);
 // file that cannot be created is skipped silently; a failure after that
 // throws ProgramError with the I/O error's text and leaves the old file.
 void writeSettings(const QString &path, const WindowSettings &settings);
+
+} // namespace jourmois

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+namespace jourmois {
+
 // Range: the value, with its sign applied, must lie in the signed 32-bit
 // range, whether it was written in decimal or in hexadecimal. So "$7FFFFFFF"
 // and "-$80000000" are accepted, while "$80000000" and "$FFFFFFFF" are
@@ -94,3 +96,5 @@ int StrToInt(const QString &text)
     }
     return static_cast<int>(negative ? -magnitude : magnitude);
 }
+
+} // namespace jourmois

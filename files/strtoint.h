@@ -3,6 +3,8 @@
 
 #include <QString>
 
+namespace jourmois {
+
 // Accepts optional leading spaces, one optional sign, an optional hexadecimal
 // prefix ("$", "x", "X", "0x" or "0X"), then digits up to the end of the
 // text, within the signed 32-bit range. Anything else (trailing spaces and
@@ -10,3 +12,5 @@
 // "'<text>' n'est pas une valeur entière correcte"; a text over 200
 // characters is quoted by its start and end around a "…".
 int StrToInt(const QString &text);
+
+} // namespace jourmois

@@ -3,6 +3,6 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
-    fuzzSettingsInput(data, size);
+    jourmois::fuzzSettingsInput(data, size);
     return 0;
 }

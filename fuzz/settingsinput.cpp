@@ -10,6 +10,8 @@
 
 #include <cstdlib>
 
+namespace jourmois {
+
 namespace {
 
 // Checks the order of the calls: marks first, then top, left, width,
@@ -80,3 +82,5 @@ void fuzzSettingsInput(const std::uint8_t *data, std::size_t size)
     checkConversion(QString::fromUtf8(bytes));
     checkConversion(QString::fromLatin1(bytes));
 }
+
+} // namespace jourmois

@@ -5,5 +5,9 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace jourmois {
+
 // Aborts on any broken invariant; a conversion error is a normal outcome.
 void fuzzSettingsInput(const std::uint8_t *data, std::size_t size);
+
+} // namespace jourmois

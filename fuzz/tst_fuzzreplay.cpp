@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QTest>
 
+namespace jourmois {
+
 class TestFuzzReplay : public QObject
 {
     Q_OBJECT
@@ -35,5 +37,7 @@ void TestFuzzReplay::replay()
                       static_cast<std::size_t>(bytes.size()));
 }
 
-QTEST_GUILESS_MAIN(TestFuzzReplay)
+} // namespace jourmois
+
+QTEST_GUILESS_MAIN(jourmois::TestFuzzReplay)
 #include "tst_fuzzreplay.moc"

@@ -9,6 +9,8 @@
 
 #include <span>
 
+namespace jourmois {
+
 class Canvas
 {
 public:
@@ -57,3 +59,5 @@ public:
     // The closed polygon, filled with the brush and outlined with the pen.
     virtual void Polygon(std::span<const Point> points) = 0;
 };
+
+} // namespace jourmois

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+namespace jourmois {
+
 namespace {
 
 // Text centred in a cell, measured in the current font.
@@ -128,3 +130,5 @@ void dessine(Canvas &canvas, const PageState &state)
     const auto up = upArrow(size);
     canvas.Polygon(up);
 }
+
+} // namespace jourmois

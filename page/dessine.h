@@ -10,6 +10,8 @@
 
 #include <optional>
 
+namespace jourmois {
+
 class Canvas;
 
 // What the page is drawn from.
@@ -41,3 +43,5 @@ inline constexpr QRgb green = 0xFF008000;
 // Clears the visible part of the canvas and draws the banner, the twelve
 // months and the arrows.
 void dessine(Canvas &canvas, const PageState &state);
+
+} // namespace jourmois

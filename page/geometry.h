@@ -10,6 +10,8 @@
 
 #include <array>
 
+namespace jourmois {
+
 enum class Orientation {
     Horizontal, // the week runs along a row (the default)
     Vertical,   // the week runs down a column
@@ -179,3 +181,5 @@ constexpr bool inYearUpZone(CellSize size, int x)
 {
     return x > 15 * size.w + size.w / 2 + 12;
 }
+
+} // namespace jourmois

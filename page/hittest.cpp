@@ -1,5 +1,7 @@
 #include "page/hittest.h"
 
+namespace jourmois {
+
 PagePress pressAt(Point at, CellSize size, int year, SundayPosition sunday, Orientation orientation)
 {
     if (inBannerBand(size, at)) {
@@ -53,3 +55,5 @@ PagePress pressAt(Point at, CellSize size, int year, SundayPosition sunday, Orie
         return {};
     return {PagePress::Day, year, month, day};
 }
+
+} // namespace jourmois

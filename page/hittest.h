@@ -4,6 +4,8 @@
 #include "calendar/rules.h"
 #include "page/geometry.h"
 
+namespace jourmois {
+
 struct PagePress
 {
     enum Kind { Nothing, YearDown, YearUp, Day };
@@ -20,3 +22,5 @@ struct PagePress
 // rows, labels, cells outside the month, beyond the page, or any press below
 // the banner while a cell dimension is 0, when nothing can be picked).
 PagePress pressAt(Point at, CellSize size, int year, SundayPosition sunday, Orientation orientation);
+
+} // namespace jourmois

@@ -12,6 +12,8 @@
 #include <cstring>
 #include <unordered_map>
 
+namespace jourmois {
+
 namespace {
 
 constexpr QRgb defaultPen = 0xFF000000;
@@ -757,3 +759,5 @@ void ImageCanvas::FloodFill(int seedX, int seedY, QRgb border)
         mark(span.left, span.row, span.right + 1, span.row + 1);
     }
 }
+
+} // namespace jourmois

@@ -15,6 +15,8 @@
 
 class QPainter;
 
+namespace jourmois {
+
 class ImageCanvas : public Canvas
 {
 public:
@@ -135,3 +137,5 @@ private:
     Point m_current;
     mutable std::unique_ptr<Caches> m_caches; // fonts, texts, ellipses: what is made once and kept
 };
+
+} // namespace jourmois

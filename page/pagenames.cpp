@@ -3,6 +3,8 @@
 #include <QLocale>
 #include <QProcessEnvironment>
 
+namespace jourmois {
+
 namespace {
 
 // The run-time library's own lists, for a locale without names.
@@ -108,3 +110,5 @@ const QString &dayNumberText(int day)
     static const DayNumbers numbers;
     return numbers.texts[size_t(day - 1)];
 }
+
+} // namespace jourmois

@@ -8,6 +8,10 @@
 
 #include <array>
 
+class QProcessEnvironment;
+
+namespace jourmois {
+
 // The names of one locale, or the French stand-ins.
 struct LocaleNames
 {
@@ -16,8 +20,6 @@ struct LocaleNames
     std::array<QString, 7> fullWeekdays; // full, as in a date, index 0 = Sunday
     std::array<QString, 12> monthsInDate; // full, as in a date (genitive where the language has one)
 };
-
-class QProcessEnvironment;
 
 // The names the page uses in an environment. Names are a matter of dates and
 // times, so they follow the LC_TIME category as the C library resolves it:
@@ -46,3 +48,5 @@ QString yearText(int year);
 
 // The number of a day 1..31 in decimal.
 const QString &dayNumberText(int day);
+
+} // namespace jourmois

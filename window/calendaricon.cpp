@@ -6,6 +6,8 @@
 
 #include <algorithm>
 
+namespace jourmois {
+
 // Drawn on a 32 × 32 design grid, lines on half units so that they fall on
 // whole pixels at 32 × 32; larger sizes keep lines thinner than the plain
 // scale would make them.
@@ -56,3 +58,5 @@ QIcon calendarIcon()
         icon.addPixmap(QPixmap::fromImage(calendarIconImage(size)));
     return icon;
 }
+
+} // namespace jourmois

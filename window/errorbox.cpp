@@ -4,6 +4,8 @@
 #include <QFileInfo>
 #include <QMessageBox>
 
+namespace jourmois {
+
 QString applicationTitle(const QString &executablePath)
 {
     QString name = QFileInfo(executablePath).fileName();
@@ -32,3 +34,5 @@ void showErrorBox(const QString &message, QWidget *parent)
     QMessageBox box(QMessageBox::Critical, applicationTitle(), errorBoxText(message), QMessageBox::Ok, parent);
     box.exec();
 }
+
+} // namespace jourmois

@@ -11,6 +11,8 @@
 
 class QWidget;
 
+namespace jourmois {
+
 // The executable's file name without its folder, cut at the first ".", every
 // character after the first in lower case ("/usr/bin/JOURMOIS.bin" gives
 // "Jourmois"). Caption of the error box and of the credit box.
@@ -43,3 +45,5 @@ bool guarded(QWidget *parent, Handler &&handler)
     }
     return false;
 }
+
+} // namespace jourmois

@@ -8,6 +8,8 @@
 
 #include <cmath>
 
+namespace jourmois {
+
 ImageControl::ImageControl(QWidget *parent)
     : QWidget(parent)
 {
@@ -110,3 +112,5 @@ void ImageControl::mouseReleaseEvent(QMouseEvent *event)
     if (event->button() == Qt::RightButton && m_popupMenu && rect().contains(at))
         m_popupMenu->popup(event->globalPosition().toPoint());
 }
+
+} // namespace jourmois

@@ -7,6 +7,8 @@
 
 class QMenu;
 
+namespace jourmois {
+
 // Shows the drawing surface 1:1 from its top-left corner, clipped to its own
 // size, without erasing anything first; on a screen whose device pixel ratio
 // is not 1, the copy of the page drawn at the screen's resolution, pixel for
@@ -52,3 +54,5 @@ private:
     QPointer<QWindow> m_watched; // the window whose pointer positions are taken
     QPointF m_pointer;           // the last press's or release's there
 };
+
+} // namespace jourmois

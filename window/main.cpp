@@ -17,9 +17,9 @@ int main(int argc, char *argv[])
     // Ties the window to its installed desktop entry (taskbar icon and name).
     QGuiApplication::setDesktopFileName(QString::fromLatin1(jourmois::buildinfo::appId));
     QCoreApplication::setApplicationVersion(QString::fromLatin1(jourmois::buildinfo::version));
-    installFrenchTranslations();
+    jourmois::installFrenchTranslations();
 
-    TForm1 form;
+    jourmois::TForm1 form;
     form.show();
     return QApplication::exec();
 }

@@ -14,6 +14,8 @@
 #include <array>
 #include <vector>
 
+namespace jourmois {
+
 QString calendarName(int year)
 {
     return QStringLiteral("Calendrier %1").arg(year);
@@ -206,3 +208,5 @@ void installPageAccessibility()
 {
     QAccessible::installFactory(pageAccessibleFactory);
 }
+
+} // namespace jourmois

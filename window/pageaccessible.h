@@ -10,6 +10,8 @@
 
 #include <QString>
 
+namespace jourmois {
+
 // The page's accessible name: "Calendrier 2026" (the year in plain digits,
 // "Calendrier 42", as it is spoken).
 QString calendarName(int year);
@@ -23,3 +25,5 @@ QString pickedDayText(const PageView &view, DateValue today, const LocaleNames &
 // Lets Qt's accessibility use the page's interface for the image control of
 // a calendar window. Installing it again changes nothing.
 void installPageAccessibility();
+
+} // namespace jourmois

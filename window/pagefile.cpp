@@ -10,6 +10,8 @@
 #include <QImage>
 #include <QImageWriter>
 
+namespace jourmois {
+
 void savePageFile(const QImage &picture, const QString &fileName)
 {
     const QString writeError = QStringLiteral("Erreur d'écriture dans le flux");
@@ -32,3 +34,5 @@ void savePageFile(const QImage &picture, const QString &fileName)
     if (result.stage == FileReplaceResult::NotWritten)
         throw ProgramError(writeError);
 }
+
+} // namespace jourmois

@@ -4,6 +4,8 @@
 class QImage;
 class QString;
 
+namespace jourmois {
+
 // Writes `picture` as a Windows BMP file at `fileName`, taken from the
 // current folder when relative, replacing any earlier file in one step.
 // Throws ProgramError "Impossible de créer le fichier \"<full path>\".
@@ -11,3 +13,5 @@ class QString;
 // dans le flux" when it cannot be written; either way the earlier file, if
 // any, is left whole and no part of the new one is left.
 void savePageFile(const QImage &picture, const QString &fileName);
+
+} // namespace jourmois

@@ -2,6 +2,8 @@
 
 #include <QtCore/qnamespace.h>
 
+namespace jourmois {
+
 YearStep stepYear(int year, int direction)
 {
     const int next = year + direction;
@@ -70,3 +72,5 @@ std::optional<PageView> pageAfterKey(const PageView &view, DateValue today, Page
         return view;
     return PageView{year, target};
 }
+
+} // namespace jourmois

@@ -9,6 +9,8 @@
 
 #include <optional>
 
+namespace jourmois {
+
 // The years the arrows step within; the year entry reaches 1..9999.
 inline constexpr int arrowFirstYear = 1900;
 inline constexpr int arrowLastYear = 2199;
@@ -59,3 +61,5 @@ struct PageLayout
 // Any other key is none of the page's: std::nullopt. A page key that changes
 // nothing gives the view unchanged.
 std::optional<PageView> pageAfterKey(const PageView &view, DateValue today, PageLayout layout, int key);
+
+} // namespace jourmois

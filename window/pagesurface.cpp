@@ -8,6 +8,8 @@
 
 #include <sys/mman.h>
 
+namespace jourmois {
+
 namespace {
 
 constexpr size_t largePage = size_t(2) * 1024 * 1024;
@@ -73,3 +75,5 @@ QImage PageSurface::whole() const
     }
     return surface;
 }
+
+} // namespace jourmois

@@ -7,6 +7,8 @@
 #include <QImage>
 #include <QSize>
 
+namespace jourmois {
+
 class PageSurface
 {
 public:
@@ -44,3 +46,5 @@ QImage largePageImage(QSize size);
 
 // The same, all white.
 QImage whiteImage(QSize size);
+
+} // namespace jourmois

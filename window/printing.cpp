@@ -5,6 +5,8 @@
 #include <QImage>
 #include <QPainter>
 
+namespace jourmois {
+
 void printPicture(QPaintDevice &device, const QImage &picture, QSize area, const QPaintDevice &screen)
 {
     QPainter painter;
@@ -20,3 +22,5 @@ void printPicture(QPaintDevice &device, const QImage &picture, QSize area, const
     if (!painter.end())
         throw ProgramError(QStringLiteral("Erreur d'impression"));
 }
+
+} // namespace jourmois

@@ -6,6 +6,8 @@ class QImage;
 class QPaintDevice;
 class QSize;
 
+namespace jourmois {
+
 // Paints the top-left `area` of `picture`, shown 1:1 on `screen`, at the
 // top-left of the device's printable area: each screen pixel scaled by the
 // device's resolution over the screen's, in each direction, pixel for pixel
@@ -13,3 +15,5 @@ class QSize;
 // incorrecte" when painting cannot start on the device, "Erreur
 // d'impression" when it does not end well.
 void printPicture(QPaintDevice &device, const QImage &picture, QSize area, const QPaintDevice &screen);
+
+} // namespace jourmois

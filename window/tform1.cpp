@@ -34,6 +34,8 @@
 #include <cmath>
 #include <utility>
 
+namespace jourmois {
+
 TForm1 *Form1 = nullptr;
 
 namespace {
@@ -332,7 +334,7 @@ void TForm1::drawPage(const PageState &state)
 {
     m_wholeSurface = QImage();
     coverPage(QSize(state.visibleWidth, state.visibleHeight));
-    ::dessine(*m_canvas, state);
+    jourmois::dessine(*m_canvas, state);
 }
 
 // Where the screen shows its own copy of the page, the surface (saved and
@@ -544,7 +546,7 @@ bool TForm1::drawScreenCopy(const PageState &state)
         Image1->setScreenSurface(&m_screenSurface, scale);
     }
     m_screenCanvas->clearMarks();
-    ::dessine(*m_screenCanvas, state);
+    jourmois::dessine(*m_screenCanvas, state);
     return true;
 }
 
@@ -788,3 +790,5 @@ void TForm1::Quitter1Click()
 {
     guarded(this, [this] { close(); });
 }
+
+} // namespace jourmois

@@ -19,8 +19,6 @@
 #include <optional>
 #include <vector>
 
-class Canvas;
-class ImageControl;
 class QAccessibleEvent;
 class QAction;
 class QFileDialog;
@@ -28,6 +26,11 @@ class QFontDialog;
 class QMenu;
 class QPrintDialog;
 class QPrinter;
+
+namespace jourmois {
+
+class Canvas;
+class ImageControl;
 class WindowTimer;
 
 // The calendar window: the one window of the program, showing the page of a
@@ -229,3 +232,5 @@ private:
 
 // The one window, set before FormCreate runs.
 extern TForm1 *Form1;
+
+} // namespace jourmois

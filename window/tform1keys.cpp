@@ -14,6 +14,8 @@
 
 #include <utility>
 
+namespace jourmois {
+
 // ---- Keyboard -----------------------------------------------------------
 
 void TForm1::setUpKeyboard()
@@ -113,3 +115,5 @@ void TForm1::announcePage()
         accessibilityNotifier(&value);
     }
 }
+
+} // namespace jourmois

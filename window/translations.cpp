@@ -4,6 +4,8 @@
 #include <QLibraryInfo>
 #include <QTranslator>
 
+namespace jourmois {
+
 bool installFrenchTranslations()
 {
     // Owned by the application, so it lives as long as the program.
@@ -14,3 +16,5 @@ bool installFrenchTranslations()
     }
     return QCoreApplication::installTranslator(french);
 }
+
+} // namespace jourmois

@@ -2,7 +2,11 @@
 // the rest of the program.
 #pragma once
 
+namespace jourmois {
+
 // Loads Qt's French translation from Qt's translations folder and installs it
 // in the running application; true when it was found. Where the translation
 // is not installed the dialogs keep Qt's English texts, without an error.
 bool installFrenchTranslations();
+
+} // namespace jourmois

@@ -4,6 +4,8 @@
 #include <climits>
 #include <cstdlib>
 
+namespace jourmois {
+
 namespace {
 
 int toInt(long long value)
@@ -120,3 +122,5 @@ bool WindowBounds::askForSnap(ClientSize reported, ClientSize snapped, int toler
     }
     return true;
 }
+
+} // namespace jourmois

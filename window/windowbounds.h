@@ -12,6 +12,8 @@
 
 #include <optional>
 
+namespace jourmois {
+
 // The frame around the client area, in pixels on each side.
 struct FrameMargins
 {
@@ -118,3 +120,5 @@ private:
     ClientSize m_snapTo;
     int m_refusals = 0; // answers going back to m_snapFrom, in a row
 };
+
+} // namespace jourmois

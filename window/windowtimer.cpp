@@ -1,5 +1,7 @@
 #include "window/windowtimer.h"
 
+namespace jourmois {
+
 WindowTimer::WindowTimer(QObject *parent)
     : QObject(parent)
 {
@@ -19,3 +21,5 @@ void WindowTimer::setInterval(int milliseconds)
     else
         m_timer.start(milliseconds);
 }
+
+} // namespace jourmois

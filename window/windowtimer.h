@@ -3,6 +3,8 @@
 #include <QObject>
 #include <QTimer>
 
+namespace jourmois {
+
 // The window's one timer. Its period rule is the one the year repeat and the
 // delayed redraw share a count by: setting the period it already has changes
 // nothing (a running count goes on), 0 stops it, a new value restarts the
@@ -35,3 +37,5 @@ private:
     QTimer m_timer;
     int m_interval = 0;
 };
+
+} // namespace jourmois

@@ -7,6 +7,8 @@
 #include <QDateTime>
 #include <QTest>
 
+namespace jourmois {
+
 namespace {
 
 // Weekday 0 = Sunday .. 6 = Saturday by Sakamoto's method (proleptic Gregorian).
@@ -387,5 +389,7 @@ void TestCalendar::clock()
     QVERIFY(now - day >= 0.0 && now - day < 1.0);
 }
 
-QTEST_APPLESS_MAIN(TestCalendar)
+} // namespace jourmois
+
+QTEST_APPLESS_MAIN(jourmois::TestCalendar)
 #include "tst_calendar.moc"

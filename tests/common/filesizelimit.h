@@ -6,6 +6,8 @@
 
 #include <sys/resource.h>
 
+namespace jourmois {
+
 // The limit holds from impose() to lift() or the end.
 class FileSizeLimit
 {
@@ -31,3 +33,5 @@ public:
 private:
     rlimit m_saved{};
 };
+
+} // namespace jourmois

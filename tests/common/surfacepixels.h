@@ -12,6 +12,8 @@
 
 #include <array>
 
+namespace jourmois {
+
 // A fresh surface as the window makes it: 1600 × 1200, 32 bits, white.
 inline QImage whiteSurface()
 {
@@ -87,3 +89,5 @@ inline QPoint dayCorner(CellSize size, SundayPosition sunday, Orientation orient
     const Point corner = cellOrigin(size, origin, dayCell(position % 7, position / 7, orientation));
     return {corner.x, corner.y};
 }
+
+} // namespace jourmois

@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <QTest>
 
+namespace jourmois {
+
 // What the file holds; "<unreadable>" when it cannot be opened, so that a
 // missing file never passes for an empty one.
 inline QByteArray contents(const QString &path)
@@ -29,3 +31,5 @@ inline QStringList entries(const QString &folder)
 {
     return QDir(folder).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden | QDir::System, QDir::Name);
 }
+
+} // namespace jourmois

@@ -57,6 +57,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+namespace jourmois {
+
 #ifndef JOURMOIS_PROGRAM
 #error "JOURMOIS_PROGRAM must name the built program"
 #endif
@@ -1004,7 +1006,7 @@ void TestEndToEnd::restartsComeBackUnchanged()
 
 // The X server (and window manager) come first: the test's own drawing and
 // screenshots use the same display as the program.
-int main(int argc, char *argv[])
+int runTests(int argc, char *argv[])
 {
     // Our options out, QTest's left.
     std::vector<char *> arguments;
@@ -1044,6 +1046,13 @@ int main(int argc, char *argv[])
     }
     server.stop();
     return result;
+}
+
+} // namespace jourmois
+
+int main(int argc, char *argv[])
+{
+    return jourmois::runTests(argc, argv);
 }
 
 #include "tst_e2e.moc"

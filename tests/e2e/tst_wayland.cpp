@@ -28,6 +28,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+namespace jourmois {
+
 namespace {
 
 constexpr int timeout = 10000;
@@ -241,7 +243,7 @@ void TestWayland::settingsComeBackExactly()
 }
 
 // The compositor comes first; the application then connects to it.
-int main(int argc, char *argv[])
+int runTests(int argc, char *argv[])
 {
     QTemporaryDir runtime;
     if (!runtime.isValid() || !QFile::setPermissions(runtime.path(), QFile::ReadOwner | QFile::WriteOwner
@@ -267,6 +269,13 @@ int main(int argc, char *argv[])
     }
     compositor.stop();
     return result;
+}
+
+} // namespace jourmois
+
+int main(int argc, char *argv[])
+{
+    return jourmois::runTests(argc, argv);
 }
 
 #include "tst_wayland.moc"

@@ -18,6 +18,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+namespace jourmois {
+
 namespace {
 
 // What happened to the names of a folder, one line per event: "create x",
@@ -273,5 +275,7 @@ void TestAtomicFile::folderRefusingTheReplacement()
     QCOMPARE(entries(folder), QStringList{"jourmois.ini"});
 }
 
-QTEST_GUILESS_MAIN(TestAtomicFile)
+} // namespace jourmois
+
+QTEST_GUILESS_MAIN(jourmois::TestAtomicFile)
 #include "tst_atomicfile.moc"

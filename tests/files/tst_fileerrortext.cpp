@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <cstring>
 
+namespace jourmois {
+
 class TestFileErrorText : public QObject
 {
     Q_OBJECT
@@ -53,5 +55,7 @@ void TestFileErrorText::texts()
     QCOMPARE(fileErrorText(error, FileErrorWording::RunTimeIo), runTimeIo);
 }
 
-QTEST_GUILESS_MAIN(TestFileErrorText)
+} // namespace jourmois
+
+QTEST_GUILESS_MAIN(jourmois::TestFileErrorText)
 #include "tst_fileerrortext.moc"

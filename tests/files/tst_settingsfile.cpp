@@ -14,6 +14,8 @@
 #include <climits>
 #include <sys/stat.h>
 
+namespace jourmois {
+
 namespace {
 
 // Logs every call in the order it comes.
@@ -57,8 +59,12 @@ const QStringList valuesOnly = {"top 100", "left 200", "width 900", "height 700"
 
 } // namespace
 
-Q_DECLARE_METATYPE(Fixture)
-Q_DECLARE_METATYPE(WindowSettings)
+} // namespace jourmois
+
+Q_DECLARE_METATYPE(jourmois::Fixture)
+Q_DECLARE_METATYPE(jourmois::WindowSettings)
+
+namespace jourmois {
 
 class TestSettingsFile : public QObject
 {
@@ -323,5 +329,7 @@ void TestSettingsFile::writeFailureKeepsOldFile()
     QCOMPARE(entries(dir.path()), QStringList{settingsFileName});
 }
 
-QTEST_GUILESS_MAIN(TestSettingsFile)
+} // namespace jourmois
+
+QTEST_GUILESS_MAIN(jourmois::TestSettingsFile)
 #include "tst_settingsfile.moc"

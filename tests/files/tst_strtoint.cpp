@@ -5,6 +5,8 @@
 
 #include <optional>
 
+namespace jourmois {
+
 class TestStrToInt : public QObject
 {
     Q_OBJECT
@@ -18,7 +20,11 @@ private slots:
 };
 
 using Result = std::optional<int>;
-Q_DECLARE_METATYPE(Result)
+} // namespace jourmois
+
+Q_DECLARE_METATYPE(jourmois::Result)
+
+namespace jourmois {
 
 void TestStrToInt::conversion_data()
 {
@@ -153,5 +159,7 @@ void TestStrToInt::decimalSweep()
     }
 }
 
-QTEST_GUILESS_MAIN(TestStrToInt)
+} // namespace jourmois
+
+QTEST_GUILESS_MAIN(jourmois::TestStrToInt)
 #include "tst_strtoint.moc"

@@ -4,8 +4,10 @@
 
 #include <QTest>
 
-Q_DECLARE_METATYPE(Orientation)
-Q_DECLARE_METATYPE(Point)
+Q_DECLARE_METATYPE(jourmois::Orientation)
+Q_DECLARE_METATYPE(jourmois::Point)
+
+namespace jourmois {
 
 char *toString(const Point &p)
 {
@@ -170,5 +172,7 @@ void TestGeometry::arrows()
     QCOMPARE(upArrow({55, 45}), (std::array<Point, 3>{{{877, 6}, {870, 47}, {883, 47}}}));
 }
 
-QTEST_APPLESS_MAIN(TestGeometry)
+} // namespace jourmois
+
+QTEST_APPLESS_MAIN(jourmois::TestGeometry)
 #include "tst_geometry.moc"

@@ -8,9 +8,11 @@
 
 #include <vector>
 
-Q_DECLARE_METATYPE(SundayPosition)
-Q_DECLARE_METATYPE(Orientation)
-Q_DECLARE_METATYPE(PagePress)
+Q_DECLARE_METATYPE(jourmois::SundayPosition)
+Q_DECLARE_METATYPE(jourmois::Orientation)
+Q_DECLARE_METATYPE(jourmois::PagePress)
+
+namespace jourmois {
 
 static QByteArray describe(const PagePress &p)
 {
@@ -189,5 +191,7 @@ void TestHitTest::emptyCells()
     QCOMPARE(pressAt({13, 10}, noWidth, 2024, End, Across), PagePress{PagePress::YearUp});
 }
 
-QTEST_APPLESS_MAIN(TestHitTest)
+} // namespace jourmois
+
+QTEST_APPLESS_MAIN(jourmois::TestHitTest)
 #include "tst_hittest.moc"

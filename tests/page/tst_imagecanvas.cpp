@@ -13,13 +13,19 @@
 #include <cmath>
 #include <functional>
 
+namespace jourmois {
+
 namespace {
 
 using Drawing = std::function<void(ImageCanvas &)>;
 
 } // namespace
 
-Q_DECLARE_METATYPE(Drawing)
+} // namespace jourmois
+
+Q_DECLARE_METATYPE(jourmois::Drawing)
+
+namespace jourmois {
 
 class TestImageCanvas : public QObject
 {
@@ -430,5 +436,7 @@ void TestImageCanvas::ellipsesAsQtDrawsThem()
             }
 }
 
-QTEST_MAIN(TestImageCanvas)
+} // namespace jourmois
+
+QTEST_MAIN(jourmois::TestImageCanvas)
 #include "tst_imagecanvas.moc"

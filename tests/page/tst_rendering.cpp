@@ -13,9 +13,11 @@
 #include <QProcessEnvironment>
 #include <QTest>
 
-Q_DECLARE_METATYPE(Orientation)
-Q_DECLARE_METATYPE(SundayPosition)
-Q_DECLARE_METATYPE(Point)
+Q_DECLARE_METATYPE(jourmois::Orientation)
+Q_DECLARE_METATYPE(jourmois::SundayPosition)
+Q_DECLARE_METATYPE(jourmois::Point)
+
+namespace jourmois {
 
 namespace {
 
@@ -399,7 +401,7 @@ void TestRendering::arrows()
     QFETCH(QPoint, at);
     QFETCH(QRgb, colour);
     const QImage page = draw(pageState(2024, SundayPosition::End, Orientation::Horizontal, w, h));
-    QCOMPARE(::at(page, at.x(), at.y()), colour);
+    QCOMPARE(jourmois::at(page, at.x(), at.y()), colour);
 }
 
 void TestRendering::frenchNamesForTheCLocale()
@@ -495,5 +497,7 @@ void TestRendering::namesFollowTheTimeCategory()
     QCOMPARE(names.monthsInDate[7], augustInDate);
 }
 
-QTEST_MAIN(TestRendering)
+} // namespace jourmois
+
+QTEST_MAIN(jourmois::TestRendering)
 #include "tst_rendering.moc"

@@ -18,6 +18,8 @@
 
 #include <functional>
 
+namespace jourmois {
+
 // Triggers an item as a click on it does. Its command is queued, so it runs
 // here, once control is back in the event loop, dialogs and all.
 inline void runCommand(QAction *action)
@@ -126,3 +128,5 @@ inline void answerMessageBox(ShownBox &shown, std::function<void()> first = {})
         box->button(QMessageBox::Ok) ? box->button(QMessageBox::Ok)->click() : box->accept();
     });
 }
+
+} // namespace jourmois

@@ -19,6 +19,8 @@
 #include <functional>
 #include <memory>
 
+namespace jourmois {
+
 inline const DateValue fixtureNow = EncodeDate(2024, 3, 15) + 0.4375;
 
 // Places on the default page (w 27, h 25) of 2024: the centres of the year
@@ -93,3 +95,5 @@ private:
     QString m_previous;
     QTemporaryDir m_dir;
 };
+
+} // namespace jourmois

@@ -17,6 +17,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+namespace jourmois {
+
 namespace {
 
 std::optional<DateValue> dateValue(QDate date)
@@ -281,5 +283,7 @@ void TestAccessible::arrowsPressOnce()
     QCOMPARE(form.Timer1->Interval(), 500);
 }
 
-QTEST_MAIN(TestAccessible)
+} // namespace jourmois
+
+QTEST_MAIN(jourmois::TestAccessible)
 #include "tst_accessible.moc"

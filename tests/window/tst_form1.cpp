@@ -12,6 +12,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+namespace jourmois {
+
 class TestForm1 : public QObject
 {
     Q_OBJECT
@@ -325,5 +327,7 @@ void TestForm1::closingTheWindowEndsTheProgram()
     QVERIFY(QFile::exists(fixture.path(QStringLiteral("jourmois.ini"))));
 }
 
-QTEST_MAIN(TestForm1)
+} // namespace jourmois
+
+QTEST_MAIN(jourmois::TestForm1)
 #include "tst_form1.moc"

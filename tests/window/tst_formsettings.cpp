@@ -11,6 +11,8 @@
 #include <QScopeGuard>
 #include <QTest>
 
+namespace jourmois {
+
 class TestFormSettings : public QObject
 {
     Q_OBJECT
@@ -206,5 +208,7 @@ void TestFormSettings::failedWriteKeepsWindowOpenAndOldFile()
     QCOMPARE(contents(fixture.path(QStringLiteral("jourmois.ini"))), QByteArray("10\r\n32\r\n53\r\n780\r\n649\r\n"));
 }
 
-QTEST_MAIN(TestFormSettings)
+} // namespace jourmois
+
+QTEST_MAIN(jourmois::TestFormSettings)
 #include "tst_formsettings.moc"

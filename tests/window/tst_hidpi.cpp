@@ -9,6 +9,8 @@
 
 #include <QTest>
 
+namespace jourmois {
+
 namespace {
 
 // The page surface as drawing these states one after the other, from white,
@@ -105,11 +107,13 @@ void TestHiDpi::surfaceGetsEveryDrawingThatShows()
     QCOMPARE(form.surface(), surfaceAfter(drawn));
 }
 
+} // namespace jourmois
+
 int main(int argc, char *argv[])
 {
     qputenv("QT_SCALE_FACTOR", "2");
     QApplication application(argc, argv);
-    TestHiDpi test;
+    jourmois::TestHiDpi test;
     return QTest::qExec(&test, argc, argv);
 }
 

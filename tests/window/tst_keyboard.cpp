@@ -21,6 +21,8 @@
 
 Q_DECLARE_METATYPE(Qt::Key)
 
+namespace jourmois {
+
 namespace {
 
 // A whole date value from a QDate; a null QDate is no date.
@@ -482,5 +484,7 @@ void TestKeyboard::quitShortcut()
     QVERIFY(settings.readAll().startsWith("10\r\n"));
 }
 
-QTEST_MAIN(TestKeyboard)
+} // namespace jourmois
+
+QTEST_MAIN(jourmois::TestKeyboard)
 #include "tst_keyboard.moc"

@@ -33,6 +33,8 @@
 
 Q_DECLARE_METATYPE(Qt::MouseButton)
 
+namespace jourmois {
+
 namespace {
 
 // The banner of the default page (w 27, h 25), frame included.
@@ -779,5 +781,7 @@ void TestMenu::standardDialogsSpeakFrench()
     QCOMPARE(m_unanswered->closed, QStringList());
 }
 
-QTEST_MAIN(TestMenu)
+} // namespace jourmois
+
+QTEST_MAIN(jourmois::TestMenu)
 #include "tst_menu.moc"

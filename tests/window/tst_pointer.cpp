@@ -13,6 +13,8 @@
 
 Q_DECLARE_METATYPE(Qt::MouseButton)
 
+namespace jourmois {
+
 class TestPointer : public QObject
 {
     Q_OBJECT
@@ -257,5 +259,7 @@ void TestPointer::menuKeyOpensNothing()
     QVERIFY(QApplication::activePopupWidget() == nullptr);
 }
 
-QTEST_MAIN(TestPointer)
+} // namespace jourmois
+
+QTEST_MAIN(jourmois::TestPointer)
 #include "tst_pointer.moc"

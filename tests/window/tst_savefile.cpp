@@ -16,6 +16,8 @@
 #include <QTest>
 #include <QtEndian>
 
+namespace jourmois {
+
 namespace {
 
 // What the save dialog showed when it opened.
@@ -325,5 +327,7 @@ void TestSaveFile::failedWriteKeepsTheEarlierFile()
     QCOMPARE(m_unanswered->closed, QStringList());
 }
 
-QTEST_MAIN(TestSaveFile)
+} // namespace jourmois
+
+QTEST_MAIN(jourmois::TestSaveFile)
 #include "tst_savefile.moc"

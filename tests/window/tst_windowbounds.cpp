@@ -9,9 +9,11 @@
 #include <climits>
 #include <optional>
 
-Q_DECLARE_METATYPE(FrameMargins)
-Q_DECLARE_METATYPE(ClientSize)
-Q_DECLARE_METATYPE(std::optional<ClientSize>)
+Q_DECLARE_METATYPE(jourmois::FrameMargins)
+Q_DECLARE_METATYPE(jourmois::ClientSize)
+Q_DECLARE_METATYPE(std::optional<jourmois::ClientSize>)
+
+namespace jourmois {
 
 namespace {
 
@@ -203,5 +205,7 @@ void TestWindowBounds::snapping()
     QCOMPARE(asked, asks);
 }
 
-QTEST_APPLESS_MAIN(TestWindowBounds)
+} // namespace jourmois
+
+QTEST_APPLESS_MAIN(jourmois::TestWindowBounds)
 #include "tst_windowbounds.moc"
