@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Set-up, build and run of Jourmois on Debian.
 #   ./jourmois.sh run    install what is missing, build, start the calendar
 #   ./jourmois.sh test   install what is missing, build, run the whole suite

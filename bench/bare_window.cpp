@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The floor of the start-up comparison: a window of the calendar's client
 // size, place and flags, started the way the calendar starts (QApplication,
 // show, exec), with nothing else in it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Time of a full redraw of the year page against a bare clear of the same
 // area, both on the real surface through the same canvas: the 1600 × 1200
 // page surface, and the copy drawn for a screen scaled by 2 (3200 × 2400).

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Start-up of jourmois against a bare Qt window, side by side on a private Xvfb.
 
   bench/startup.py [--build DIR] [--rounds N] [--wm openbox] [--scale F] [--settle MS]

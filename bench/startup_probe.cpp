@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up of one program as the X server sees it, measured from outside.
 //
 //   startup_probe [--settle MS] [--timeout MS] [--] PROGRAM [ARGUMENT...]

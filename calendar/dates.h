@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Date values: a count of days from day 0 = 30 December 1899, the whole
 // part being the day and the fraction the time of day. Values built from a
 // year, month and day are whole, so two dates are the same day exactly when

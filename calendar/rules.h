@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The calendar's own rules: leap years, month lengths, where the 1st of a
 // month falls in a week of seven slots, and the French public holidays.
 #pragma once

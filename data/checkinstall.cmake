@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the build into a fresh prefix and checks that every file lands
 # where the desktop finds it: the program in bin, the desktop entry, the
 # metainfo and the icon at each size in the hicolor theme.

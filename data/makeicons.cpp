@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes the program's icon as PNG files for the hicolor icon theme:
 //   makeicons <directory> <size>...
 // gives <directory>/<size>x<size>/apps/jourmois.png for every size.

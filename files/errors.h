@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Failures that reach the standard error box: raised by our platform layer,
 // caught at the entry of the event handler that caused them.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The French texts of the system's file error codes (errno), in the two
 // wordings the program reports a file failure in.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings file "jourmois.ini": five text lines, the week settings and
 // the window's outer bounds, read at start-up and written at close.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Text to integer, as the settings file and the year entry take it.
 #pragma once
 

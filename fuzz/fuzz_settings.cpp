@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer entry: the settings reader and StrToInt on arbitrary bytes.
 #include "fuzz/settingsinput.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Replays every committed fuzz input through the fuzz entry, with the
 // ordinary compiler, so a past finding stays fixed.
 #include "fuzz/settingsinput.h"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian package with CPack and checks it without installing it:
 # the control fields and the dependencies computed from the program, the exact
 # list of files, the extracted program showing its window on a private Xvfb

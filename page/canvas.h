@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The drawing operations the year page is made of, with the pixel rules it
 // relies on. Coordinates are surface pixels, origin top-left, y downward.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Layout of the year page, as pure functions of the cell size w × h (a
 // CellSize).
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The canvas of the drawing surface: a 32-bit QImage drawn with the pixel
 // rules of the page (right and bottom edges outside, lines without their end
 // point, aliased shapes so that a flood fill stops at exact colours).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The texts of the page that come from the user's locale: weekday and month
 // names, and the year. Where the locale supplies no names (the C/POSIX
 // locale), French names stand in. The full names are the ones a date is

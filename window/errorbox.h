@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The standard error box: what the user sees when an event handler fails.
 // The handler is abandoned at the point of failure and the program goes on
 // with the next event.

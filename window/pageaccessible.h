@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The page for screen readers: what they read of it, and the accessible
 // interface of the window's image control. The control is named by the
 // year shown and described by the picked day; the two year arrows are its

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Saving the page's picture: a BMP file, written atomically.
 #pragma once
 

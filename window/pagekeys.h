@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the page's keys do: the year step the arrows share, and the moves of
 // the picked day. Pure rules on the shown year and the pick; the window
 // applies their results and redraws.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The 1600 × 1200 drawing surface of the page, all white when made, kept in
 // memory only as far as the page is drawn or shown: from its top-left
 // corner, the visible part and some room around it. A window that never

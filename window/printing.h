@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Printing the page: the window's client area on one page, at the same
 // physical size as on screen.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's keyboard and what it tells screen readers: the keys' handler,
 // the commands' shortcuts, and the events that follow each drawing.
 #include "window/tform1.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Qt's own texts (buttons and titles of the standard dialogs) in French, like
 // the rest of the program.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's outer bounds as the settings file keeps them, and the frame
 // that turns them into the client area the page is drawn in; decided here,
 // free of any window system, so that every reading of the real one can be

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Calendar rules and date values: known dates as tables, and sweeps over every
 // year 1..9999 against computations written independently here.
 #include "calendar/dates.h"

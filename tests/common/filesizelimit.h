@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Making writes fail honestly: running as root, permissions stop nothing,
 // but a file size limit makes a write past it fail with EFBIG once the file
 // has been created. The signal that comes with it (SIGXFSZ) is left as the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading pixels of a drawing surface in tests, and where on the page the
 // arrows and the days are.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The installed program as a person uses it, on the desktops people run: a
 // real X server (Xvfb) with or without a window manager (openbox), at a
 // screen scale of 1 or more, the built jourmois started in a fresh start-up

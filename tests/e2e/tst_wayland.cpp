@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window on Wayland: a real compositor (weston's headless backend,
 // started by the test) and the calendar window made in this process, on
 // Qt's Wayland platform. A Wayland client may set no global position, must

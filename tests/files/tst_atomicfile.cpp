@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Replacing a file atomically: what a folder holds while a file is written,
 // names of every length, links (dangling ones too), and folders that refuse
 // a replacement while the file itself may be written.

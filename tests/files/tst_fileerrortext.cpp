@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The French texts of file error codes: one table, two wordings. A saved
 // picture that cannot be created quotes the system's reason; a settings file
 // that cannot be written shows the run-time library's I/O error text.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Page geometry: cell size and snapping, the outlines, cells and text
 // positions for the default 27 × 25 cells, and the layout for every size.
 #include "page/geometry.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a left press on the page picks: known presses as a table, then every
 // pixel of the month area against a map painted forward from the geometry.
 #include "surfacepixels.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The QImage canvas: which pixels each drawing operation lights, the flood
 // fill's border and connectivity rules, text boxes and font heights, and
 // clipping at the surface's edges.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The year page on the real surface: colours of the day numbers, holiday
 // discs, weekday labels in both Sunday positions and orientations, month
 // names and year, what stays outside the visible part, tiny cells, and the

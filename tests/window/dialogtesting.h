@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Driving the program's dialogs from a test: running menu commands,
 // answering the next dialog of a kind, and a guard against dialogs nobody
 // answers.

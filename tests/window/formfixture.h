@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A calendar window started in a fresh temporary start-up directory, with
 // the clock fixed at 15 March 2024, 10:30, unless a test sets another.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The page for screen readers: the picked day in words, and the image
 // control's interface read through QAccessible, with the events the window
 // sends as the year and the pick change.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The calendar window: start-up, snapping to whole cells, the shared timer,
 // the year step, the application title and the error box.
 #include "dialogtesting.h"

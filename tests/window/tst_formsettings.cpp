@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings file as the window uses it: read at start-up from the
 // start-up directory, written when the window closes.
 #include "dialogtesting.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window on a screen scaled by 2: what it shows is the page drawn at the
 // screen's resolution, while the page surface, saved and printed, is drawn
 // at scale 1 only when asked for, with every drawing that left a mark on it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The keyboard: the rule that turns a key into the next shown year and pick,
 // then the window driven by real key events, and the commands' shortcuts
 // through the real dialogs.

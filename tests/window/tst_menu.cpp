@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The context menu and its commands, driven through the real Qt dialogs:
 // the items and their marks, the year entry, the font, today, printing, the
 // credit and quitting. Saving the picture is in tst_savefile.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Presses and releases on the page: picking a day, stepping the year, the
 // held-arrow repeat.
 #include "formfixture.h"

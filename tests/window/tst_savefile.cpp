@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "Enregistrer": the save dialog, the name given to the file, the BMP written
 // from the whole surface, and what a failure leaves behind.
 #include "dialogtesting.h"

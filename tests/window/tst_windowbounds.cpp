@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's bounds without a window system: which frame readings are
 // believed, outer sizes set before the frame is known, positions on a
 // window system that keeps them to itself, 32-bit extremes, and when the
