@@ -8,6 +8,7 @@
 //
 // Nothing is skipped: without weston or Qt's Wayland platform the test
 // fails.
+#include "testfiles.h"
 #include "window/tform1.h"
 
 #include <QApplication>
@@ -105,12 +106,6 @@ public:
 private:
     pid_t m_pid = -1;
 };
-
-QByteArray contents(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
-}
 
 // The frame Qt draws around the client area on Wayland.
 QSize frameSize(const TForm1 &form)

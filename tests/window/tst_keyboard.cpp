@@ -3,6 +3,7 @@
 // then the window driven by real key events, and the commands' shortcuts
 // through the real dialogs.
 #include "dialogtesting.h"
+#include "surfacepixels.h"
 
 #include "page/dessine.h"
 #include "window/imagecontrol.h"
@@ -77,12 +78,9 @@ bool activate(FormFixture &fixture, Marks marks = {})
 // The cell of a day of the shown year, as the window draws it now.
 QRect dayBox(const TForm1 &form, QDate date)
 {
-    const int w = form.largeur, h = form.hauteur;
-    const Point origin = blockOrigin({w, h}, (date.month() - 1) / 4, (date.month() - 1) % 4);
-    const int position = decalage(date.year(), date.month(), form.sundayPosition()) + date.day() - 1;
-    const Point cell = dayCell(position % 7, position / 7, form.orientation());
-    const Point corner = cellOrigin({w, h}, origin, cell);
-    return QRect(corner.x, corner.y, w, h);
+    const CellSize size{form.largeur, form.hauteur};
+    const QPoint corner = dayCorner(size, form.sundayPosition(), form.orientation(), date.year(), date.month(), date.day());
+    return QRect(corner, QSize(size.w, size.h));
 }
 
 } // namespace
