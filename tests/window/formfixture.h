@@ -10,6 +10,7 @@
 #include "window/windowtimer.h"
 
 #include <QApplication>
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QPoint>
@@ -19,6 +20,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace jourmois {
 
@@ -34,6 +36,14 @@ inline constexpr QPoint thirdOfJanuary(63, 88);
 inline int shownYear(const TForm1 &form)
 {
     return DecodeDate(form.datecourante).year;
+}
+
+// A whole date value from a QDate; a null QDate is no date.
+inline std::optional<DateValue> dateValue(QDate date)
+{
+    if (date.isNull())
+        return std::nullopt;
+    return EncodeDate(date.year(), date.month(), date.day());
 }
 
 // Shows the page of `year`, from its 1 January.

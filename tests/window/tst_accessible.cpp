@@ -22,13 +22,6 @@ namespace jourmois {
 
 namespace {
 
-std::optional<DateValue> dateValue(QDate date)
-{
-    if (date.isNull())
-        return std::nullopt;
-    return EncodeDate(date.year(), date.month(), date.day());
-}
-
 LocaleNames namesFor(const QString &locale)
 {
     QProcessEnvironment environment;

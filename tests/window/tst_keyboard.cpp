@@ -27,14 +27,6 @@ namespace jourmois {
 
 namespace {
 
-// A whole date value from a QDate; a null QDate is no date.
-std::optional<DateValue> dateValue(QDate date)
-{
-    if (date.isNull())
-        return std::nullopt;
-    return EncodeDate(date.year(), date.month(), date.day());
-}
-
 QDate qdate(std::optional<DateValue> value)
 {
     if (!value)
