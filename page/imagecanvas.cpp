@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <cwchar>
 #include <unordered_map>
 
 namespace jourmois {
@@ -63,6 +64,23 @@ struct FontKeyHash
     }
 };
 
+// n pixels of one colour from p. A long run goes to the C library's wide-
+// character fill, which uses the widest stores the processor has at any
+// optimisation level (a plain loop is left scalar by -O2, and the page's
+// clearing then takes several times as long); a short one is written in
+// place.
+void fillPixels(QRgb *p, qsizetype n, QRgb color)
+{
+    static_assert(sizeof(wchar_t) == sizeof(QRgb));
+    constexpr qsizetype shortRun = 16;
+    if (n >= shortRun) {
+        std::wmemset(reinterpret_cast<wchar_t *>(p), static_cast<wchar_t>(color), size_t(n));
+        return;
+    }
+    for (qsizetype k = 0; k < n; ++k)
+        p[k] = color;
+}
+
 // Direct access to the pixels of a 32-bit surface, taken once per operation.
 struct Pixels
 {
@@ -92,7 +110,7 @@ struct Pixels
         x1 = std::max(x1, 0);
         x2 = std::min(x2, width);
         if (x1 < x2)
-            std::fill(&at(x1, y), &at(x1, y) + (x2 - x1), color);
+            fillPixels(&at(x1, y), x2 - x1, color);
     }
 
     QRgb *bits;
@@ -424,14 +442,15 @@ void ImageCanvas::drawLine(Point from, Point to)
         if (m_line == 1) {
             if (left < 0 || left >= pixels.width)
                 return;
+            const QRgb pen = m_pen; // not read again through the pixels' pointer
             for (QRgb *pixel = &pixels.at(left, top), *end = pixel + (bottom - top) * pixels.stride; pixel < end;
                  pixel += pixels.stride)
-                *pixel = m_pen;
+                *pixel = pen;
             return;
         }
         const int from = std::max(left, 0), to = std::min(left + m_line, pixels.width);
         for (int row = top; row < bottom; ++row)
-            std::fill(&pixels.at(from, row), &pixels.at(from, row) + std::max(to - from, 0), m_pen);
+            fillPixels(&pixels.at(from, row), std::max(to - from, 0), m_pen);
         return;
     }
     // Bresenham, every pixel but the last.
@@ -740,7 +759,7 @@ void ImageCanvas::FloodFill(int seedX, int seedY, QRgb border)
             --left;
         while (right + 1 < width && open(row[right + 1]))
             ++right;
-        std::fill(row + left, row + right + 1, marked);
+        fillPixels(row + left, right + 1 - left, marked);
         spans.push_back({seed.y, left, right});
         for (const int ny : {seed.y - 1, seed.y + 1}) {
             if (ny < 0 || ny >= height)
@@ -756,7 +775,7 @@ void ImageCanvas::FloodFill(int seedX, int seedY, QRgb border)
         }
     }
     for (const FloodSpan &span : spans) {
-        std::fill(&pixels.at(span.left, span.row), &pixels.at(span.right, span.row) + 1, m_brush);
+        fillPixels(&pixels.at(span.left, span.row), span.right + 1 - span.left, m_brush);
         mark(span.left, span.row, span.right + 1, span.row + 1);
     }
 }
