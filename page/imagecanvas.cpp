@@ -522,6 +522,22 @@ void ImageCanvas::TextOut(int x, int y, const QString &text)
         const QRgb *in = source + (top - y0) * sourceStride + (left - x0);
         QRgb *out = &pixels.at(left, top);
         const int n = right - left;
+        if (n >= 32) {
+            for (int row = top; row < bottom; ++row, in += sourceStride, out += pixels.stride)
+                std::memcpy(out, in, size_t(n) * sizeof(QRgb));
+            return;
+        }
+        if (n >= 4) {
+            // In blocks of four pixels, the last one overlapping the one
+            // before: no pixel-by-pixel tail.
+            const int last = n - 4;
+            for (int row = top; row < bottom; ++row, in += sourceStride, out += pixels.stride) {
+                for (int k = 0; k < last; k += 4)
+                    std::memcpy(out + k, in + k, 4 * sizeof(QRgb));
+                std::memcpy(out + last, in + last, 4 * sizeof(QRgb));
+            }
+            return;
+        }
         for (int row = top; row < bottom; ++row, in += sourceStride, out += pixels.stride)
             for (int k = 0; k < n; ++k)
                 out[k] = in[k];
