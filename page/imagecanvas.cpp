@@ -207,6 +207,16 @@ struct FloodSpan
     int right;
 };
 
+// A run of a row a flood fill has yet to look at, next to the filled run it
+// came from on row `row - direction`.
+struct FloodRun
+{
+    int row;
+    int left;
+    int right;
+    int direction;
+};
+
 // The pixels an ellipse of one size and colours lights, as runs of one
 // colour on its rows, from the box's top-left corner. Aliased drawing with
 // whole coordinates does not depend on where it is done, so one drawing
@@ -232,7 +242,7 @@ struct ImageCanvas::Caches
     std::unordered_map<FontKey, std::unique_ptr<FontEntry>, FontKeyHash> fonts;
     std::vector<EllipseStamp> ellipses;
     qsizetype renderedBytes = 0; // held by all the rendered text boxes
-    std::vector<Point> floodStack;
+    std::vector<FloodRun> floodStack;
     std::vector<FloodSpan> floodSpans; // filled by the fill under way
 };
 
@@ -759,35 +769,54 @@ void ImageCanvas::FloodFill(int seedX, int seedY, QRgb border)
     const QRgb marked = rgbOf(m_brush);
     const auto open = [stop](QRgb pixel) { return (pixel & 0xFF000000) != 0 && rgbOf(pixel) != stop; };
 
+    // Each entry is a run of row `row`, columns left .. right, next to a run
+    // already filled on row `row - direction`: only what lies across from
+    // that run is looked at, and what leaks past its ends is followed back.
     auto &stack = m_caches->floodStack;
     auto &spans = m_caches->floodSpans;
     stack.clear();
     spans.clear();
-    stack.push_back({x, y});
-    while (!stack.empty()) {
-        const Point seed = stack.back();
-        stack.pop_back();
-        QRgb *row = &pixels.at(0, seed.y);
-        if (!open(row[seed.x]))
-            continue;
-        int left = seed.x, right = seed.x;
-        while (left > 0 && open(row[left - 1]))
+    const auto push = [&](int row, int left, int right, int direction) {
+        if (row + direction >= 0 && row + direction < height)
+            stack.push_back({row + direction, left, right, direction});
+    };
+    // The seed's own run first, then both of its neighbours.
+    {
+        QRgb *line = &pixels.at(0, y);
+        int left = x, right = x;
+        while (left > 0 && open(line[left - 1]))
             --left;
-        while (right + 1 < width && open(row[right + 1]))
+        while (right + 1 < width && open(line[right + 1]))
             ++right;
-        fillPixels(row + left, right + 1 - left, marked);
-        spans.push_back({seed.y, left, right});
-        for (const int ny : {seed.y - 1, seed.y + 1}) {
-            if (ny < 0 || ny >= height)
+        fillPixels(line + left, right + 1 - left, marked);
+        spans.push_back({y, left, right});
+        push(y, left, right, 1);
+        push(y, left, right, -1);
+    }
+    while (!stack.empty()) {
+        const FloodRun run = stack.back();
+        stack.pop_back();
+        QRgb *line = &pixels.at(0, run.row);
+        int column = run.left;
+        while (column <= run.right) {
+            if (!open(line[column])) {
+                ++column;
                 continue;
-            const QRgb *next = &pixels.at(0, ny);
-            bool inRun = false;
-            for (int px = left; px <= right; ++px) {
-                const bool isOpen = open(next[px]);
-                if (isOpen && !inRun)
-                    stack.push_back({px, ny});
-                inRun = isOpen;
             }
+            int left = column, right = column;
+            while (left > 0 && open(line[left - 1]))
+                --left;
+            while (right + 1 < width && open(line[right + 1]))
+                ++right;
+            fillPixels(line + left, right + 1 - left, marked);
+            spans.push_back({run.row, left, right});
+            push(run.row, left, right, run.direction);
+            // Past the ends of the run it came from, it may turn back.
+            if (left < run.left - 1)
+                push(run.row, left, run.left - 2, -run.direction);
+            if (right > run.right + 1)
+                push(run.row, run.right + 2, right, -run.direction);
+            column = right + 2;
         }
     }
     for (const FloodSpan &span : spans) {

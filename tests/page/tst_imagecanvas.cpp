@@ -13,6 +13,8 @@
 
 #include <cmath>
 #include <functional>
+#include <utility>
+#include <vector>
 
 namespace jourmois {
 
@@ -37,6 +39,7 @@ private slots:
     void pixelRules();
     void floodFillLeavesBorderSeedAlone();
     void floodFillGoesThroughItsOwnColour();
+    void floodFillMatchesAPixelByPixelFill();
     void textOnOpaqueBox();
     void textInteriorHasTheExactColour();
     void textsPastTheRenderingLimit();
@@ -206,6 +209,67 @@ void TestImageCanvas::floodFillGoesThroughItsOwnColour()
     openCanvas.setBrushColor(PageColor::green);
     openCanvas.FloodFill(800, 600, PageColor::black);
     QCOMPARE(count(open, open.rect(), PageColor::green), 1600 * 1200);
+}
+
+// Random mazes, where runs turn back on themselves, branch and join: the
+// fill must reach exactly what a pixel-by-pixel search of 4-neighbours
+// reaches, and change nothing else.
+void TestImageCanvas::floodFillMatchesAPixelByPixelFill()
+{
+    const QRect area(40, 30, 70, 50);
+    const QRgb palette[] = {PageColor::black, PageColor::white, PageColor::yellow, PageColor::red};
+    for (quint32 maze = 1; maze <= 40; ++maze) {
+        QImage image(160, 120, QImage::Format_RGB32);
+        image.fill(PageColor::white);
+        quint32 state = maze * 2654435761u;
+        for (int y = area.top(); y <= area.bottom(); ++y) {
+            for (int x = area.left(); x <= area.right(); ++x) {
+                state = state * 1664525u + 1013904223u;
+                const quint32 roll = (state >> 16) % 100;
+                // About 38 % border: open paths just above the share that
+                // connects across the maze, so with long detours.
+                image.setPixel(x, y, roll < 38 ? palette[0] : palette[1 + roll % 3]);
+            }
+        }
+        // A black frame keeps the fill in the maze; the seed is not border.
+        const QRect frame = area.adjusted(-1, -1, 1, 1);
+        for (int x = frame.left(); x <= frame.right(); ++x) {
+            image.setPixel(x, frame.top(), PageColor::black);
+            image.setPixel(x, frame.bottom(), PageColor::black);
+        }
+        for (int y = frame.top(); y <= frame.bottom(); ++y) {
+            image.setPixel(frame.left(), y, PageColor::black);
+            image.setPixel(frame.right(), y, PageColor::black);
+        }
+        const QPoint seed = area.center();
+        image.setPixel(seed, PageColor::white);
+        const QImage start = image.copy();
+        // The reference fill, on a copy.
+        QImage expected = start.copy();
+        const QRgb brush = PageColor::green;
+        {
+            std::vector<QPoint> todo{seed};
+            std::vector<char> seen(size_t(start.width() * start.height()));
+            seen[size_t(seed.y() * start.width() + seed.x())] = 1;
+            while (!todo.empty()) {
+                const QPoint p = todo.back();
+                todo.pop_back();
+                expected.setPixel(p, brush);
+                for (const QPoint d : {QPoint(1, 0), QPoint(-1, 0), QPoint(0, 1), QPoint(0, -1)}) {
+                    const QPoint n = p + d;
+                    if (!start.rect().contains(n) || (start.pixel(n) & 0xFFFFFF) == 0)
+                        continue;
+                    if (!std::exchange(seen[size_t(n.y() * start.width() + n.x())], 1))
+                        todo.push_back(n);
+                }
+            }
+        }
+        ImageCanvas canvas(image);
+        canvas.setBrushColor(brush);
+        canvas.FloodFill(seed.x(), seed.y(), PageColor::black);
+        if (image != expected)
+            QFAIL(qPrintable(QStringLiteral("maze %1 filled differently").arg(maze)));
+    }
 }
 
 void TestImageCanvas::textOnOpaqueBox()
