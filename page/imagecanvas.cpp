@@ -611,10 +611,11 @@ ImageCanvas::TextRendering ImageCanvas::render(const FontEntry &font, const QStr
     // The ink out of the box, around the box (whose pixels are all opaque).
     const QRect inner = box.translated(-room.topLeft());
     int left = inner.left(), right = inner.right(), top = inner.top(), bottom = inner.bottom();
-    for (int row = 0; row < image.height(); ++row) {
+    const int width = image.width(), height = image.height(); // not asked for per pixel
+    for (int row = 0; row < height; ++row) {
         const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(row));
         const bool besideBox = row >= inner.top() && row <= inner.bottom();
-        for (int column = 0; column < image.width(); ++column) {
+        for (int column = 0; column < width; ++column) {
             if (besideBox && column == inner.left()) {
                 column = inner.right();
                 continue;
@@ -693,16 +694,17 @@ const ImageCanvas::EllipseStamp &ImageCanvas::ellipseStamp(QSize box, bool fill)
         paintEllipse(painter, QRect(QPoint(margin, margin), box), fill);
     }
     EllipseStamp stamp{box, m_pen, brush, fill, {}};
-    for (int row = 0; row < image.height(); ++row) {
+    const int width = image.width(), height = image.height();
+    for (int row = 0; row < height; ++row) {
         const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(row));
-        for (int column = 0; column < image.width();) {
+        for (int column = 0; column < width;) {
             if (qAlpha(line[column]) != 255) {
                 ++column;
                 continue;
             }
             const QRgb color = line[column];
             int end = column + 1;
-            while (end < image.width() && line[end] == color)
+            while (end < width && line[end] == color)
                 ++end;
             stamp.runs.push_back({row - margin, column - margin, end - margin, color});
             column = end;
