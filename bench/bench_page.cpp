@@ -1,15 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Time of a full redraw of the year page against a bare clear of the same
-// area, both on the real surface through the same canvas: the 1600 × 1200
-// page surface, and the copy drawn for a screen scaled by 2 (3200 × 2400).
+// area, both on the surface the window draws on, through the same canvas:
+// the page surface, and the copy drawn for a screen scaled by 2.
 //
 //   bench_page [--benchmark_...]
 //
 // Prints each time (medians of 5 runs), then the ratio redraw ÷ clear for
-// each page size and scale, in wall-clock and in CPU time.
+// each page size and scale, in wall-clock and in CPU time. Meant to be built
+// as the program is (the project's default build type, RelWithDebInfo), so
+// that it times the code users run.
 
 #include "page/dessine.h"
 #include "page/imagecanvas.h"
+#include "window/pagesurface.h"
 
 #include <benchmark/benchmark.h>
 
@@ -40,12 +43,24 @@ constexpr int repetitions = 5;
 constexpr PageSize pageSizes[] = {{"default", 27, 25, 1}, {"largest", 55, 45, 1},
                                   {"default@2", 27, 25, 2}, {"largest@2", 55, 45, 2}};
 
-QImage &surface(int scale)
+// The surface the window draws that page on. At scale 1 the page surface,
+// in memory as far as the window covers it (the whole 1600 × 1200 for the
+// largest page); at scale 2 the screen's copy, as large as the visible page
+// at that scale. Both in the window's own memory (large pages where the
+// system gives them).
+QImage &surface(const PageSize &size)
 {
-    static QImage images[2];
-    QImage &image = images[scale - 1];
+    static std::map<std::string, PageSurface> pageSurfaces;
+    static std::map<std::string, QImage> screenSurfaces;
+    const QSize visible(pageWidth(size.w), pageHeight(size.h));
+    if (size.scale == 1) {
+        PageSurface &surface = pageSurfaces[size.name];
+        surface.cover(visible);
+        return surface.image();
+    }
+    QImage &image = screenSurfaces[size.name];
     if (image.isNull()) {
-        image = QImage(1600 * scale, 1200 * scale, QImage::Format_RGB32);
+        image = largePageImage(visible * size.scale);
         image.fill(Qt::white);
     }
     return image;
@@ -66,25 +81,25 @@ PageState pageState(const PageSize &size)
 
 void redraw(benchmark::State &bench, PageSize size)
 {
-    ImageCanvas canvas(surface(size.scale), size.scale);
+    ImageCanvas canvas(surface(size), size.scale);
     const PageState state = pageState(size);
     dessine(canvas, state); // fonts and names are made once, not per redraw
     for (auto _ : bench) {
         dessine(canvas, state);
-        benchmark::DoNotOptimize(surface(size.scale).constBits());
+        benchmark::DoNotOptimize(surface(size).constBits());
         benchmark::ClobberMemory();
     }
 }
 
 void clear(benchmark::State &bench, PageSize size)
 {
-    ImageCanvas canvas(surface(size.scale), size.scale);
+    ImageCanvas canvas(surface(size), size.scale);
     const PageState state = pageState(size);
     canvas.setPenColor(PageColor::white);
     canvas.setBrushColor(PageColor::white);
     for (auto _ : bench) {
         canvas.Rectangle(0, 0, state.visibleWidth, state.visibleHeight);
-        benchmark::DoNotOptimize(surface(size.scale).constBits());
+        benchmark::DoNotOptimize(surface(size).constBits());
         benchmark::ClobberMemory();
     }
 }
