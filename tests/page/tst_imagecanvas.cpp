@@ -40,6 +40,7 @@ private slots:
     void floodFillLeavesBorderSeedAlone();
     void floodFillGoesThroughItsOwnColour();
     void floodFillMatchesAPixelByPixelFill();
+    void textOnOpaqueBox_data();
     void textOnOpaqueBox();
     void textInteriorHasTheExactColour();
     void textsPastTheRenderingLimit();
@@ -272,24 +273,41 @@ void TestImageCanvas::floodFillMatchesAPixelByPixelFill()
     }
 }
 
+void TestImageCanvas::textOnOpaqueBox_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("height");
+    QTest::addColumn<int>("narrowest"); // the box's width, so which copy it takes
+    QTest::addColumn<int>("widest");
+    QTest::newRow("box under 4 pixels wide") << QStringLiteral("1") << 5 << 1 << 3;
+    QTest::newRow("box of a few blocks of 4 pixels") << QStringLiteral("Mai") << 20 << 4 << 31;
+    QTest::newRow("box of 32 pixels or more") << QStringLiteral("Septembre") << 20 << 32 << 400;
+}
+
+// Every pixel of the box is written, and none beside it.
 void TestImageCanvas::textOnOpaqueBox()
 {
+    QFETCH(QString, text);
+    QFETCH(int, height);
+    QFETCH(int, narrowest);
+    QFETCH(int, widest);
     QImage image = whiteSurface();
     ImageCanvas canvas(image);
-    canvas.setFontHeight(20);
+    canvas.setFontHeight(height);
     canvas.setBrushColor(PageColor::yellow);
     canvas.setFontColor(PageColor::blue);
-    const int width = canvas.TextWidth(QStringLiteral("Mai"));
-    QVERIFY(width > 0);
-    canvas.TextOut(10, 10, QStringLiteral("Mai"));
+    const int width = canvas.TextWidth(text);
+    QVERIFY2(width >= narrowest && width <= widest, qPrintable(QString::number(width)));
+    canvas.TextOut(10, 10, text);
 
-    const QRect box(10, 10, width, 20);
+    const QRect box(10, 10, width, height);
     QCOMPARE(count(image, box, PageColor::white), 0);
     QVERIFY(count(image, box, PageColor::yellow) > 0);
-    QVERIFY(count(image, box, PageColor::blue) > 0);
-    QCOMPARE(count(image, QRect(0, 0, 1600, 10), PageColor::white), 1600 * 10);      // above the box
-    QCOMPARE(count(image, QRect(0, 30, 1600, 10), PageColor::white), 1600 * 10);     // below it
-    QCOMPARE(count(image, QRect(10 + width, 10, 10, 20), PageColor::white), 10 * 20); // right of it
+    QCOMPARE(count(image, QRect(0, 0, 1600, 10), PageColor::white), 1600 * 10);                  // above the box
+    QCOMPARE(count(image, QRect(0, 10 + height, 1600, 10), PageColor::white), 1600 * 10);        // below it
+    QCOMPARE(count(image, QRect(10 + width, 10, 10, height), PageColor::white), 10 * height);     // right of it
+    if (width >= 4)
+        QVERIFY(count(image, box, PageColor::blue) > 0);
 }
 
 void TestImageCanvas::textInteriorHasTheExactColour()
