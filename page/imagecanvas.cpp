@@ -782,19 +782,21 @@ void ImageCanvas::FloodFill(int seedX, int seedY, QRgb border)
         if (row + direction >= 0 && row + direction < height)
             stack.push_back({row + direction, left, right, direction});
     };
-    // The seed's own run first, then both of its neighbours.
-    {
-        QRgb *line = &pixels.at(0, y);
-        int left = x, right = x;
+    // The whole open run of the row through column, marked and kept.
+    const auto fillRun = [&](QRgb *line, int row, int column) {
+        int left = column, right = column;
         while (left > 0 && open(line[left - 1]))
             --left;
         while (right + 1 < width && open(line[right + 1]))
             ++right;
         fillPixels(line + left, right + 1 - left, marked);
-        spans.push_back({y, left, right});
-        push(y, left, right, 1);
-        push(y, left, right, -1);
-    }
+        spans.push_back({row, left, right});
+        return spans.back();
+    };
+    // The seed's own run first, then both of its neighbours.
+    const FloodSpan first = fillRun(&pixels.at(0, y), y, x);
+    push(y, first.left, first.right, 1);
+    push(y, first.left, first.right, -1);
     while (!stack.empty()) {
         const FloodRun run = stack.back();
         stack.pop_back();
@@ -805,14 +807,8 @@ void ImageCanvas::FloodFill(int seedX, int seedY, QRgb border)
                 ++column;
                 continue;
             }
-            int left = column, right = column;
-            while (left > 0 && open(line[left - 1]))
-                --left;
-            while (right + 1 < width && open(line[right + 1]))
-                ++right;
-            fillPixels(line + left, right + 1 - left, marked);
-            spans.push_back({run.row, left, right});
-            push(run.row, left, right, run.direction);
+            const auto [row, left, right] = fillRun(line, run.row, column);
+            push(row, left, right, run.direction);
             // Past the ends of the run it came from, it may turn back.
             if (left < run.left - 1)
                 push(run.row, left, run.left - 2, -run.direction);
