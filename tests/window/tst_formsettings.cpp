@@ -23,6 +23,8 @@ private slots:
     void startUpApplies();
     void badLineReportedAtStartUp_data();
     void badLineReportedAtStartUp();
+    void positionKeptAfterStartUpBox_data();
+    void positionKeptAfterStartUpBox();
     void roundTrip();
     void writtenInTheStartUpDirectory();
     void missingStartUpDirectoryClosesSilently();
@@ -119,6 +121,38 @@ void TestFormSettings::badLineReportedAtStartUp()
     QCOMPARE(QPoint(form.Left(), form.Top()), topLeft);
     QCOMPARE(form.size(), client);
     QCOMPARE(DecodeDate(form.datecourante).year, 2024);
+}
+
+void TestFormSettings::positionKeptAfterStartUpBox_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QByteArray>("written"); // lines 2 and 3: top and left
+    QTest::newRow("bad top: the defaults") << QByteArray("00\r\nhaut\r\n200\r\n") << QByteArray("32\r\n53\r\n");
+    QTest::newRow("NUL in the height: top and left read")
+        << QByteArray("00\r\n100\r\n80\r\n900\r\n7\0" "00\r\n", 24) << QByteArray("100\r\n80\r\n");
+    QTest::newRow("bad width: top and left read") << QByteArray("00\r\n100\r\n80\r\nlarge\r\n700\r\n")
+                                                  << QByteArray("100\r\n80\r\n");
+}
+
+// The window stays where the file put it (or at the defaults) after a box
+// at start-up: closing without a move writes the top and left read. The
+// window is made in the window system only at its first showing, which
+// places the frame at that position; made earlier, for the box's sake, it
+// would have its client area placed there instead, a title bar lower.
+void TestFormSettings::positionKeptAfterStartUpBox()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QByteArray, written);
+    ShownBox shown;
+    answerMessageBox(shown);
+    FormFixture fixture(&file, false);
+    QVERIFY(shown.shown);
+    QVERIFY(!fixture.form->testAttribute(Qt::WA_WState_Created));
+    fixture.form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(fixture.form.get()));
+    QVERIFY(fixture.form->close());
+    const QByteArray text = contents(fixture.path(QStringLiteral("jourmois.ini")));
+    QCOMPARE(text.mid(text.indexOf('\n') + 1).left(written.size()), written);
 }
 
 void TestFormSettings::roundTrip()
