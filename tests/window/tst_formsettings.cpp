@@ -97,11 +97,12 @@ void TestFormSettings::badLineReportedAtStartUp_data()
     QTest::newRow("bad height: width kept") << QByteArray("00\r\n100\r\n200\r\n900\r\nhaut\r\n")
                                             << "'haut' n'est pas une valeur entière correcte."
                                             << QPoint(200, 100) << QSize(888, 645);
-    // A box quoting five million characters takes many seconds to lay out.
+    // A box quoting five million characters takes many seconds to lay out;
+    // the line is read no further than 64 KiB.
     const QByteArray huge = "1" + QByteArray(5 * 1000 * 1000, 'a') + "2";
-    QTest::newRow("a 5 MB line: quoted by its start and end")
+    QTest::newRow("a 5 MB line: quoted by its start and where the reading stopped")
         << QByteArray("00\r\n" + huge + "\r\n200\r\n")
-        << "'1" + QString(98, u'a') + QChar(0x2026) + QString(99, u'a') + "2' n'est pas une valeur entière correcte."
+        << "'1" + QString(98, u'a') + QChar(0x2026) + QString(100, u'a') + "' n'est pas une valeur entière correcte."
         << QPoint(53, 32) << QSize(776, 645);
 }
 
