@@ -670,6 +670,7 @@ void TestAtomicFile::killedBeforeTheRename()
     QVERIFY2(QRegularExpression("^\\.jourmois-[0-9a-f]{8}$").match(stray).hasMatch(), qPrintable(stray));
     QCOMPARE(contents(dir.filePath(stray)), newData(pictureSize));
 
+    QVERIFY(setAge(dir.filePath(stray), 0));
     QVERIFY(replaceFile(path, "second").ok());
     QCOMPARE(entries(dir.path()), (QStringList{stray, "annee.bmp"}));
     QVERIFY(setAge(dir.filePath(stray), 61));
@@ -687,7 +688,7 @@ void TestAtomicFile::leftoverTemporaries_data()
 
     const QString ours = ".jourmois-0123abcd";
     QTest::newRow("ours, left a minute: removed") << ours << "file" << 61 << true;
-    QTest::newRow("ours, changed 50 s ago: kept") << ours << "file" << 50 << false;
+    QTest::newRow("ours, changed just now: kept") << ours << "file" << 0 << false;
     QTest::newRow("another user's: kept") << ours << "other user's file" << 61 << false;
     QTest::newRow("a file of another name too: kept") << ours << "second name" << 61 << false;
     QTest::newRow("a link: kept") << ours << "link" << 61 << false;
