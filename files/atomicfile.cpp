@@ -3,11 +3,15 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
+#include <ctime>
 #include <random>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -18,6 +22,16 @@ namespace {
 
 // Links followed before giving up, as the kernel's own limit (ELOOP).
 constexpr int maximumLinks = 40;
+
+// The largest file written over in place: its old contents are kept in
+// memory to be put back should the write fail. Twice the largest picture
+// (1600 × 1200 at 32 bits a pixel).
+constexpr qint64 largestInPlace = 16 * 1024 * 1024;
+
+// A temporary file of ours left unchanged this long belongs to no write
+// under way: every write touches its file just before naming it, and
+// renames it at once.
+constexpr time_t staleAfterSeconds = 60;
 
 // An open descriptor, closed when it goes.
 class FileDescriptor
@@ -53,21 +67,19 @@ private:
     int m_fd;
 };
 
-// Writes all of data from the descriptor's current offset; 0 on success,
-// else the error code.
-int writeAll(int fd, const QByteArray &data)
+// Writes `size` bytes from p at `offset`; 0 on success, else the error code.
+int writeAllAt(int fd, const char *p, qint64 size, qint64 offset)
 {
-    const char *p = data.constData();
-    qsizetype left = data.size();
-    while (left > 0) {
-        const ssize_t written = ::write(fd, p, static_cast<size_t>(left));
+    while (size > 0) {
+        const ssize_t written = ::pwrite(fd, p, size_t(size), off_t(offset));
         if (written < 0) {
             if (errno == EINTR)
                 continue;
             return errno;
         }
         p += written;
-        left -= written;
+        size -= written;
+        offset += written;
     }
     return 0;
 }
@@ -81,6 +93,21 @@ QByteArray folderOf(const QByteArray &path)
     return slash == 0 ? QByteArray("/") : path.left(slash);
 }
 
+// Whether this user may follow the link `link` in `folder`, by the
+// kernel's rule for links in shared folders (fs.protected_symlinks): in a
+// sticky folder that everyone may write (/tmp), only a link of the user's
+// own or of the folder's owner. Applied whatever the system's setting:
+// another user's link there is a trap, which would have the program write
+// wherever that user chooses with this user's rights.
+bool mayFollow(const struct stat &link, const QByteArray &folder)
+{
+    struct stat status {};
+    if (::stat(folder.constData(), &status) != 0)
+        return false;
+    const bool shared = (status.st_mode & S_ISVTX) && (status.st_mode & S_IWOTH);
+    return !shared || link.st_uid == ::geteuid() || link.st_uid == status.st_uid;
+}
+
 // Where writing to path really goes: links are followed, also a link whose
 // target does not exist yet (that target is the file to create). The path
 // is kept as the system resolves it, never tidied ("a/../b" through a link
@@ -90,7 +117,7 @@ struct Target
     QByteArray path;
     bool exists = false;
     struct stat status {};
-    int error = 0; // a loop of links, a link that cannot be read
+    int error = 0; // a loop of links, a link that cannot be read or followed
 };
 
 Target resolve(const QByteArray &path)
@@ -112,6 +139,11 @@ Target resolve(const QByteArray &path)
             target.error = ELOOP;
             return target;
         }
+        const QByteArray folder = folderOf(target.path);
+        if (!mayFollow(link, folder)) {
+            target.error = EACCES; // as the kernel refuses it
+            return target;
+        }
         QByteArray next(qsizetype(link.st_size > 0 ? link.st_size : 4096) + 1, Qt::Uninitialized);
         const ssize_t length = ::readlink(target.path.constData(), next.data(), size_t(next.size()));
         if (length < 0 || length >= next.size()) {
@@ -119,8 +151,49 @@ Target resolve(const QByteArray &path)
             return target;
         }
         next.truncate(length);
-        target.path = next.startsWith('/') ? next : folderOf(target.path) + '/' + next;
+        target.path = next.startsWith('/') ? next : folder + '/' + next;
     }
+}
+
+// Our temporary names: ".jourmois-" and eight lower-case hexadecimal digits.
+constexpr char temporaryPrefix[] = ".jourmois-";
+
+bool isTemporaryName(const char *name)
+{
+    const size_t prefix = sizeof temporaryPrefix - 1;
+    if (std::strncmp(name, temporaryPrefix, prefix) != 0 || std::strlen(name) != prefix + 8)
+        return false;
+    return std::all_of(name + prefix, name + prefix + 8,
+                       [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+}
+
+// Removes what a write stopped before its rename (a killed process, a lost
+// machine) left in folder: files of our temporary names, the user's own,
+// regular, with no other name, unchanged for staleAfterSeconds. A write
+// under way in another instance touches its file just before naming it, so
+// it is not taken for one unless it stalls a minute before its rename; it
+// then fails, reported, with its old file whole.
+void removeStaleTemporaries(const QByteArray &folder)
+{
+    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    DIR *dir = ::fdopendir(fd);
+    if (!dir) {
+        ::close(fd);
+        return;
+    }
+    const time_t now = std::time(nullptr);
+    while (const dirent *entry = ::readdir(dir)) {
+        if (!isTemporaryName(entry->d_name))
+            continue;
+        struct stat status {};
+        if (::fstatat(fd, entry->d_name, &status, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(status.st_mode)
+            || status.st_uid != ::geteuid() || status.st_nlink != 1 || now - status.st_mtime < staleAfterSeconds)
+            continue;
+        ::unlinkat(fd, entry->d_name, 0);
+    }
+    ::closedir(dir); // closes fd too
 }
 
 // A short, fresh name in folder for the moment before the rename: short, so
@@ -129,7 +202,7 @@ QByteArray temporaryName(const QByteArray &folder)
 {
     static std::mt19937 random{std::random_device{}()};
     char name[32];
-    std::snprintf(name, sizeof name, "/.jourmois-%08x", unsigned(random()));
+    std::snprintf(name, sizeof name, "/%s%08x", temporaryPrefix, unsigned(random()));
     return folder + name;
 }
 
@@ -182,6 +255,9 @@ public:
     // is closed first, so that a late write error still shows.
     int publish(const QByteArray &target, bool targetExists)
     {
+        // Fresh from here to the rename, so that no other instance takes
+        // the named file for a stale one (see removeStaleTemporaries).
+        ::futimens(m_fd.get(), nullptr);
         if (m_name.isEmpty()) {
             // An unnamed file gets a name through its /proc entry. A new
             // target takes it directly; an existing one is replaced by a
@@ -226,22 +302,63 @@ bool refusedByFolder(int error)
 }
 
 // Writes data over the existing file itself: what its owner allowed when
-// the folder does not allow a replacement. Not atomic, but over blocks the
-// file already has, so a full disk rarely stops it.
-FileReplaceResult writeInPlace(const QByteArray &target, const QByteArray &data)
+// the folder does not allow a replacement (folderError). Not atomic, but a
+// failure leaves the old contents: the new length is reserved first, and
+// the old contents, kept in memory, are written back should a later step
+// fail. Only the file seen at `target` is written: no link swapped in
+// since is followed, nor anything but a regular file opened.
+FileReplaceResult writeInPlace(const Target &target, const QByteArray &data, int folderError)
 {
-    FileDescriptor fd(::open(target.constData(), O_WRONLY | O_CLOEXEC));
+    FileDescriptor fd(::open(target.path.constData(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (!fd.valid())
+        return notCreated(errno == ELOOP ? EACCES : errno);
+    struct stat status {};
+    if (::fstat(fd.get(), &status) != 0)
         return notCreated(errno);
-    int error = writeAll(fd.get(), data);
-    if (error == 0 && ::ftruncate(fd.get(), data.size()) != 0)
-        error = errno;
-    if (error == 0 && ::fsync(fd.get()) != 0)
-        error = errno;
-    const int closeError = fd.close();
-    if (error == 0)
-        error = closeError;
-    return error == 0 ? FileReplaceResult{} : notWritten(error);
+    if (!S_ISREG(status.st_mode) || status.st_dev != target.status.st_dev || status.st_ino != target.status.st_ino)
+        return notCreated(EACCES);
+    if (status.st_size > largestInPlace)
+        return notCreated(folderError);
+
+    QByteArray old(qsizetype(status.st_size), Qt::Uninitialized);
+    qsizetype taken = 0;
+    while (taken < old.size()) {
+        const ssize_t got = ::pread(fd.get(), old.data() + taken, size_t(old.size() - taken), off_t(taken));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return notWritten(errno);
+        if (got == 0)
+            break;
+        taken += got;
+    }
+    old.truncate(taken);
+
+    const qint64 oldSize = old.size();
+    const qint64 newSize = data.size();
+    const auto putBack = [&](int error) {
+        writeAllAt(fd.get(), old.constData(), oldSize, 0);
+        ::ftruncate(fd.get(), oldSize);
+        ::fsync(fd.get());
+        return notWritten(error);
+    };
+    if (newSize > oldSize) {
+        // The room past the old end first, so that a full disk or the file
+        // size limit stops the write before a byte of the old data changes:
+        // reserved where the file system can, and written first in any case.
+        if (::fallocate(fd.get(), FALLOC_FL_KEEP_SIZE, oldSize, newSize - oldSize) != 0 && errno != EOPNOTSUPP
+            && errno != ENOSYS)
+            return putBack(errno);
+        if (const int error = writeAllAt(fd.get(), data.constData() + oldSize, newSize - oldSize, oldSize))
+            return putBack(error);
+    }
+    if (const int error = writeAllAt(fd.get(), data.constData(), std::min(oldSize, newSize), 0))
+        return putBack(error);
+    if (newSize < oldSize && ::ftruncate(fd.get(), newSize) != 0)
+        return putBack(errno);
+    if (::fsync(fd.get()) != 0)
+        return putBack(errno);
+    return {};
 }
 
 // Makes the folder's new entry durable; the file is in place whatever this
@@ -267,24 +384,29 @@ FileReplaceResult replaceFile(const QString &path, const QByteArray &data)
         return notCreated(target.error);
     if (target.exists && S_ISDIR(target.status.st_mode))
         return notCreated(EISDIR);
+    // Only a regular file is replaced: a device or a pipe at the name is
+    // left alone, never opened.
+    if (target.exists && !S_ISREG(target.status.st_mode))
+        return notCreated(EACCES);
     // A file we may not write cannot be replaced either.
     if (target.exists && ::access(target.path.constData(), W_OK) != 0)
         return notCreated(errno);
     const QByteArray folder = folderOf(target.path);
+    removeStaleTemporaries(folder);
 
     // A new file gets read and write for all, less the umask; a replaced one
     // keeps its mode.
     NewContents contents(folder, target.exists ? (target.status.st_mode & 07777) : 0666);
     if (contents.creationError() != 0) {
         if (target.exists && refusedByFolder(contents.creationError()))
-            return writeInPlace(target.path, data);
+            return writeInPlace(target, data, contents.creationError());
         return notCreated(contents.creationError());
     }
     int error = 0;
     if (target.exists && ::fchmod(contents.fd(), target.status.st_mode & 07777) != 0)
         error = errno;
     if (error == 0)
-        error = writeAll(contents.fd(), data);
+        error = writeAllAt(contents.fd(), data.constData(), data.size(), 0);
     if (error == 0 && ::fsync(contents.fd()) != 0)
         error = errno;
     if (error != 0)
@@ -292,7 +414,7 @@ FileReplaceResult replaceFile(const QString &path, const QByteArray &data)
     error = contents.publish(target.path, target.exists);
     if (error != 0) {
         if (target.exists && refusedByFolder(error))
-            return writeInPlace(target.path, data);
+            return writeInPlace(target, data, error);
         return notWritten(error);
     }
     syncFolder(folder);

@@ -24,21 +24,37 @@ struct FileReplaceResult
 // Replaces the file at path with data, so that at every moment the file
 // holds the whole old data (or there is none) or the whole new data. The new
 // data goes to an unnamed file in the same folder, is synced, and only then
-// takes the name, replacing the old file in one step; a failure or a killed
-// process leaves no file behind. Names of any length the folder accepts can
-// be written.
+// takes the name, replacing the old file in one step; a failure leaves no
+// file behind. Names of any length the folder accepts can be written.
 //
-// Links are followed, a dangling one too: the file it names is replaced or
-// created, the link stays. A new file gets mode 0666 less the umask; a
-// replaced one keeps its mode. "Cannot be created" covers a missing folder,
-// a file standing where a folder should be, a folder standing at the name
-// (EISDIR), an existing file we may not write (EACCES), a loop of links
-// (ELOOP) and a folder we cannot create files in.
+// A process killed in the moment between naming the new file and the rename
+// (or, where the file system has no unnamed files, at any time during the
+// write) leaves a hidden ".jourmois-XXXXXXXX" beside the target. Each call
+// first removes such files of the user's from the target's folder once
+// they have been left unchanged for a minute.
+//
+// Links are followed as the kernel would follow them for this user where
+// other users may plant them (fs.protected_symlinks, applied whatever the
+// system's setting): in a sticky folder that everyone may write, only the
+// user's own links and the folder owner's; another's is refused (EACCES).
+// A dangling link that may be followed has its target created; the link
+// stays. Only a regular file is replaced: a device, a pipe or a socket at
+// the name is never opened and cannot be created (EACCES). A new file gets
+// mode 0666 less the umask; a replaced one keeps its mode. "Cannot be
+// created" also covers a missing folder, a file standing where a folder
+// should be, a folder standing at the name (EISDIR), an existing file we
+// may not write (EACCES), a loop of links (ELOOP) and a folder we cannot
+// create files in.
 //
 // When the folder refuses the replacement but the existing file itself may
 // be written (a read-only folder, a sticky folder holding another user's
-// file), the data is written over the file in place, as its owner allowed;
-// only that write's errors are reported.
+// file), the data is written over the file in place, as its owner allowed.
+// That is not atomic for other readers, but a failure (a full disk, the
+// file size limit, an I/O error) puts the old contents back and reports
+// the write's error: the room for the new data is reserved before the old
+// data is touched. A file over 16 MiB, whose old contents would not be kept
+// in memory, is not written in place: it cannot be created, with the
+// folder's error.
 FileReplaceResult replaceFile(const QString &path, const QByteArray &data);
 
 // A write past the process's file size limit (ulimit -f) fails with EFBIG,

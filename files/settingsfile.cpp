@@ -8,34 +8,55 @@
 
 #include <QByteArray>
 #include <QFile>
-#include <QFileInfo>
 #include <QStringDecoder>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace jourmois {
 
 namespace {
 
+// Bytes a line may take, line end included: far above any value of the
+// format, low enough that a huge file is refused at once, read no further.
+constexpr qsizetype longestLine = 64 * 1024;
+
 // Text-file lines as the settings file has always been read: a line ends at
 // LF (so CR LF too); a CR anywhere else is dropped from the line; a Ctrl-Z
-// ends the data; once the data has ended every further line is empty.
+// ends the data; once the data has ended every further line is empty. A
+// line of more than longestLine bytes is cut there, and the data ends.
 class LineReader
 {
 public:
     explicit LineReader(QIODevice &device) : device_(device) {}
 
-    QByteArray readLine()
+    struct Line
     {
-        QByteArray line;
+        QByteArray text;
+        bool cut = false; // only its first longestLine bytes were read
+    };
+
+    Line readLine()
+    {
+        Line line;
+        qsizetype taken = 0;
         while (!ended_) {
             if (pos_ == filled_ && !refill())
                 break;
+            if (taken == longestLine) {
+                line.cut = true;
+                ended_ = true;
+                break;
+            }
             const char c = buffer_[pos_++];
+            ++taken;
             if (c == '\n')
                 break;
             if (c == '\x1a')
                 ended_ = true;
             else if (c != '\r')
-                line.append(c);
+                line.text.append(c);
         }
         return line;
     }
@@ -62,18 +83,29 @@ private:
 
 // The line's text for StrToInt and its error message: UTF-8 when the bytes
 // are valid UTF-8, otherwise Latin-1, which maps every byte to a character.
-QString lineText(const QByteArray &line)
+// A cut line may end inside a character; that part of it is left out.
+QString lineText(const LineReader::Line &line)
 {
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = utf8(line);
+    QStringDecoder utf8(QStringDecoder::Utf8,
+                        line.cut ? QStringDecoder::Flag::Default : QStringDecoder::Flag::Stateless);
+    QString text = utf8(line.text);
     if (utf8.hasError())
-        return QString::fromLatin1(line);
+        return QString::fromLatin1(line.text);
     return text;
+}
+
+// A line cut short is a bad value whatever it starts with.
+void refuseCut(const LineReader::Line &line)
+{
+    if (line.cut)
+        throw ProgramError(notIntegerMessage(lineText(line), true));
 }
 
 int readInteger(LineReader &reader)
 {
-    return StrToInt(lineText(reader.readLine()));
+    const LineReader::Line line = reader.readLine();
+    refuseCut(line);
+    return StrToInt(lineText(line));
 }
 
 } // namespace
@@ -82,7 +114,9 @@ void readSettings(QIODevice &device, SettingsTarget &target)
 {
     LineReader reader(device);
 
-    const QByteArray marks = reader.readLine();
+    const LineReader::Line first = reader.readLine();
+    refuseCut(first);
+    const QByteArray &marks = first.text;
     if (marks == "10" || marks == "11")
         target.setSundayAtStart();
     if (marks == "01" || marks == "11")
@@ -99,12 +133,23 @@ void readSettings(QIODevice &device, SettingsTarget &target)
 void readSettings(const QString &path, SettingsTarget &target)
 {
     // Only a regular file (or a link to one) counts: a folder of that name
-    // is not a settings file, nor is a pipe or a device that could block.
-    if (!QFileInfo(path).isFile())
+    // is not a settings file, nor is a pipe or a device, which could block
+    // or never end. The file is opened without waiting (a pipe would wait
+    // for a writer) and checked once open, so that nothing put in its place
+    // after the first check is read.
+    const QByteArray name = QFile::encodeName(path);
+    struct stat status {};
+    if (::stat(name.constData(), &status) != 0 || !S_ISREG(status.st_mode))
         return;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
         return;
+    QFile file;
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)
+        || !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return;
+    }
     readSettings(file, target); // the file closes however this ends
 }
 

@@ -40,21 +40,26 @@ struct WindowSettings
     friend bool operator==(const WindowSettings &, const WindowSettings &) = default;
 };
 
-// Reads the file at path into target. A missing file (a folder of that name
-// does not count) or one that cannot be opened changes nothing, silently. A
-// line 2..5 that is not an integer (a missing line reads as empty) stops the
-// reading there, keeps what was applied, and throws ProgramError.
+// Reads the file at path into target. A missing file (a folder, a pipe or a
+// device of that name does not count: only a regular file is ever opened)
+// or one that cannot be opened changes nothing, silently. A line 2..5 that
+// is not an integer (a missing line reads as empty) stops the reading
+// there, keeps what was applied, and throws ProgramError.
 void readSettings(const QString &path, SettingsTarget &target);
 
 // The same, from a device already open for reading (the file above, once
 // opened; a buffer in tests and fuzzing). A read error ends the data as the
-// end of the device would.
+// end of the device would. No more than the five lines is read, each up to
+// 64 KiB: a longer line, the first included, is not an integer, quoted by
+// its start and a "…", and nothing after it is read.
 void readSettings(QIODevice &device, SettingsTarget &target);
 
 // Replaces the file at path with the five lines, CR LF ended, atomically: at
 // every moment the folder holds the whole old file or the whole new one. A
-// file that cannot be created is skipped silently; a failure after that
-// throws ProgramError with the I/O error's text and leaves the old file.
+// file that cannot be created (replaceFile says which: another user's link
+// in a shared folder and a device or a pipe at the name among them) is
+// skipped silently; a failure after that throws ProgramError with the I/O
+// error's text and leaves the old file.
 void writeSettings(const QString &path, const WindowSettings &settings);
 
 } // namespace jourmois

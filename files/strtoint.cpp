@@ -20,13 +20,16 @@ namespace {
 // The text as the message quotes it: whole up to quotedLength characters;
 // a longer one keeps its start and its end around a "…", quotedLength
 // characters in all, so that a huge line still gives a box that shows at
-// once and can be read. A pair of surrogates is never cut.
+// once and can be read. A pair of surrogates is never cut. The start of a
+// text cut short by its reader shows a "…" in any case: its end, if any.
 constexpr qsizetype quotedLength = 200;
 
-QString quoted(const QString &text)
+QString quoted(const QString &text, bool cut)
 {
-    if (text.size() <= quotedLength)
+    if (text.size() <= quotedLength && !cut)
         return text;
+    if (text.size() < quotedLength)
+        return text + QChar(0x2026);
     qsizetype head = (quotedLength - 1) / 2;
     qsizetype tail = quotedLength - 1 - head;
     if (text[head - 1].isHighSurrogate())
@@ -38,7 +41,7 @@ QString quoted(const QString &text)
 
 [[noreturn]] void refuse(const QString &text)
 {
-    throw ProgramError(QStringLiteral("'%1' n'est pas une valeur entière correcte").arg(quoted(text)));
+    throw ProgramError(notIntegerMessage(text));
 }
 
 // The value of an ASCII digit in the given base, or -1. Only ASCII counts:
@@ -57,6 +60,11 @@ int digitValue(QChar c, int base)
 }
 
 } // namespace
+
+QString notIntegerMessage(const QString &text, bool cut)
+{
+    return QStringLiteral("'%1' n'est pas une valeur entière correcte").arg(quoted(text, cut));
+}
 
 int StrToInt(const QString &text)
 {

@@ -14,4 +14,9 @@ namespace jourmois {
 // characters is quoted by its start and end around a "…".
 int StrToInt(const QString &text);
 
+// The conversion error's text for `text`, as StrToInt throws it. `cut` marks
+// the start of a longer text, read only so far: it is quoted with a "…"
+// after it, whatever its length.
+QString notIntegerMessage(const QString &text, bool cut = false);
+
 } // namespace jourmois

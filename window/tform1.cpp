@@ -294,7 +294,10 @@ void TForm1::updateLargestSize()
 
 void TForm1::FormCreate()
 {
-    guarded(this, [this] {
+    // A box here has no parent: the window, not shown yet, would be made in
+    // the window system for it, and then placed by its client area, not by
+    // its frame, at the position read.
+    guarded(nullptr, [this] {
         taille();
         datecourante = Now();
         datedujour = dateOnly(Now());

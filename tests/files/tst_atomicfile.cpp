@@ -1,21 +1,29 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Replacing a file atomically: what a folder holds while a file is written,
-// names of every length, links (dangling ones too), and folders that refuse
-// a replacement while the file itself may be written.
+// names of every length, links (dangling ones too, and those another user
+// planted), what is not a regular file, folders that refuse a replacement
+// while the file itself may be written, and what failures and killed writes
+// leave behind.
+#include "childprocess.h"
 #include "testfiles.h"
 
 #include "files/atomicfile.h"
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <cerrno>
+#include <ctime>
+#include <fcntl.h>
 #include <functional>
 #include <grp.h>
 #include <sys/inotify.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -85,15 +93,39 @@ QStringList namedEvents(const QStringList &events)
     return named;
 }
 
-// Runs `write` in a child process as the unprivileged user "nobody" (uid and
-// gid 65534), so that permissions apply even when the tests run as root;
-// the child's exit status is `write`'s result.
+// The unprivileged user "nobody": another user than the files' owner, so
+// that permissions apply even when the tests run as root.
+constexpr uid_t otherUser = 65534;
+
+QByteArray native(const QString &path)
+{
+    return QFile::encodeName(path);
+}
+
+// Makes the folder "start" in dir, both open to otherUser; its path, or a
+// null text when that fails.
+QString folderForOtherUser(const QTemporaryDir &dir)
+{
+    if (!dir.isValid() || ::chmod(native(dir.path()).constData(), 0755) != 0 || !QDir().mkdir(dir.filePath("start")))
+        return QString();
+    return dir.filePath("start");
+}
+
+bool becomeOtherUser()
+{
+    return ::setgroups(0, nullptr) == 0 && ::setresgid(otherUser, otherUser, otherUser) == 0
+        && ::setresuid(otherUser, otherUser, otherUser) == 0;
+}
+
+// Runs `write` in a child process as otherUser; the child's exit status is
+// `write`'s result, -1 when it did not end by itself (a write blocked for
+// half a minute is ended).
 int asAnotherUser(const std::function<int()> &write)
 {
     const pid_t child = ::fork();
     if (child == 0) {
-        if (::setgroups(0, nullptr) != 0 || ::setresgid(65534, 65534, 65534) != 0
-            || ::setresuid(65534, 65534, 65534) != 0)
+        ::alarm(30);
+        if (!becomeOtherUser())
             ::_exit(100);
         ::_exit(write());
     }
@@ -101,6 +133,66 @@ int asAnotherUser(const std::function<int()> &write)
     if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status))
         return -1;
     return WEXITSTATUS(status);
+}
+
+// A result as one exit status: 0 when replaced, else the stage times 64
+// plus the error code.
+int resultCode(FileReplaceResult::Stage stage, int error)
+{
+    return stage == FileReplaceResult::Replaced ? 0 : int(stage) * 64 + (error & 63);
+}
+
+int resultCode(const FileReplaceResult &result)
+{
+    return resultCode(result.stage, result.error);
+}
+
+// Old and new contents of a file, told apart at every byte.
+QByteArray pattern(qsizetype size, char first)
+{
+    QByteArray bytes(size, Qt::Uninitialized);
+    for (qsizetype k = 0; k < size; ++k)
+        bytes[k] = char(first + k % 23);
+    return bytes;
+}
+
+QByteArray oldData(qsizetype size)
+{
+    return pattern(size, 'a');
+}
+
+QByteArray newData(qsizetype size)
+{
+    return pattern(size, 'A');
+}
+
+// The size of a saved picture: 1600 × 1200 pixels at 24 bits and its headers.
+constexpr qsizetype pictureSize = 1600 * 1200 * 3 + 54;
+
+// Makes the file look `seconds` old, its own times (a link's too, not its
+// target's).
+bool setAge(const QString &path, int seconds)
+{
+    const timespec then{std::time(nullptr) - seconds, 0};
+    const timespec times[2] = {then, then};
+    return ::utimensat(AT_FDCWD, native(path).constData(), times, AT_SYMLINK_NOFOLLOW) == 0;
+}
+
+// The child: replaceFile(<path>, newData(<size>)), as <who> ("self" or
+// "other"), under a file size limit of <limit> bytes (0: none), as the
+// program runs, with SIGXFSZ ignored. Its exit status is resultCode's.
+int childMain(const QStringList &arguments)
+{
+    if (arguments.size() != 4)
+        return 255;
+    const rlim_t limit = arguments[3].toULongLong();
+    const rlimit fileSize{limit, limit};
+    if (limit > 0 && ::setrlimit(RLIMIT_FSIZE, &fileSize) != 0)
+        return 254;
+    if (arguments[2] == QLatin1String("other") && !becomeOtherUser())
+        return 253;
+    ignoreFileSizeSignal();
+    return resultCode(replaceFile(arguments[0], newData(arguments[1].toLongLong())));
 }
 
 } // namespace
@@ -119,6 +211,17 @@ private slots:
     void linksThatLeadNowhere();
     void folderRefusingTheReplacement_data();
     void folderRefusingTheReplacement();
+    void linksInSharedFolders_data();
+    void linksInSharedFolders();
+    void notRegularFiles_data();
+    void notRegularFiles();
+    void inPlaceWriteFailures_data();
+    void inPlaceWriteFailures();
+    void largeFileNotWrittenInPlace();
+    void killedBeforeTheRename_data();
+    void killedBeforeTheRename();
+    void leftoverTemporaries_data();
+    void leftoverTemporaries();
 };
 
 // The data is written while the file has no name in the folder; it appears
@@ -254,14 +357,12 @@ void TestAtomicFile::folderRefusingTheReplacement()
         QSKIP("needs root, to make files another user cannot replace");
 
     QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    const QString folder = dir.filePath("start");
-    QVERIFY(QDir().mkdir(folder));
+    const QString folder = folderForOtherUser(dir);
+    QVERIFY(!folder.isNull());
     const QString path = folder + "/jourmois.ini";
     putFile(path, "11\r\n100\r\n200\r\n900\r\n700\r\n");
-    QCOMPARE(::chmod(QFile::encodeName(path).constData(), mode_t(fileMode)), 0);
-    QCOMPARE(::chmod(QFile::encodeName(folder).constData(), mode_t(folderMode)), 0);
-    QCOMPARE(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+    QCOMPARE(::chmod(native(path).constData(), mode_t(fileMode)), 0);
+    QCOMPARE(::chmod(native(folder).constData(), mode_t(folderMode)), 0);
 
     const QByteArray data = "00\r\n1\r\n2\r\n3\r\n4\r\n";
     const int stage = asAnotherUser([&] { return int(replaceFile(path, data).stage); });
@@ -276,7 +377,368 @@ void TestAtomicFile::folderRefusingTheReplacement()
     QCOMPARE(entries(folder), QStringList{"jourmois.ini"});
 }
 
+void TestAtomicFile::linksInSharedFolders_data()
+{
+    QTest::addColumn<int>("folderMode");
+    QTest::addColumn<bool>("folderOfOther"); // the shared folder is otherUser's
+    QTest::addColumn<bool>("linkOfOther");   // the link in it is otherUser's
+    QTest::addColumn<bool>("dangling");      // the file it names does not exist
+    QTest::addColumn<bool>("throughOwnLink"); // reached through a link of the user's
+    QTest::addColumn<bool>("followed");
+
+    QTest::newRow("another user's link in a sticky shared folder: refused")
+        << 01777 << false << true << false << false << false;
+    QTest::newRow("another user's dangling link there: refused") << 01777 << false << true << true << false << false;
+    QTest::newRow("another user's link reached through one's own: refused")
+        << 01777 << false << true << false << true << false;
+    QTest::newRow("one's own link there: followed") << 01777 << false << false << false << false << true;
+    QTest::newRow("one's own dangling link there: followed") << 01777 << false << false << true << false << true;
+    QTest::newRow("the folder owner's link: followed") << 01777 << true << true << false << false << true;
+    QTest::newRow("a shared folder without the sticky bit: followed") << 0777 << false << true << false << false << true;
+    QTest::newRow("a sticky folder only its group may write: followed")
+        << 01775 << false << true << false << false << true;
+}
+
+// In a folder everyone may write (/tmp), another user may plant a link
+// named like our file, pointing at a file of ours. It is followed only where
+// the kernel's rule for such folders (fs.protected_symlinks) would follow it,
+// whatever the system's setting; refused, the file it names is neither
+// written nor created.
+void TestAtomicFile::linksInSharedFolders()
+{
+    QFETCH(int, folderMode);
+    QFETCH(bool, folderOfOther);
+    QFETCH(bool, linkOfOther);
+    QFETCH(bool, dangling);
+    QFETCH(bool, throughOwnLink);
+    QFETCH(bool, followed);
+    if (::geteuid() != 0)
+        QSKIP("needs root, to give links and folders to another user");
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString shared = dir.filePath("shared");
+    const QString privateFolder = dir.filePath("private");
+    QVERIFY(QDir().mkdir(shared));
+    QVERIFY(QDir().mkdir(privateFolder));
+    QCOMPARE(::chmod(native(privateFolder).constData(), 0700), 0);
+    const QString victim = privateFolder + (dangling ? "/new.ini" : "/secret");
+    if (!dangling) {
+        putFile(victim, "secret");
+        QCOMPARE(::chmod(native(victim).constData(), 0600), 0);
+    }
+    const QString link = shared + "/jourmois.ini";
+    QCOMPARE(::symlink(native(victim).constData(), native(link).constData()), 0);
+    if (linkOfOther)
+        QCOMPARE(::lchown(native(link).constData(), otherUser, otherUser), 0);
+    if (folderOfOther)
+        QCOMPARE(::chown(native(shared).constData(), otherUser, otherUser), 0);
+    QCOMPARE(::chmod(native(shared).constData(), mode_t(folderMode)), 0);
+    QString path = link;
+    if (throughOwnLink) {
+        path = dir.filePath("jourmois.ini");
+        QCOMPARE(::symlink(native(link).constData(), native(path).constData()), 0);
+    }
+
+    const QByteArray data = "00\r\n1\r\n2\r\n3\r\n4\r\n";
+    const FileReplaceResult result = replaceFile(path, data);
+    if (followed) {
+        QCOMPARE(resultCode(result), 0);
+        QCOMPARE(contents(victim), data);
+    } else {
+        QCOMPARE(resultCode(result), resultCode(FileReplaceResult::NotCreated, EACCES));
+        QCOMPARE(contents(victim), dangling ? QByteArray("<unreadable>") : QByteArray("secret"));
+        QCOMPARE(entries(privateFolder), dangling ? QStringList() : QStringList{"secret"});
+    }
+    QVERIFY(QFileInfo(link).isSymLink());
+    QCOMPARE(entries(shared), QStringList{"jourmois.ini"});
+}
+
+void TestAtomicFile::notRegularFiles_data()
+{
+    QTest::addColumn<QString>("entry"); // what stands at the name
+    QTest::addColumn<bool>("asOther");  // written as otherUser
+    QTest::addColumn<int>("folderMode");
+
+    QTest::newRow("a pipe") << "pipe" << false << 0755;
+    QTest::newRow("a link to a pipe") << "link to pipe" << false << 0755;
+    QTest::newRow("a device") << "device" << false << 0755;
+    QTest::newRow("another user's pipe in a sticky shared folder") << "pipe" << true << 01777;
+    QTest::newRow("a link to /dev/null, as an ordinary user") << "link to /dev/null" << true << 0755;
+}
+
+// Only a regular file is replaced. A pipe or a device at the name (or where
+// a link leads) is left as it is, never opened: opening a pipe would wait
+// for a reader, a device would take the data, and /dev/null would fail to
+// be truncated at every try, so that the window could never close. To the
+// caller the file cannot be created.
+void TestAtomicFile::notRegularFiles()
+{
+    QFETCH(QString, entry);
+    QFETCH(bool, asOther);
+    QFETCH(int, folderMode);
+    if (asOther && ::geteuid() != 0)
+        QSKIP("needs root, to write as another user");
+
+    QTemporaryDir dir;
+    const QString folder = folderForOtherUser(dir);
+    QVERIFY(!folder.isNull());
+    const QString path = folder + "/jourmois.ini";
+    const QByteArray name = native(path);
+    mode_t type = S_IFIFO;
+    if (entry == "pipe") {
+        QCOMPARE(::mkfifo(name.constData(), 0666), 0);
+    } else if (entry == "link to pipe") {
+        QCOMPARE(::mkfifo(native(folder + "/pipe").constData(), 0666), 0);
+        QCOMPARE(::symlink("pipe", name.constData()), 0);
+        type = S_IFLNK;
+    } else if (entry == "device") {
+        // A copy of /dev/null.
+        if (::mknod(name.constData(), S_IFCHR | 0666, makedev(1, 3)) != 0)
+            QSKIP("device nodes cannot be made here");
+        type = S_IFCHR;
+    } else {
+        QCOMPARE(::symlink("/dev/null", name.constData()), 0);
+        type = S_IFLNK;
+    }
+    QCOMPARE(::chmod(native(folder).constData(), mode_t(folderMode)), 0);
+    const QStringList before = entries(folder);
+
+    const auto write = [&] { return resultCode(replaceFile(path, "00\r\n1\r\n2\r\n3\r\n4\r\n")); };
+    QCOMPARE(asOther ? asAnotherUser(write) : write(), resultCode(FileReplaceResult::NotCreated, EACCES));
+    struct stat status {};
+    QCOMPARE(::lstat(name.constData(), &status), 0);
+    QCOMPARE(status.st_mode & S_IFMT, type);
+    QCOMPARE(entries(folder), before);
+}
+
+void TestAtomicFile::inPlaceWriteFailures_data()
+{
+    QTest::addColumn<qsizetype>("oldSize");
+    QTest::addColumn<qsizetype>("newSize");
+    QTest::addColumn<QString>("fault"); // an errno name, or "limit"
+    QTest::addColumn<int>("error");
+
+    const struct
+    {
+        const char *name;
+        qsizetype oldSize;
+        qsizetype newSize;
+    } kinds[] = {{"settings, shorter than the old file", 100, 60}, {"picture, over a small file", 1000, pictureSize}};
+    for (const auto &kind : kinds) {
+        QTest::addRow("%s: file size limits", kind.name) << kind.oldSize << kind.newSize << "limit" << EFBIG;
+        QTest::addRow("%s: ENOSPC at each call", kind.name) << kind.oldSize << kind.newSize << "ENOSPC" << ENOSPC;
+        QTest::addRow("%s: EIO at each call", kind.name) << kind.oldSize << kind.newSize << "EIO" << EIO;
+    }
+}
+
+// Written in place (the folder refuses the replacement, the file may be
+// written), a failed write leaves the old file byte for byte, and reports
+// the failure; a write that succeeds leaves the new file complete. Faults:
+// the file size limit (a write past it fails, possibly after part of it was
+// written), and an error injected by strace at each call of each kind on
+// the file in turn, in a child process writing as another user.
+void TestAtomicFile::inPlaceWriteFailures()
+{
+    QFETCH(qsizetype, oldSize);
+    QFETCH(qsizetype, newSize);
+    QFETCH(QString, fault);
+    QFETCH(int, error);
+    if (::geteuid() != 0)
+        QSKIP("needs root, to make a folder that refuses another user the replacement");
+
+    QTemporaryDir dir;
+    const QString folder = folderForOtherUser(dir);
+    QVERIFY(!folder.isNull());
+    const QString path = folder + "/annee.bmp";
+    const QByteArray old = oldData(oldSize);
+    const QByteArray fresh = newData(newSize);
+    const auto setUp = [&] {
+        ::chmod(native(folder).constData(), 0755);
+        putFile(path, old);
+        ::chmod(native(path).constData(), 0666);
+        ::chmod(native(folder).constData(), 0555);
+    };
+    const auto run = [&](const QString &limit, const QStringList &strace) {
+        return runChild({path, QString::number(newSize), "other", limit}, strace);
+    };
+    const int failed = resultCode(FileReplaceResult::NotWritten, error);
+
+    if (fault == "limit") {
+        for (const qsizetype limit : {qsizetype(8), oldSize, newSize - 1, newSize}) {
+            setUp();
+            const ChildRun child = run(QString::number(limit), {});
+            const bool written = limit >= newSize;
+            const QByteArray now = contents(path);
+            const QByteArray where = "limit " + QByteArray::number(limit);
+            QVERIFY2(child.exited && child.code == (written ? 0 : failed), where);
+            QVERIFY2(now == (written ? fresh : old), where);
+            QCOMPARE(entries(folder), QStringList{"annee.bmp"});
+        }
+        return;
+    }
+
+    // Which calls the write makes on the file, when nothing fails.
+    const QString calls = "read,pread64,fallocate,write,pwrite64,ftruncate,fsync";
+    const QString report = dir.filePath("calls");
+    setUp();
+    const ChildRun clean = run("0", {"-o", report, "-P", path, "-e", "trace=" + calls});
+    QVERIFY(clean.exited);
+    QCOMPARE(clean.code, 0);
+    QCOMPARE(contents(path), fresh);
+    const QMap<QString, int> made = countCalls(report);
+    QVERIFY2(made.value("write") + made.value("pwrite64") > 0, "not written in place");
+
+    for (const QString &call : calls.split(u',')) {
+        for (int n = 1; n <= made.value(call); ++n) {
+            setUp();
+            const ChildRun child = run("0", {"-P", path, "-e", QString("inject=%1:error=%2:when=%3").arg(call, fault).arg(n)});
+            const QByteArray where = QString("%1 #%2").arg(call).arg(n).toUtf8();
+            QVERIFY2(child.exited && child.code == failed, where + ": " + QByteArray::number(child.code));
+            QVERIFY2(contents(path) == old, where);
+            QCOMPARE(entries(folder), QStringList{"annee.bmp"});
+        }
+    }
+}
+
+// Over 16 MiB, the old contents are not kept in memory to be put back, so
+// the file is not written in place: it cannot be created, with the
+// folder's error, and stays as it was.
+void TestAtomicFile::largeFileNotWrittenInPlace()
+{
+    if (::geteuid() != 0)
+        QSKIP("needs root, to make a folder that refuses another user the replacement");
+    QTemporaryDir dir;
+    const QString folder = folderForOtherUser(dir);
+    QVERIFY(!folder.isNull());
+    const QString path = folder + "/annee.bmp";
+    const qint64 size = 16 * 1024 * 1024 + 1;
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(file.resize(size));
+    }
+    QCOMPARE(::chmod(native(path).constData(), 0666), 0);
+    QCOMPARE(::chmod(native(folder).constData(), 0555), 0);
+
+    QCOMPARE(asAnotherUser([&] { return resultCode(replaceFile(path, newData(1000))); }),
+             resultCode(FileReplaceResult::NotCreated, EACCES));
+    QCOMPARE(QFileInfo(path).size(), size);
+    QCOMPARE(contents(path).count('\0'), size);
+}
+
+void TestAtomicFile::killedBeforeTheRename_data()
+{
+    QTest::addColumn<bool>("unnamedFiles");
+    QTest::newRow("unnamed file, named just before the rename") << true;
+    QTest::newRow("a file system without unnamed files") << false;
+}
+
+// A write killed on entering its rename leaves its temporary file, complete,
+// beside the old file, which is whole. The next write into that folder
+// leaves it while it may be another instance's write under way, and removes
+// it once it has been left a minute.
+void TestAtomicFile::killedBeforeTheRename()
+{
+    QFETCH(bool, unnamedFiles);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath("annee.bmp");
+    const QByteArray old = oldData(1000);
+    putFile(path, old);
+
+    const QStringList arguments{path, QString::number(pictureSize), "self", "0"};
+    QStringList strace{"-e", "inject=rename,renameat,renameat2:signal=KILL"};
+    if (!unnamedFiles) {
+        // The call that asks for the unnamed file is refused, as such a file
+        // system refuses it.
+        QTemporaryDir reportDir;
+        QVERIFY(reportDir.isValid());
+        const QString report = reportDir.filePath("calls");
+        QVERIFY(runChild(arguments, {"-o", report, "-e", "trace=openat"}).exited);
+        const int call = callNumber(report, "openat", "O_TMPFILE");
+        QVERIFY(call > 0);
+        strace << "-e" << QString("inject=openat:error=EOPNOTSUPP:when=%1").arg(call);
+        putFile(path, old);
+    }
+    const ChildRun killed = runChild(arguments, strace);
+    QVERIFY(!killed.exited);
+    QCOMPARE(contents(path), old);
+    const QStringList left = entries(dir.path());
+    QCOMPARE(left.size(), 2);
+    const QString stray = left.first();
+    QVERIFY2(QRegularExpression("^\\.jourmois-[0-9a-f]{8}$").match(stray).hasMatch(), qPrintable(stray));
+    QCOMPARE(contents(dir.filePath(stray)), newData(pictureSize));
+
+    QVERIFY(setAge(dir.filePath(stray), 0));
+    QVERIFY(replaceFile(path, "second").ok());
+    QCOMPARE(entries(dir.path()), (QStringList{stray, "annee.bmp"}));
+    QVERIFY(setAge(dir.filePath(stray), 61));
+    QVERIFY(replaceFile(path, "third").ok());
+    QCOMPARE(entries(dir.path()), QStringList{"annee.bmp"});
+    QCOMPARE(contents(path), QByteArray("third"));
+}
+
+void TestAtomicFile::leftoverTemporaries_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<int>("age"); // seconds
+    QTest::addColumn<bool>("removed");
+
+    const QString ours = ".jourmois-0123abcd";
+    QTest::newRow("ours, left a minute: removed") << ours << "file" << 61 << true;
+    QTest::newRow("ours, changed just now: kept") << ours << "file" << 0 << false;
+    QTest::newRow("another user's: kept") << ours << "other user's file" << 61 << false;
+    QTest::newRow("a file of another name too: kept") << ours << "second name" << 61 << false;
+    QTest::newRow("a link: kept") << ours << "link" << 61 << false;
+    QTest::newRow("a folder: kept") << ours << "folder" << 61 << false;
+    QTest::newRow("upper-case digits: kept") << ".jourmois-0123ABCD" << "file" << 61 << false;
+    QTest::newRow("seven digits: kept") << ".jourmois-0123abc" << "file" << 61 << false;
+    QTest::newRow("nine digits: kept") << ".jourmois-0123abcde" << "file" << 61 << false;
+    QTest::newRow("no leading dot: kept") << "jourmois-0123abcd" << "file" << 61 << false;
+}
+
+// What a write removes from its folder: only what can be nothing but a
+// temporary file of ours that no write still uses.
+void TestAtomicFile::leftoverTemporaries()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, kind);
+    QFETCH(int, age);
+    QFETCH(bool, removed);
+    if (kind == "other user's file" && ::geteuid() != 0)
+        QSKIP("needs root, to give a file to another user");
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(name);
+    if (kind == "folder") {
+        QVERIFY(QDir(dir.path()).mkdir(name));
+    } else if (kind == "link") {
+        putFile(dir.filePath("kept"), "kept");
+        QCOMPARE(::symlink("kept", native(path).constData()), 0);
+    } else if (kind == "second name") {
+        putFile(dir.filePath("kept"), "kept");
+        QCOMPARE(::link(native(dir.filePath("kept")).constData(), native(path).constData()), 0);
+    } else {
+        putFile(path, "left");
+        if (kind == "other user's file")
+            QCOMPARE(::chown(native(path).constData(), otherUser, otherUser), 0);
+    }
+    QVERIFY(setAge(path, age));
+    const QStringList before = entries(dir.path());
+
+    QVERIFY(replaceFile(dir.filePath("jourmois.ini"), "00\r\n").ok());
+    QStringList after = before;
+    if (removed)
+        after.removeOne(name);
+    after << "jourmois.ini";
+    after.sort();
+    QCOMPARE(entries(dir.path()), after);
+}
+
 } // namespace jourmois
 
-QTEST_GUILESS_MAIN(jourmois::TestAtomicFile)
+JOURMOIS_TEST_MAIN_WITH_CHILD(jourmois::TestAtomicFile, jourmois::childMain)
 #include "tst_atomicfile.moc"

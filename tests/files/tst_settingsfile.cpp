@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "childprocess.h"
 #include "filesizelimit.h"
 #include "testfiles.h"
 
@@ -8,12 +9,17 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <climits>
+#include <csignal>
+#include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace jourmois {
 
@@ -53,7 +59,53 @@ int openDescriptors()
     return QDir("/proc/self/fd").entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::System).size();
 }
 
-enum class Fixture { File, Folder, Missing };
+enum class Fixture { File, Folder, Missing, Pipe, LinkToDevice };
+
+// Bytes this process has read so far, from any file.
+qint64 bytesRead()
+{
+    QFile io(QStringLiteral("/proc/self/io"));
+    if (!io.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : io.readAll().split('\n'))
+        if (line.startsWith("rchar:"))
+            return line.mid(6).trimmed().toLongLong();
+    return -1;
+}
+
+// The most memory this process has held at once, in KiB.
+long peakMemory()
+{
+    rusage usage {};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+// The child's side of a pipe handshake, on its standard input and output:
+// at the first check of the settings file (strace sends SIGUSR1 on it), it
+// says "?" and waits for the parent's go, which comes once the parent has
+// put something else in the file's place.
+void handshake(int)
+{
+    char go = 0;
+    (void)!::write(STDOUT_FILENO, "?\n", 2);
+    (void)!::read(STDIN_FILENO, &go, 1);
+}
+
+// The child: reads the settings file at <path> and prints what it applied.
+int childMain(const QStringList &arguments)
+{
+    if (arguments.size() != 1)
+        return 255;
+    struct sigaction action {};
+    action.sa_handler = handshake;
+    action.sa_flags = SA_RESTART;
+    ::sigaction(SIGUSR1, &action, nullptr);
+    RecordingTarget target;
+    const QString message = readRecording(arguments[0], target);
+    std::printf("applied %s\n", qPrintable(target.calls.join(u',')));
+    return message.isNull() ? 0 : 1;
+}
 
 const QStringList allSix = {"sundayAtStart", "vertical", "top 100", "left 200", "width 900", "height 700"};
 const QStringList valuesOnly = {"top 100", "left 200", "width 900", "height 700"};
@@ -75,6 +127,9 @@ private slots:
     void initTestCase();
     void read_data();
     void read();
+    void hugeFiles_data();
+    void hugeFiles();
+    void swappedForPipeAfterTheCheck();
     void writtenBytes_data();
     void writtenBytes();
     void roundTrip_data();
@@ -150,8 +205,24 @@ void TestSettingsFile::read_data()
     file("Ctrl-Z after the last value", "11\r\n100\r\n200\r\n900\r\n700\x1A" "garbage", allSix, none);
     file("Ctrl-Z first", "\x1A" "11\r\n100\r\n200\r\n900\r\n700\r\n", {}, notInteger(""));
 
+    // A line takes at most 64 KiB, its line end included; a longer one is
+    // cut there and not an integer, nor read further.
+    const QByteArray lastLines = "200\r\n900\r\n700\r\n";
+    file("a top of 64 KiB with its line end", "00\r\n" + QByteArray(65531, ' ') + "100\r\n" + lastLines, valuesOnly,
+         none);
+    file("a top a byte longer", "00\r\n" + QByteArray(65532, ' ') + "100\r\n" + lastLines, {},
+         notInteger(QString(99, u' ') + QChar(0x2026) + QString(97, u' ') + "100"));
+    file("a first line over 64 KiB", QByteArray(70000, '1') + "\r\n100\r\n" + lastLines, {},
+         notInteger(QString(99, u'1') + QChar(0x2026) + QString(100, u'1')));
+    file("a character cut at 64 KiB left out", "00\r\nx" + QByteArray("\xC3\xA9").repeated(40000) + "\r\n", {},
+         notInteger("x" + QString(98, QChar(0xE9)) + QChar(0x2026) + QString(100, QChar(0xE9))));
+
+    // Only a regular file is opened: what could block or never end is not
+    // a settings file.
     QTest::newRow("folder of that name") << Fixture::Folder << QByteArray() << QStringList() << none;
     QTest::newRow("missing file") << Fixture::Missing << QByteArray() << QStringList() << none;
+    QTest::newRow("a pipe") << Fixture::Pipe << QByteArray() << QStringList() << none;
+    QTest::newRow("a link to /dev/zero") << Fixture::LinkToDevice << QByteArray() << QStringList() << none;
 }
 
 void TestSettingsFile::read()
@@ -168,6 +239,10 @@ void TestSettingsFile::read()
         putFile(path, bytes);
     else if (fixture == Fixture::Folder)
         QVERIFY(QDir(dir.path()).mkdir(settingsFileName));
+    else if (fixture == Fixture::Pipe)
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0666), 0);
+    else if (fixture == Fixture::LinkToDevice)
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
 
     const int descriptorsBefore = openDescriptors();
     RecordingTarget target;
@@ -176,6 +251,107 @@ void TestSettingsFile::read()
     QCOMPARE(message, error);
     QCOMPARE(message.isNull(), error.isNull());
     QCOMPARE(openDescriptors(), descriptorsBefore); // closed on every way out
+}
+
+void TestSettingsFile::hugeFiles_data()
+{
+    QTest::addColumn<QByteArray>("start");
+    QTest::addColumn<qint64>("size"); // the rest up to it is a hole: NUL bytes
+    QTest::addColumn<QByteArray>("end");
+    QTest::addColumn<QStringList>("calls");
+    QTest::addColumn<QString>("error");
+
+    const qint64 gigabyte = qint64(1) << 30;
+    QTest::newRow("1 GB of NUL bytes") << QByteArray() << gigabyte << QByteArray() << QStringList()
+                                       << notInteger(QString(99, QChar(0)) + QChar(0x2026) + QString(100, QChar(0)));
+    QTest::newRow("a top of 100 MB") << "11\r\n" + QByteArray(70000, '7') << qint64(100 * 1000 * 1000)
+                                     << QByteArray("\r\n200\r\n900\r\n700\r\n") << QStringList{"sundayAtStart", "vertical"}
+                                     << notInteger(QString(99, u'7') + QChar(0x2026) + QString(100, u'7'));
+    QTest::newRow("five lines, then 1 GB") << QByteArray("11\r\n100\r\n200\r\n900\r\n700\r\n") << gigabyte
+                                           << QByteArray() << allSix << QString();
+}
+
+// A huge settings file does not stall the start: no more than the five
+// lines is read, each up to 64 KiB, whatever the file's size. Measured by
+// the bytes read and the memory taken, not by time.
+void TestSettingsFile::hugeFiles()
+{
+    QFETCH(QByteArray, start);
+    QFETCH(qint64, size);
+    QFETCH(QByteArray, end);
+    QFETCH(QStringList, calls);
+    QFETCH(QString, error);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(settingsFileName);
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(start), start.size());
+        QVERIFY(file.resize(size));
+        QVERIFY(file.seek(size));
+        QCOMPARE(file.write(end), end.size());
+    }
+
+    const qint64 readBefore = bytesRead();
+    const long memoryBefore = peakMemory();
+    RecordingTarget target;
+    const QString message = readRecording(path, target);
+    QVERIFY(readBefore >= 0);
+    QCOMPARE_LT(bytesRead() - readBefore, 1024 * 1024);
+    QCOMPARE_LT(peakMemory() - memoryBefore, 8 * 1024);
+    QCOMPARE(target.calls, calls);
+    QCOMPARE(message, error);
+}
+
+// The file is checked on the open file, not only by its name: one put in
+// the name's place by a pipe after the first check is not opened for
+// reading, which would wait for a writer for ever. A child process reads
+// the file; strace stops it, by a pipe handshake, right after its first
+// check of the name, while the file is replaced by a pipe.
+void TestSettingsFile::swappedForPipeAfterTheCheck()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(settingsFileName);
+    putFile(path, "11\r\n100\r\n200\r\n900\r\n700\r\n");
+
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    startChild(child, {path}, {"-P", path, "-e", "inject=stat,lstat,newfstatat,statx:signal=USR1:when=1"});
+    QVERIFY(child.waitForStarted());
+    // A child stuck opening the pipe is released by a writer that comes
+    // and goes, before strace is ended.
+    const auto stop = qScopeGuard([&child, &path] {
+        const int writer = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_NONBLOCK);
+        if (writer >= 0)
+            ::close(writer);
+        child.kill();
+        child.waitForFinished();
+    });
+    QByteArray said;
+    bool swapped = false;
+    while (!said.contains("applied")) {
+        if (!child.waitForReadyRead(20 * 1000))
+            QFAIL(qPrintable("the child is stuck: " + said));
+        said += child.readAllStandardOutput();
+        while (said.contains("?\n")) {
+            said.replace("?\n", "");
+            if (!swapped) {
+                const QString pipe = dir.filePath("pipe");
+                QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0666), 0);
+                QCOMPARE(::rename(QFile::encodeName(pipe).constData(), QFile::encodeName(path).constData()), 0);
+                swapped = true;
+            }
+            child.write("g");
+        }
+    }
+    QVERIFY(swapped);
+    QVERIFY(child.waitForFinished(20 * 1000));
+    QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(child.exitCode(), 0);
+    QCOMPARE(said.trimmed(), QByteArray("applied"));
 }
 
 void TestSettingsFile::writtenBytes_data()
@@ -271,6 +447,14 @@ void TestSettingsFile::writeSkippedWhenNotCreatable()
     putFile(dir.filePath("plain"), "x");
     writeSettings(dir.filePath("plain/") + settingsFileName, {true, true, 1, 2, 3, 4});
     QCOMPARE(contents(dir.filePath("plain")), QByteArray("x"));
+
+    // A pipe at the path stays, never opened (no reader would come).
+    const QString pipe = dir.filePath("pipe.ini");
+    QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0666), 0);
+    writeSettings(pipe, {true, true, 1, 2, 3, 4});
+    struct stat status {};
+    QCOMPARE(::lstat(QFile::encodeName(pipe).constData(), &status), 0);
+    QVERIFY(S_ISFIFO(status.st_mode));
 }
 
 void TestSettingsFile::writeKeepsModeAndFollowsLink()
@@ -332,5 +516,5 @@ void TestSettingsFile::writeFailureKeepsOldFile()
 
 } // namespace jourmois
 
-QTEST_GUILESS_MAIN(jourmois::TestSettingsFile)
+JOURMOIS_TEST_MAIN_WITH_CHILD(jourmois::TestSettingsFile, jourmois::childMain)
 #include "tst_settingsfile.moc"

@@ -23,6 +23,8 @@ private slots:
     void startUpApplies();
     void badLineReportedAtStartUp_data();
     void badLineReportedAtStartUp();
+    void positionKeptAfterStartUpBox_data();
+    void positionKeptAfterStartUpBox();
     void roundTrip();
     void writtenInTheStartUpDirectory();
     void missingStartUpDirectoryClosesSilently();
@@ -95,11 +97,12 @@ void TestFormSettings::badLineReportedAtStartUp_data()
     QTest::newRow("bad height: width kept") << QByteArray("00\r\n100\r\n200\r\n900\r\nhaut\r\n")
                                             << "'haut' n'est pas une valeur entière correcte."
                                             << QPoint(200, 100) << QSize(888, 645);
-    // A box quoting five million characters takes many seconds to lay out.
+    // A box quoting five million characters takes many seconds to lay out;
+    // the line is read no further than 64 KiB.
     const QByteArray huge = "1" + QByteArray(5 * 1000 * 1000, 'a') + "2";
-    QTest::newRow("a 5 MB line: quoted by its start and end")
+    QTest::newRow("a 5 MB line: quoted by its start and where the reading stopped")
         << QByteArray("00\r\n" + huge + "\r\n200\r\n")
-        << "'1" + QString(98, u'a') + QChar(0x2026) + QString(99, u'a') + "2' n'est pas une valeur entière correcte."
+        << "'1" + QString(98, u'a') + QChar(0x2026) + QString(100, u'a') + "' n'est pas une valeur entière correcte."
         << QPoint(53, 32) << QSize(776, 645);
 }
 
@@ -119,6 +122,38 @@ void TestFormSettings::badLineReportedAtStartUp()
     QCOMPARE(QPoint(form.Left(), form.Top()), topLeft);
     QCOMPARE(form.size(), client);
     QCOMPARE(DecodeDate(form.datecourante).year, 2024);
+}
+
+void TestFormSettings::positionKeptAfterStartUpBox_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QByteArray>("written"); // lines 2 and 3: top and left
+    QTest::newRow("bad top: the defaults") << QByteArray("00\r\nhaut\r\n200\r\n") << QByteArray("32\r\n53\r\n");
+    QTest::newRow("NUL in the height: top and left read")
+        << QByteArray("00\r\n100\r\n80\r\n900\r\n7\0" "00\r\n", 24) << QByteArray("100\r\n80\r\n");
+    QTest::newRow("bad width: top and left read") << QByteArray("00\r\n100\r\n80\r\nlarge\r\n700\r\n")
+                                                  << QByteArray("100\r\n80\r\n");
+}
+
+// The window stays where the file put it (or at the defaults) after a box
+// at start-up: closing without a move writes the top and left read. The
+// window is made in the window system only at its first showing, which
+// places the frame at that position; made earlier, for the box's sake, it
+// would have its client area placed there instead, a title bar lower.
+void TestFormSettings::positionKeptAfterStartUpBox()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QByteArray, written);
+    ShownBox shown;
+    answerMessageBox(shown);
+    FormFixture fixture(&file, false);
+    QVERIFY(shown.shown);
+    QVERIFY(!fixture.form->testAttribute(Qt::WA_WState_Created));
+    fixture.form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(fixture.form.get()));
+    QVERIFY(fixture.form->close());
+    const QByteArray text = contents(fixture.path(QStringLiteral("jourmois.ini")));
+    QCOMPARE(text.mid(text.indexOf('\n') + 1).left(written.size()), written);
 }
 
 void TestFormSettings::roundTrip()
