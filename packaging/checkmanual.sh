@@ -13,15 +13,7 @@ set -uo pipefail
 work=${1:?usage: checkmanual.sh <work folder> <English page> <French page>}
 english=${2:?}
 french=${3:?}
-failures=0
-fail() {
-    echo "FAIL: $*" >&2
-    failures=$((failures + 1))
-}
-stop() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
+source "$(dirname "${BASH_SOURCE[0]}")/checkfailures.sh"
 
 command -v man >/dev/null || stop "man is missing (Debian package man-db)"
 for page in "$english" "$french"; do
@@ -87,8 +79,4 @@ for case in "C|$tree/man1/" "C.UTF-8|$tree/man1/" "fr_FR.UTF-8|$tree/fr/man1/"; 
     [[ $found == "$folder"* ]] || fail "under $locale, man finds '$found', not the page in $folder"
 done
 
-if ((failures)); then
-    echo "$failures check(s) failed" >&2
-    exit 1
-fi
-echo "both manual pages render without warnings in the three locales"
+finish "both manual pages render without warnings in the three locales"

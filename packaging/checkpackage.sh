@@ -26,16 +26,7 @@ export HOME=$work/home XDG_CONFIG_HOME=$work/home/.config XDG_CACHE_HOME=$work/h
     XDG_DATA_HOME=$work/home/.local/share XDG_RUNTIME_DIR=$work/home/runtime
 mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
 
-failures=0
-fail() {
-    echo "FAIL: $*" >&2
-    failures=$((failures + 1))
-}
-# A failure after which the remaining checks cannot run.
-stop() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
+source "$(dirname "${BASH_SOURCE[0]}")/checkfailures.sh"
 
 for tool in dpkg-deb:dpkg dpkg-shlibdeps:dpkg-dev dpkg-parsechangelog:dpkg-dev file:file lintian:lintian \
     readelf:binutils Xvfb:xvfb xdotool:xdotool xev:x11-utils; do
@@ -255,8 +246,4 @@ for tag in hardening-no-bindnow hardening-no-fortify-functions hardening-no-pie 
     grep -q ": $tag" "$work/lintian.log" && fail "lintian reports $tag"
 done
 
-if ((failures)); then
-    echo "$failures check(s) failed" >&2
-    exit 1
-fi
-echo "the package is complete, its program runs, lintian is satisfied"
+finish "the package is complete, its program runs, lintian is satisfied"
