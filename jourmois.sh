@@ -1,11 +1,15 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Set-up, build and run of Jourmois on Debian.
-#   ./jourmois.sh run    install what is missing, build, start the calendar
-#   ./jourmois.sh test   install what is missing, build, run the whole suite
-# JOURMOIS_BUILD_DIR names the build folder (default: build); JOURMOIS_WERROR=ON
-# makes compiler warnings errors, as CI does.
+#   ./jourmois.sh run    install what is missing, build the program, start it
+#                        in the folder this script was called from, where it
+#                        keeps its jourmois.ini, as an installed one does
+#   ./jourmois.sh test   install what is missing, build everything, run the
+#                        whole suite
+# JOURMOIS_BUILD_DIR names the build folder (default: build, in the checkout);
+# JOURMOIS_WERROR=ON makes compiler warnings errors, as CI does.
 set -euo pipefail
+start=$PWD
 cd "$(dirname "$0")"
 
 mode=${1:-run}
@@ -33,10 +37,13 @@ if ((${#missing[@]})); then
 fi
 
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DJOURMOIS_WERROR=${JOURMOIS_WERROR:-OFF}"
-cmake --build "$build"
 
 if [[ $mode == run ]]; then
-    exec "$build/window/jourmois"
+    cmake --build "$build" --target jourmois
+    program=$(realpath "$build/window/jourmois")
+    cd "$start"
+    exec "$program"
 fi
+cmake --build "$build"
 cd "$build"
 ctest --output-on-failure

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian package with CPack and checks it without installing it:
-# the control fields and the dependencies computed from the program, the exact
-# list of files, the extracted program showing its window on a private Xvfb
-# and writing its settings in its start-up folder, and lintian.
+# a second build giving the same bytes, the control fields and the
+# dependencies computed from the program, the exact list of files, the
+# hardening of the program, the extracted program showing its window on a
+# private Xvfb, ending a launcher's startup notification and writing its
+# settings in its start-up folder, and lintian.
 #
 # Everything happens under JOURMOIS_PACKAGE_WORK; nothing goes into the
 # system. Inputs, from the test's environment:
@@ -24,31 +26,37 @@ export HOME=$work/home XDG_CONFIG_HOME=$work/home/.config XDG_CACHE_HOME=$work/h
     XDG_DATA_HOME=$work/home/.local/share XDG_RUNTIME_DIR=$work/home/runtime
 mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
 
-failures=0
-fail() {
-    echo "FAIL: $*" >&2
-    failures=$((failures + 1))
-}
-# A failure after which the remaining checks cannot run.
-stop() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
+source "$(dirname "${BASH_SOURCE[0]}")/checkfailures.sh"
 
-for tool in dpkg-deb:dpkg dpkg-shlibdeps:dpkg-dev file:file lintian:lintian Xvfb:xvfb xdotool:xdotool; do
+for tool in dpkg-deb:dpkg dpkg-shlibdeps:dpkg-dev dpkg-parsechangelog:dpkg-dev file:file lintian:lintian \
+    readelf:binutils Xvfb:xvfb xdotool:xdotool xev:x11-utils; do
     command -v "${tool%%:*}" >/dev/null || stop "${tool%%:*} is missing (Debian package ${tool#*:})"
 done
 
 # ---- Building ----------------------------------------------------------------
 
 arch=$(dpkg --print-architecture)
-deb=$work/jourmois_${JOURMOIS_VERSION}_${arch}.deb
-if ! "$JOURMOIS_CPACK" -G DEB --config "$JOURMOIS_CPACK_CONFIG" -B "$work" >"$work/cpack.log" 2>&1; then
-    cat "$work/cpack.log" >&2
-    stop "cpack -G DEB failed"
-fi
-[[ -f $deb ]] || stop "cpack did not write $(basename "$deb"); the folder holds: $(ls "$work")"
+name=jourmois_${JOURMOIS_VERSION}_${arch}.deb
+# The package as users get it: SOURCE_DATE_EPOCH left to the build, which
+# takes the changelog's date.
+build_package() {
+    local folder=$1
+    mkdir -p "$folder"
+    if ! env -u SOURCE_DATE_EPOCH "$JOURMOIS_CPACK" -G DEB --config "$JOURMOIS_CPACK_CONFIG" -B "$folder" \
+        >"$folder/cpack.log" 2>&1; then
+        cat "$folder/cpack.log" >&2
+        stop "cpack -G DEB failed"
+    fi
+    [[ -f $folder/$name ]] || stop "cpack did not write $name; the folder holds: $(ls "$folder")"
+}
+build_package "$work/first"
+deb=$work/first/$name
 echo "built $deb"
+
+# Reproducible: a second build, a second later, is the same bytes.
+sleep 1
+build_package "$work/second"
+cmp "$deb" "$work/second/$name" || fail "two builds of the package differ"
 
 # ---- Control fields --------------------------------------------------------
 
@@ -94,6 +102,8 @@ expected=(
     "./usr/share/applications/$JOURMOIS_APP_ID.desktop"
     "./usr/share/metainfo/$JOURMOIS_APP_ID.metainfo.xml"
     ./usr/share/man/man1/jourmois.1.gz
+    ./usr/share/man/fr/man1/jourmois.1.gz
+    ./usr/share/icons/hicolor/scalable/apps/jourmois.svg
     ./usr/share/doc/jourmois/copyright
     ./usr/share/doc/jourmois/changelog.gz
 )
@@ -114,13 +124,34 @@ awk '$1 ~ /^-/ && $6 != "./usr/bin/jourmois" && $1 != "-rw-r--r--"' <<<"$content
 
 root=$work/root
 dpkg-deb -x "$deb" "$root" || stop "dpkg-deb -x failed"
-# The manual page and the copyright file carry the build's settings.
-manual=$(gzip -dc "$root/usr/share/man/man1/jourmois.1.gz") || fail "the manual page is not gzip data"
-grep -q "^\.TH JOURMOIS 1 .*\"Jourmois $JOURMOIS_VERSION\"" <<<"$manual" || fail "the manual page's title line lacks the version"
+# The manual pages and the copyright file carry the build's settings.
+manuals=()
+for page in man1 fr/man1; do
+    manual=$(gzip -dc "$root/usr/share/man/$page/jourmois.1.gz") || fail "the $page manual page is not gzip data"
+    grep -q "^\.TH JOURMOIS 1 .*\"Jourmois $JOURMOIS_VERSION\"" <<<"$manual" ||
+        fail "the $page manual page's title line lacks the version"
+    manuals+=("$manual")
+done
 copyright=$root/usr/share/doc/jourmois/copyright
 [[ $(head -n1 "$copyright") == "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/" ]] ||
     fail "the copyright file is not in the machine-readable format"
-grep -q '@[A-Z_]*@' "$copyright" <(echo "$manual") && fail "a build setting was left unreplaced"
+grep -q '@[A-Z_]*@' "$copyright" <(printf '%s\n' "${manuals[@]}") && fail "a build setting was left unreplaced"
+
+# ---- Hardening -----------------------------------------------------------------
+
+# As dpkg-buildflags builds Debian's programs: relocations resolved at start
+# and then read-only (BIND_NOW, GNU_RELRO), position-independent, the stack
+# protector and the checked C library functions linked, and no compiler notes.
+program=$root/usr/bin/jourmois
+dynamic=$(readelf --wide --dynamic "$program") || stop "readelf cannot read the program"
+grep -Eq '\(FLAGS\) +BIND_NOW|\(FLAGS_1\) +Flags: .*\bNOW\b' <<<"$dynamic" || fail "the program is not linked with -z now"
+grep -Eq '\(FLAGS_1\) +Flags: .*\bPIE\b' <<<"$dynamic" || fail "the program is not position-independent"
+readelf --wide --program-headers "$program" | grep -q GNU_RELRO || fail "the program is not linked with -z relro"
+symbols=$(readelf --wide --dyn-syms "$program")
+grep -q ' __stack_chk_fail\b' <<<"$symbols" || fail "the program does not use the stack protector"
+grep -Eq ' __[a-z_]+_chk\b' <<<"$symbols" ||
+    fail "the program calls none of the checked (_FORTIFY_SOURCE) C library functions"
+readelf --wide --section-headers "$program" | grep -Eq ' \.comment ' && fail "the program keeps its .comment section"
 
 # ---- The extracted program on its own X server -------------------------------
 
@@ -145,16 +176,28 @@ done
 export DISPLAY=:$(tr -d '\n' <"$work/display")
 echo "Xvfb on $DISPLAY"
 
+# A launcher that shows the start (the desktop entry's StartupNotify) hands
+# the program an id, which it must end when its window maps, by a message
+# on the root window; xev reports those messages.
+xev -root -event property >"$work/xev.log" 2>&1 &
+pids+=($!)
+sleep 0.5
+
 # The program links system libraries only: no LD_LIBRARY_PATH. Its start-up
 # folder is a fresh one, where it keeps its settings file.
-program=$root/usr/bin/jourmois
-(cd "$work/start" && exec env -u LD_LIBRARY_PATH QT_QPA_PLATFORM=xcb "$program") &
+(cd "$work/start" && exec env -u LD_LIBRARY_PATH QT_QPA_PLATFORM=xcb DESKTOP_STARTUP_ID=jourmois-check-$$_TIME0 \
+    "$program") &
 jourmois=$!
 pids+=("$jourmois")
 
 window=$(timeout 60 xdotool search --sync --onlyvisible --all --pid "$jourmois" --name '^Jourmois$' | head -n1)
 [[ -n $window ]] || stop "the extracted program showed no window \"Jourmois\" within 60 s"
 echo "the extracted program shows its window $window"
+for ((i = 0; i < 100; i++)); do
+    grep -q '_NET_STARTUP_INFO_BEGIN' "$work/xev.log" && break
+    sleep 0.1
+done
+grep -q '_NET_STARTUP_INFO_BEGIN' "$work/xev.log" || fail "the program did not end the startup notification"
 
 # « Quitter » from the context menu: a right click at (251, 249) of the default
 # page, on the name row of June where it picks no day, then the item's access
@@ -191,12 +234,16 @@ fi
 
 # ---- lintian -----------------------------------------------------------------
 
-# No error and no warning; informational tags are shown, not failed.
+# No error and no warning; informational and pedantic tags are shown, not
+# failed, but for those of a binary built without Debian's hardening or with
+# its compiler notes.
 echo "lintian:"
-lintian --no-cfg --display-info --fail-on error,warning "$deb" || fail "lintian reports errors or warnings"
+lintian --no-cfg --display-info --pedantic --fail-on error,warning "$deb" >"$work/lintian.log" 2>&1 ||
+    fail "lintian reports errors or warnings"
+cat "$work/lintian.log"
+for tag in hardening-no-bindnow hardening-no-fortify-functions hardening-no-pie hardening-no-relro \
+    binary-has-unneeded-section; do
+    grep -q ": $tag" "$work/lintian.log" && fail "lintian reports $tag"
+done
 
-if ((failures)); then
-    echo "$failures check(s) failed" >&2
-    exit 1
-fi
-echo "the package is complete, its program runs, lintian is satisfied"
+finish "the package is complete, its program runs, lintian is satisfied"

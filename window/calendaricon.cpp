@@ -9,14 +9,21 @@
 
 namespace jourmois {
 
-// Drawn on a 32 × 32 design grid, lines on half units so that they fall on
-// whole pixels at 32 × 32; larger sizes keep lines thinner than the plain
-// scale would make them.
 QImage calendarIconImage(int size)
 {
     QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter painter(&image);
+    paintCalendarIcon(painter, size);
+    return image;
+}
+
+// Drawn on a 32 × 32 design grid, lines on half units so that they fall on
+// whole pixels at 32 × 32; larger sizes keep lines thinner than the plain
+// scale would make them.
+void paintCalendarIcon(QPainter &painter, int size)
+{
+    painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     const double scale = size / 32.0;
     painter.scale(scale, scale);
@@ -44,7 +51,7 @@ QImage calendarIconImage(int size)
     painter.setPen(QPen(Qt::black, line));
     painter.setBrush(QColor(0xFF, 0xFF, 0x00));
     painter.drawEllipse(QPointF(19.5, 21), 3, 3);
-    return image;
+    painter.restore();
 }
 
 // The sizes of title bars and task bars, drawn when the window is made.

@@ -14,6 +14,7 @@
 #include "window/pagefile.h"
 #include "window/pagekeys.h"
 #include "window/printing.h"
+#include "window/qtsettings.h"
 #include "window/windowbounds.h"
 #include "window/windowtimer.h"
 
@@ -97,6 +98,7 @@ TForm1::TForm1(QWidget *parent)
     // A file size limit makes a write fail with its error box, never ends
     // the program (settings unsaved) with a signal.
     ignoreFileSizeSignal();
+    keepQtSettingsInMemory();
     urlOpener = [](const QUrl &url) { QDesktopServices::openUrl(url); };
 
     setWindowTitle(QStringLiteral("Jourmois"));

@@ -100,7 +100,7 @@ private slots:
     void quitShortcut();
 
 private:
-    UnansweredDialogs *m_unanswered = nullptr;
+    std::unique_ptr<UnansweredDialogs> m_unanswered;
 };
 
 void TestKeyboard::keyRule_data()
@@ -240,7 +240,7 @@ void TestKeyboard::otherKeysAreNotThePages()
 
 void TestKeyboard::initTestCase()
 {
-    m_unanswered = new UnansweredDialogs;
+    m_unanswered = std::make_unique<UnansweredDialogs>();
 }
 
 void TestKeyboard::init()

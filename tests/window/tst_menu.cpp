@@ -157,13 +157,13 @@ private slots:
 
 private:
     bool m_french = false;
-    UnansweredDialogs *m_unanswered = nullptr;
+    std::unique_ptr<UnansweredDialogs> m_unanswered;
 };
 
 void TestMenu::initTestCase()
 {
     m_french = installFrenchTranslations();
-    m_unanswered = new UnansweredDialogs;
+    m_unanswered = std::make_unique<UnansweredDialogs>();
 }
 
 // Each test starts with no dialog closed unanswered and no answer waiting.

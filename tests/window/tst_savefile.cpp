@@ -115,12 +115,12 @@ private slots:
     void failedWriteKeepsTheEarlierFile();
 
 private:
-    UnansweredDialogs *m_unanswered = nullptr;
+    std::unique_ptr<UnansweredDialogs> m_unanswered;
 };
 
 void TestSaveFile::initTestCase()
 {
-    m_unanswered = new UnansweredDialogs;
+    m_unanswered = std::make_unique<UnansweredDialogs>();
 }
 
 // Each test starts with no dialog closed unanswered and no answer waiting.
