@@ -336,10 +336,10 @@ FileReplaceResult writeInPlace(const Target &target, const QByteArray &data, int
 
     const qint64 oldSize = old.size();
     const qint64 newSize = data.size();
+    // As far as it goes: the error reported is the one that stopped the write.
     const auto putBack = [&](int error) {
-        writeAllAt(fd.get(), old.constData(), oldSize, 0);
-        ::ftruncate(fd.get(), oldSize);
-        ::fsync(fd.get());
+        if (writeAllAt(fd.get(), old.constData(), oldSize, 0) == 0 && ::ftruncate(fd.get(), oldSize) == 0)
+            ::fsync(fd.get());
         return notWritten(error);
     };
     if (newSize > oldSize) {
