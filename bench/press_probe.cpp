@@ -317,10 +317,12 @@ private:
     }
 
     // Every drawing into the window is reported, one rectangle an event.
+    // The server hands a new client the ids of one that has gone, so a
+    // window known by its id may be another one now: it is watched anew.
     void watch(xcb_window_t window)
     {
-        if (m_damages.contains(window))
-            return;
+        if (const auto known = m_damages.find(window); known != m_damages.end())
+            xcb_damage_destroy(m_connection, known->second); // gone with its window, or not
         const xcb_damage_damage_t damage = xcb_generate_id(m_connection);
         xcb_damage_create(m_connection, damage, window, XCB_DAMAGE_REPORT_LEVEL_RAW_RECTANGLES);
         m_damages[window] = damage;

@@ -8,6 +8,7 @@ and x11-utils (xprop).
 """
 
 import argparse
+import math
 import os
 import pathlib
 import select
@@ -161,3 +162,170 @@ class Session:
     def describe(self):
         return (f"Xvfb {self.screen}, {self.window_manager or 'no window manager'}, "
                 f"QT_SCALE_FACTOR={self.scale or 1}")
+
+
+class Program:
+    """A program started in a fresh empty folder, its start-up directory,
+    which holds the jourmois.ini given if any. A context manager: leaving it
+    ends the program and removes the folder."""
+
+    def __init__(self, command, environment, settings=None):
+        self.folder = pathlib.Path(tempfile.mkdtemp(prefix="jourmois-bench-"))
+        if settings:
+            (self.folder / "jourmois.ini").write_bytes(settings.encode("ascii"))
+        self.process = subprocess.Popen(command, cwd=self.folder, env=environment,
+                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.pid = self.process.pid
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *_):
+        stop(self.process)
+        shutil.rmtree(self.folder, ignore_errors=True)
+
+    def status(self, field):
+        """A field of /proc/PID/status in KiB (VmRSS, VmHWM, RssAnon, ...)."""
+        with open(f"/proc/{self.pid}/status") as status:
+            for line in status:
+                if line.startswith(field + ":"):
+                    return int(line.split()[1])
+        fail(f"no {field} in /proc/{self.pid}/status")
+
+    def context_switches(self):
+        """Times the program's threads have given up the processor or been
+        made to, all together so far: each wake-up from a wait is one."""
+        total = 0
+        for task in pathlib.Path(f"/proc/{self.pid}/task").iterdir():
+            try:
+                for line in (task / "status").read_text().splitlines():
+                    if line.startswith(("voluntary_ctxt_switches:", "nonvoluntary_ctxt_switches:")):
+                        total += int(line.split()[1])
+            except FileNotFoundError:
+                pass  # a thread that has just ended
+        return total
+
+
+class Window:
+    """A top-level window as the probe reports it: its X id and its client
+    area in root coordinates, in the screen's pixels."""
+
+    def __init__(self, words):
+        self.id, self.x, self.y, self.width, self.height = (int(word) for word in words)
+
+    def whole(self):
+        return (0, 0, self.width, self.height)
+
+    def centre(self):
+        return (self.width // 2, self.height // 2)
+
+
+class PressProbe:
+    """bench/press_probe, driven one command at a time (see its source)."""
+
+    def __init__(self, path, environment):
+        self.process = subprocess.Popen([str(path)], env=environment, text=True,
+                                        stdin=subprocess.PIPE, stdout=subprocess.PIPE)
+        self.focused = None
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *_):
+        if self.process.poll() is None:
+            self.process.stdin.write("quit\n")
+            self.process.stdin.close()
+        stop(self.process)
+
+    def ask(self, *words):
+        self.process.stdin.write(" ".join(str(word) for word in words) + "\n")
+        self.process.stdin.flush()
+        answer = self.process.stdout.readline().split()
+        if not answer or answer[0] == "error":
+            fail(f"press_probe: {' '.join(answer[1:]) or 'ended'} (after: {' '.join(map(str, words))})")
+        return answer
+
+    def window(self, program):
+        return Window(self.ask("window", program.pid)[1:])
+
+    def geometry(self, window):
+        return Window(self.ask("geometry", window.id)[1:])
+
+    def focus(self, window, settle=0.2):
+        """Gives the window the input focus, unless it has it from the last
+        call, and lets the program take it in (settle seconds)."""
+        if self.focused != window.id:
+            self.ask("focus", window.id)
+            self.focused = window.id
+            time.sleep(settle)
+
+    def press(self, window, point, target):
+        """Milliseconds from the press at that point to the drawing that
+        covers the target rectangle, or None after 5 s without it."""
+        answer = self.ask("press", window.id, *point, *target)
+        return None if answer[1] == "timeout" else float(answer[1])
+
+    def hold(self, window, point, target, seconds):
+        """The times from the press of each drawing that covers the target
+        while the button is held that long, in milliseconds."""
+        return [float(word) for word in self.ask("press", window.id, *point, *target, int(seconds * 1000))[1:]]
+
+    def size(self, window, width, height):
+        """Asks for that client size; the size the window has once it has
+        drawn (or 2 s later)."""
+        answer = self.ask("size", window.id, width, height)
+        return int(answer[-2]), int(answer[-1])
+
+
+class BusyLoops:
+    """Processes that spin without end, one a core, while the context lasts."""
+
+    def __init__(self, count):
+        self.count = count
+        self.processes = []
+
+    def __enter__(self):
+        self.processes = [subprocess.Popen([sys.executable, "-c", "while True: pass"]) for _ in range(self.count)]
+        return self
+
+    def __exit__(self, *_):
+        for process in self.processes:
+            process.kill()
+            process.wait()
+
+
+class Page:
+    """Where things are on the calendar's page in a window of that client
+    area (screen pixels) at that scale: the page is 28·w + 20 by 25·h + 20
+    page pixels, in cells of w × h; the points and rectangles given are in
+    the window's screen pixels."""
+
+    def __init__(self, window, scale):
+        self.scale = scale
+        self.width = round(window.width / scale)
+        self.height = round(window.height / scale)
+        self.w = (self.width - 20) // 28
+        self.h = (self.height - 20) // 25
+
+    def point(self, x, y):
+        """The screen pixel at the middle of a page pixel."""
+        return (int((x + 0.5) * self.scale), int((y + 0.5) * self.scale))
+
+    def rect(self, left, top, right, bottom):
+        return (math.floor(left * self.scale), math.floor(top * self.scale),
+                math.ceil(right * self.scale), math.ceil(bottom * self.scale))
+
+    def red_arrow(self):
+        """The year-up arrow's triangle, in its press zone."""
+        return self.point(15 * self.w + 12 + self.w // 2 + self.w // 4, 4 + self.h // 2)
+
+    def blue_arrow(self):
+        """The year-down arrow's triangle, in its press zone."""
+        return self.point(12 * self.w + 8 + self.w // 4, 4 + self.h // 2)
+
+    def day(self, column):
+        """January's second week (always full), weeks along rows: the cell
+        in that column, as (point at its middle, its rectangle)."""
+        left, top = 4 + column * self.w, 8 + 4 * self.h
+        return (self.point(left + self.w // 2, top + self.h // 2),
+                self.rect(left, top, left + self.w, top + self.h))
