@@ -41,7 +41,6 @@
 #include <xcb/xcb.h>
 #include <xcb/xtest.h>
 
-#include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
 
@@ -63,8 +62,7 @@ namespace {
 using probe::Nanoseconds;
 using probe::now;
 using probe::owned;
-
-constexpr Nanoseconds second = 1'000'000'000;
+using probe::second;
 
 [[noreturn]] void fail(const std::string &message)
 {
@@ -138,18 +136,10 @@ class PressProbe
 public:
     PressProbe()
     {
-        m_connection = xcb_connect(nullptr, nullptr);
-        if (xcb_connection_has_error(m_connection))
-            fail("cannot open the display (is DISPLAY set?)");
-        ::fcntl(xcb_get_file_descriptor(m_connection), F_SETFD, FD_CLOEXEC);
-        m_root = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data->root;
-
-        const xcb_query_extension_reply_t *damage = xcb_get_extension_data(m_connection, &xcb_damage_id);
-        if (!damage || !damage->present)
-            fail("the X server has no DAMAGE extension");
-        m_damageEvent = damage->first_event + XCB_DAMAGE_NOTIFY;
-        // The protocol asks for the version query before any other request.
-        std::free(xcb_damage_query_version_reply(m_connection, xcb_damage_query_version(m_connection, 1, 1), nullptr));
+        const probe::DamageConnection connected = probe::connectWithDamage("press_probe");
+        m_connection = connected.connection;
+        m_root = connected.root;
+        m_damageEvent = connected.damageEvent;
         const xcb_query_extension_reply_t *test = xcb_get_extension_data(m_connection, &xcb_test_id);
         if (!test || !test->present)
             fail("the X server has no XTEST extension");

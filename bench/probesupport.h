@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What the benchmark's X clients (startup_probe, press_probe) share: the
-// monotonic clock in nanoseconds, failure with a message, and replies of
-// xcb freed when they go out of scope.
+// monotonic clock in nanoseconds, failure with a message, replies of xcb
+// freed when they go out of scope, and the connection with DAMAGE.
 #pragma once
 
+#include <xcb/damage.h>
 #include <xcb/xcb.h>
+
+#include <fcntl.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -16,6 +19,8 @@
 namespace jourmois::probe {
 
 using Nanoseconds = std::int64_t;
+
+constexpr Nanoseconds second = 1'000'000'000;
 
 inline Nanoseconds now()
 {
@@ -59,6 +64,31 @@ inline xcb_atom_t internAtom(xcb_connection_t *connection, const std::string &na
 inline bool sentSince(std::uint16_t eventSequence, std::uint16_t requestSequence)
 {
     return std::int16_t(std::uint16_t(eventSequence - requestSequence)) >= 0;
+}
+
+// A connection to $DISPLAY, closed on exec, with the DAMAGE extension
+// ready; its first event type is that of DamageNotify. Ends the probe with a
+// message when there is no display or no such extension.
+struct DamageConnection
+{
+    xcb_connection_t *connection;
+    xcb_window_t root;
+    int damageEvent;
+};
+
+inline DamageConnection connectWithDamage(const char *program)
+{
+    xcb_connection_t *connection = xcb_connect(nullptr, nullptr);
+    if (xcb_connection_has_error(connection))
+        fail(program, "cannot open the display (is DISPLAY set?)");
+    ::fcntl(xcb_get_file_descriptor(connection), F_SETFD, FD_CLOEXEC);
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    const xcb_query_extension_reply_t *damage = xcb_get_extension_data(connection, &xcb_damage_id);
+    if (!damage || !damage->present)
+        fail(program, "the X server has no DAMAGE extension");
+    // The protocol asks for the version query before any other request.
+    std::free(xcb_damage_query_version_reply(connection, xcb_damage_query_version(connection, 1, 1), nullptr));
+    return {connection, root, damage->first_event + XCB_DAMAGE_NOTIFY};
 }
 
 } // namespace jourmois::probe
