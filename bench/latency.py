@@ -140,11 +140,13 @@ def press_rounds(pair, cases, rounds):
 
 
 def spread(values):
-    """median, first quartile, third quartile, 95th percentile."""
+    """median, first quartile, third quartile, 95th percentile (interpolated
+    between the values, never beyond them)."""
     if len(values) < 2:
         return (values * 4)[:4] if values else [float("nan")] * 4
-    quartiles = statistics.quantiles(values, n=4)
-    return statistics.median(values), quartiles[0], quartiles[2], statistics.quantiles(values, n=20)[18]
+    quartiles = statistics.quantiles(values, n=4, method="inclusive")
+    percentiles = statistics.quantiles(values, n=20, method="inclusive")
+    return statistics.median(values), quartiles[0], quartiles[2], percentiles[18]
 
 
 def hold(pair, seconds):
