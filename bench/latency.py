@@ -173,7 +173,7 @@ def idle(pair, seconds):
 
 def report_presses(title, results, pages):
     print(title)
-    print(f"{'':<34}{'jourmois':^30}{'floor':^30}")
+    print(f"{'':<34}{'jourmois':^30}{'floor':^30}".rstrip())
     print(f"{'press':<22}{'page':>12}" + f"{'median':>9}{'(quartiles)':>14}{'p95':>7}" * 2 + f"{'ratio':>8}")
     ratios = {}
     for name, result in results.items():
