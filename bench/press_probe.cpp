@@ -181,9 +181,11 @@ private:
                 return "error window needs a process id";
             return findWindow(std::uint32_t(pid));
         }
+        if (command != "geometry" && command != "focus" && command != "press" && command != "size")
+            return "error unknown command: " + command;
         xcb_window_t window = 0;
         if (!(words >> window) || !m_damages.contains(window))
-            return "error not a window of a window command: " + command;
+            return "error " + command + " needs the id of a window found by a window command";
         if (command == "geometry")
             return "geometry " + std::to_string(window) + ' ' + describe(window);
         if (command == "focus")
@@ -198,13 +200,10 @@ private:
                 holdMs = 0;
             return press(window, x, y, target, holdMs);
         }
-        if (command == "size") {
-            int width = 0, height = 0;
-            if (!(words >> width >> height) || width < 1 || height < 1 || width > 32767 || height > 32767)
-                return "error size needs WIDTH HEIGHT";
-            return resize(window, width, height);
-        }
-        return "error unknown command: " + command;
+        int width = 0, height = 0;
+        if (!(words >> width >> height) || width < 1 || height < 1 || width > 32767 || height > 32767)
+            return "error size needs WIDTH HEIGHT";
+        return resize(window, width, height);
     }
 
     // A round trip: the server has done every request sent before.
