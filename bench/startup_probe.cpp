@@ -15,15 +15,19 @@
 //            work on a shared machine than the time on the clock.
 // paint_ms   from the exec to the first drawing into that window once mapped
 //            (the first DAMAGE report on it), that is Qt's first flush of
-//            its backing store.
+//            its backing store; "nan" when the probe missed it (see below).
 // peak_rss   VmHWM of /proc/<pid>/status, read MS milliseconds (default 600)
 //            after the first paint, then the program is ended with SIGTERM.
+//            A paint missed is taken to have come at the latest 3 s after
+//            the map, and the reading is made then.
 //
 // The program's window is the one that carries _NET_WM_PID = its process id.
 // The exec time is taken in the child right before execvp(), after the
 // probe has connected and watches the root window, so no event is missed.
 // Exits 1 with a message on standard error when the program cannot be run,
-// ends early or shows no painted window within the timeout (default 20 s).
+// ends early or maps no window within the timeout (default 20 s).
+
+#include "probesupport.h"
 
 #include <xcb/damage.h>
 #include <xcb/xcb.h>
@@ -36,16 +40,16 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <memory>
 #include <optional>
 #include <string>
 
@@ -53,33 +57,15 @@ namespace jourmois {
 
 namespace {
 
-using Nanoseconds = std::int64_t;
-
-Nanoseconds now()
-{
-    timespec clock{};
-    ::clock_gettime(CLOCK_MONOTONIC, &clock);
-    return Nanoseconds(clock.tv_sec) * 1'000'000'000 + clock.tv_nsec;
-}
-
-double milliseconds(Nanoseconds span)
-{
-    return double(span) / 1e6;
-}
+using probe::milliseconds;
+using probe::Nanoseconds;
+using probe::now;
+using probe::owned;
+using probe::second;
 
 [[noreturn]] void fail(const std::string &message)
 {
-    std::fprintf(stderr, "startup_probe: %s\n", message.c_str());
-    std::exit(1);
-}
-
-template<typename Reply>
-using ReplyPointer = std::unique_ptr<Reply, decltype(&std::free)>;
-
-template<typename Reply>
-ReplyPointer<Reply> owned(Reply *reply)
-{
-    return ReplyPointer<Reply>(reply, &std::free);
+    probe::fail("startup_probe", message);
 }
 
 // Peak resident set of a live process, in KiB; nullopt once it has gone.
@@ -200,25 +186,14 @@ class Probe
 public:
     Probe()
     {
-        m_connection = xcb_connect(nullptr, nullptr);
-        if (xcb_connection_has_error(m_connection))
-            fail("cannot open the display (is DISPLAY set?)");
-        ::fcntl(xcb_get_file_descriptor(m_connection), F_SETFD, FD_CLOEXEC);
-        m_root = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data->root;
+        const probe::DamageConnection connected = probe::connectWithDamage("startup_probe");
+        m_connection = connected.connection;
+        m_root = connected.root;
+        m_damageEvent = connected.damageEvent;
 
-        const xcb_query_extension_reply_t *damage = xcb_get_extension_data(m_connection, &xcb_damage_id);
-        if (!damage || !damage->present)
-            fail("the X server has no DAMAGE extension");
-        m_damageEvent = damage->first_event + XCB_DAMAGE_NOTIFY;
-        // The protocol asks for the version query before any other request.
-        std::free(xcb_damage_query_version_reply(m_connection, xcb_damage_query_version(m_connection, 1, 1), nullptr));
-
-        const char name[] = "_NET_WM_PID";
-        auto atom = owned(xcb_intern_atom_reply(
-            m_connection, xcb_intern_atom(m_connection, 0, sizeof name - 1, name), nullptr));
-        if (!atom)
+        m_pidAtom = probe::internAtom(m_connection, "_NET_WM_PID");
+        if (!m_pidAtom)
             fail("cannot intern _NET_WM_PID");
-        m_pidAtom = atom->atom;
 
         const std::uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
         xcb_change_window_attributes(m_connection, m_root, XCB_CW_EVENT_MASK, &mask);
@@ -252,11 +227,14 @@ public:
             if (m_paint && !readAt)
                 readAt = *m_paint + Nanoseconds(options.settleMs) * 1'000'000;
 
-            const Nanoseconds until = readAt ? *readAt : deadline;
+            // A probe that handles the map late, on a busy machine, resets
+            // the damage after the program has drawn: no report follows.
+            const Nanoseconds missedPaint = m_map ? *m_map + 3 * second : deadline;
+            const Nanoseconds until = readAt ? *readAt : std::min(deadline, missedPaint);
             const Nanoseconds left = until - now();
             if (left <= 0) {
-                if (!readAt)
-                    stop(pid, m_map ? "the window was mapped but never painted" : "no window was mapped");
+                if (!readAt && !m_map)
+                    stop(pid, "no window was mapped");
                 break;
             }
             pollfd watched[2] = {{xcb_get_file_descriptor(m_connection), POLLIN, 0}, {exitWatch, POLLIN, 0}};
@@ -273,8 +251,9 @@ public:
         ::close(exitWatch);
         if (!peak)
             fail("cannot read VmHWM of the program");
+        const double paintMs = m_paint ? milliseconds(*m_paint - start) : std::nan("");
         std::printf("map_ms=%.3f map_cpu_ms=%.3f paint_ms=%.3f peak_rss_kib=%ld\n", milliseconds(*m_map - start),
-                    milliseconds(m_mapCpu), milliseconds(*m_paint - start), *peak);
+                    milliseconds(m_mapCpu), paintMs, *peak);
         return 0;
     }
 
@@ -299,7 +278,7 @@ private:
             // Counted from the reset on: the event's sequence is that of our
             // last request the server had done when it made the event.
             const auto *damage = reinterpret_cast<const xcb_damage_notify_event_t *>(event);
-            if (damage->drawable == m_target && std::int16_t(damage->sequence - m_resetSequence) >= 0)
+            if (damage->drawable == m_target && probe::sentSince(damage->sequence, m_resetSequence))
                 m_paint = at;
         }
         // A map or a reparenting may be the one that makes the window
