@@ -508,6 +508,8 @@ void ImageCanvas::TextOut(int x, int y, const QString &text)
     // The box on the surface.
     const int boxX = device(x), boxY = device(y);
     const QSize box(device(x + entry.width) - boxX, device(y + font.cellHeight) - boxY);
+    if (box.isEmpty())
+        return; // below a scale of 1, a box may cover no surface pixel
     const TextRendering *found = nullptr;
     for (const TextRendering &rendering : entry.renderings)
         if (rendering.color == m_fontColor && rendering.background == m_brush && rendering.box == box)
@@ -617,7 +619,7 @@ ImageCanvas::TextRendering ImageCanvas::render(const FontEntry &font, const QStr
         const bool besideBox = row >= inner.top() && row <= inner.bottom();
         for (int column = 0; column < width; ++column) {
             if (besideBox && column == inner.left()) {
-                column = inner.right();
+                column = std::max(column, inner.right());
                 continue;
             }
             if (qAlpha(line[column]) != 0) {

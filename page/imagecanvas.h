@@ -30,7 +30,8 @@ public:
     // pixels per page pixel (a screen's device pixel ratio): positions and
     // measures stay those of the page, page pixel v covers surface pixels
     // ceil(v·scale) .. ceil((v + 1)·scale) - 1, lines are floor(scale) pixels
-    // thick, and text is rendered at the surface's resolution.
+    // thick, and text is rendered at the surface's resolution. Below a scale
+    // of 1 a box may cover no surface pixel: it draws nothing.
     explicit ImageCanvas(QImage &surface, qreal scale = 1);
     ~ImageCanvas() override;
 

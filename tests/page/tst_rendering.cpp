@@ -14,6 +14,8 @@
 #include <QProcessEnvironment>
 #include <QTest>
 
+#include <cmath>
+
 Q_DECLARE_METATYPE(jourmois::Orientation)
 Q_DECLARE_METATYPE(jourmois::SundayPosition)
 Q_DECLARE_METATYPE(jourmois::Point)
@@ -49,6 +51,21 @@ QImage draw(const PageState &state, QImage image = whiteSurface())
     dessine(canvas, state);
     return image;
 }
+
+// The page drawn at a screen's scale, on a surface of that many pixels per
+// page pixel.
+QImage drawAt(const PageState &state, qreal scale)
+{
+    QImage image(QSize(1600, 1200) * scale, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    ImageCanvas canvas(image, scale);
+    dessine(canvas, state);
+    return image;
+}
+
+// The first surface pixel of page pixel v at a scale, as the canvas
+// documents it.
+int surfacePixel(int v, qreal scale) { return int(std::ceil(v * scale - 1e-9)); }
 
 CellSize sizeOf(const PageState &state) { return {state.largeur, state.hauteur}; }
 
@@ -99,6 +116,7 @@ private slots:
     void tinyCells();
     void arrows_data();
     void arrows();
+    void pagesAtScalesBelowOne();
     void frenchNamesForTheCLocale();
     void namesFollowTheTimeCategory_data();
     void namesFollowTheTimeCategory();
@@ -403,6 +421,24 @@ void TestRendering::arrows()
     QFETCH(QRgb, colour);
     const QImage page = draw(pageState(2024, SundayPosition::End, Orientation::Horizontal, w, h));
     QCOMPARE(jourmois::at(page, at.x(), at.y()), colour);
+}
+
+// A screen scaled below 1 (a window shrunk to a few cells, down to none)
+// gives texts, lines and boxes of no surface pixel at all: the page is still
+// drawn, to the end.
+void TestRendering::pagesAtScalesBelowOne()
+{
+    for (const qreal scale : {0.5, 0.75}) {
+        for (int w = 0; w <= 9; ++w) {
+            for (int h = 0; h <= 9; ++h) {
+                PageState state = pageState(2024, SundayPosition::End, Orientation::Horizontal, w, h);
+                state.datedujour = EncodeDate(2024, 5, 8);
+                state.datechoisie = EncodeDate(2024, 5, 9);
+                const QImage page = drawAt(state, scale);
+                QCOMPARE(at(page, surfacePixel(4, scale), surfacePixel(4, scale)), PageColor::black);
+            }
+        }
+    }
 }
 
 void TestRendering::frenchNamesForTheCLocale()
