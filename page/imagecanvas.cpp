@@ -13,6 +13,7 @@
 #include <cstring>
 #include <cwchar>
 #include <unordered_map>
+#include <utility>
 
 namespace jourmois {
 
@@ -111,6 +112,26 @@ struct Pixels
         x2 = std::min(x2, width);
         if (x1 < x2)
             fillPixels(&at(x1, y), x2 - x1, color);
+    }
+
+    // Columns left .. right - 1 of rows top .. bottom - 1, clipped.
+    void fillBox(int left, int top, int right, int bottom, QRgb color)
+    {
+        left = std::max(left, 0);
+        top = std::max(top, 0);
+        right = std::min(right, width);
+        bottom = std::min(bottom, height);
+        if (left >= right || top >= bottom)
+            return;
+        if (right - left == 1) {
+            // A line down the page: a pixel a row.
+            QRgb *column = bits + left;
+            for (int row = top; row < bottom; ++row)
+                column[row * stride] = color;
+            return;
+        }
+        for (int row = top; row < bottom; ++row)
+            fillPixels(&at(left, row), right - left, color);
     }
 
     QRgb *bits;
@@ -423,55 +444,48 @@ void ImageCanvas::LineTo(int x, int y)
     drawLine(from, m_current);
 }
 
-// Every pixel from `from` towards `to`, the end point left out. Each page
-// pixel of the line is drawn as a square of the line's thickness at the
-// start of the surface pixels it covers.
-void ImageCanvas::drawLine(Point from, Point to)
+// A line along one axis, from page coordinate `from` to `to` with the end
+// left out, as surface columns (or rows) first .. second - 1. Each point
+// stands for the line's thickness from its first surface pixel, where a line
+// across it is drawn: the line runs from its start's thickness up to its
+// end's, whichever way it goes, so lines that meet on the page meet on the
+// surface, at any scale.
+std::pair<int, int> ImageCanvas::lineRun(int from, int to) const
 {
-    const int x = to.x, y = to.y;
-    mark(device(std::min(from.x, x)), device(std::min(from.y, y)), device(std::max(from.x, x)) + m_line,
-         device(std::max(from.y, y)) + m_line);
-    Pixels pixels(m_surface, m_size, m_stride);
-    if (from.y == y) {
-        // Columns from.x .. x, the end one left out.
-        const int first = from.x < x ? from.x : x + 1;
-        const int last = from.x < x ? x - 1 : from.x;
-        if (first > last)
-            return;
-        const int top = device(y);
-        for (int row = top; row < top + m_line; ++row)
-            pixels.fillSpan(row, device(first), device(last + 1), m_pen);
+    if (from < to)
+        return {device(from), device(to)};
+    if (to < from)
+        return {device(to) + m_line, device(from) + m_line};
+    return {0, 0};
+}
+
+// The boxes a line covers on the surface, handed in turn to paint(left, top,
+// right, bottom), right and bottom outside. A slanted line goes from its
+// start's place on the surface towards its end's, a square of the line's
+// thickness at each step, the end left out.
+template<typename Paint>
+void ImageCanvas::walkLine(Point from, Point to, Paint &&paint) const
+{
+    if (from.y == to.y) {
+        const auto [left, right] = lineRun(from.x, to.x);
+        const int top = device(from.y);
+        paint(left, top, right, top + m_line);
         return;
     }
-    if (from.x == x) {
-        // Rows from.y .. y, the end one left out.
-        const int first = from.y < y ? from.y : y + 1;
-        const int last = from.y < y ? y - 1 : from.y;
-        const int left = device(x);
-        const int top = std::max(device(first), 0), bottom = std::min(device(last + 1), pixels.height);
-        if (m_line == 1) {
-            if (left < 0 || left >= pixels.width)
-                return;
-            const QRgb pen = m_pen; // not read again through the pixels' pointer
-            for (QRgb *pixel = &pixels.at(left, top), *end = pixel + (bottom - top) * pixels.stride; pixel < end;
-                 pixel += pixels.stride)
-                *pixel = pen;
-            return;
-        }
-        const int from = std::max(left, 0), to = std::min(left + m_line, pixels.width);
-        for (int row = top; row < bottom; ++row)
-            fillPixels(&pixels.at(from, row), std::max(to - from, 0), m_pen);
+    if (from.x == to.x) {
+        const auto [top, bottom] = lineRun(from.y, to.y);
+        const int left = device(from.x);
+        paint(left, top, left + m_line, bottom);
         return;
     }
     // Bresenham, every pixel but the last.
-    const int dx = std::abs(x - from.x), sx = from.x < x ? 1 : -1;
-    const int dy = -std::abs(y - from.y), sy = from.y < y ? 1 : -1;
+    const int x = device(to.x), y = device(to.y);
+    int px = device(from.x), py = device(from.y);
+    const int dx = std::abs(x - px), sx = px < x ? 1 : -1;
+    const int dy = -std::abs(y - py), sy = py < y ? 1 : -1;
     int err = dx + dy;
-    int px = from.x, py = from.y;
     while (px != x || py != y) {
-        const int left = device(px), top = device(py);
-        for (int row = top; row < top + m_line; ++row)
-            pixels.fillSpan(row, left, left + m_line, m_pen);
+        paint(px, py, px + m_line, py + m_line);
         const int e2 = 2 * err;
         if (e2 >= dy) {
             err += dy;
@@ -482,6 +496,17 @@ void ImageCanvas::drawLine(Point from, Point to)
             py += sy;
         }
     }
+}
+
+void ImageCanvas::drawLine(Point from, Point to)
+{
+    mark(device(std::min(from.x, to.x)), device(std::min(from.y, to.y)), device(std::max(from.x, to.x)) + m_line,
+         device(std::max(from.y, to.y)) + m_line);
+    Pixels pixels(m_surface, m_size, m_stride);
+    const QRgb pen = m_pen;
+    walkLine(from, to, [&pixels, pen](int left, int top, int right, int bottom) {
+        pixels.fillBox(left, top, right, bottom, pen);
+    });
 }
 
 int ImageCanvas::TextWidth(const QString &text) const

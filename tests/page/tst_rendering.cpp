@@ -63,9 +63,10 @@ QImage drawAt(const PageState &state, qreal scale)
     return image;
 }
 
-// The first surface pixel of page pixel v at a scale, as the canvas
-// documents it.
+// The first surface pixel of page pixel v at a scale, and the thickness of
+// a line there, as the canvas documents them.
 int surfacePixel(int v, qreal scale) { return int(std::ceil(v * scale - 1e-9)); }
+int lineThickness(qreal scale) { return std::max(1, int(std::floor(scale + 1e-9))); }
 
 CellSize sizeOf(const PageState &state) { return {state.largeur, state.hauteur}; }
 
@@ -116,6 +117,8 @@ private slots:
     void tinyCells();
     void arrows_data();
     void arrows();
+    void boxCornersClosed_data();
+    void boxCornersClosed();
     void pagesAtScalesBelowOne();
     void frenchNamesForTheCLocale();
     void namesFollowTheTimeCategory_data();
@@ -421,6 +424,59 @@ void TestRendering::arrows()
     QFETCH(QRgb, colour);
     const QImage page = draw(pageState(2024, SundayPosition::End, Orientation::Horizontal, w, h));
     QCOMPARE(jourmois::at(page, at.x(), at.y()), colour);
+}
+
+void TestRendering::boxCornersClosed_data()
+{
+    QTest::addColumn<int>("w");
+    QTest::addColumn<int>("h");
+    QTest::addColumn<qreal>("scale");
+    for (const CellSize size : {CellSize{27, 25}, CellSize{24, 24}, CellSize{31, 27}, CellSize{56, 47}})
+        for (const qreal scale : {1.0, 1.25, 1.5, 1.75, 2.0})
+            QTest::addRow("%dx%d at %g", size.w, size.h, scale) << size.w << size.h << scale;
+}
+
+// The banner frame and the twelve month boxes are closed rings of black on
+// the surface, a line thick, at any scale: their lines meet at every corner,
+// and none runs on past it.
+void TestRendering::boxCornersClosed()
+{
+    QFETCH(int, w);
+    QFETCH(int, h);
+    QFETCH(qreal, scale);
+    const PageState state = pageState(2024, SundayPosition::End, Orientation::Horizontal, w, h);
+    const QImage page = drawAt(state, scale);
+    const int line = lineThickness(scale);
+
+    std::vector<std::pair<QByteArray, Box>> boxes{{"banner", {4, 4, 28 * w + 16, h + 4}}};
+    for (int month = 1; month <= 12; ++month) {
+        const Point origin = blockOf(state, month);
+        boxes.push_back({"month " + QByteArray::number(month),
+                         {origin.x, origin.y + h, origin.x + 7 * w, origin.y + 9 * h}});
+    }
+    for (const auto &[name, box] : boxes) {
+        // The ring's outermost surface pixels.
+        const int left = surfacePixel(box.left, scale), top = surfacePixel(box.top, scale);
+        const int right = surfacePixel(box.right, scale) + line - 1;
+        const int bottom = surfacePixel(box.bottom, scale) + line - 1;
+        const auto black = [&](int x, int y) {
+            return at(page, x, y) == PageColor::black;
+        };
+        for (int x = left; x <= right; ++x)
+            for (int k = 0; k < line; ++k)
+                QVERIFY2(black(x, top + k) && black(x, bottom - k),
+                         name + ": gap in a horizontal side at x " + QByteArray::number(x));
+        for (int y = top; y <= bottom; ++y)
+            for (int k = 0; k < line; ++k)
+                QVERIFY2(black(left + k, y) && black(right - k, y),
+                         name + ": gap in a vertical side at y " + QByteArray::number(y));
+        for (const QPoint beyond : {QPoint(left - 1, top), QPoint(left, top - 1), QPoint(right + 1, top),
+                                    QPoint(right, top - 1), QPoint(left - 1, bottom), QPoint(left, bottom + 1),
+                                    QPoint(right + 1, bottom), QPoint(right, bottom + 1)})
+            QVERIFY2(!black(beyond.x(), beyond.y()), name + ": a line runs past its corner to "
+                                                          + QByteArray::number(beyond.x()) + ","
+                                                          + QByteArray::number(beyond.y()));
+    }
 }
 
 // A screen scaled below 1 (a window shrunk to a few cells, down to none)
