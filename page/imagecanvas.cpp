@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstring>
 #include <cwchar>
+#include <limits>
 #include <unordered_map>
 #include <utility>
 
@@ -744,16 +745,20 @@ const ImageCanvas::EllipseStamp &ImageCanvas::ellipseStamp(QSize box, bool fill)
 void ImageCanvas::Ellipse(int x1, int y1, int x2, int y2) { drawEllipse(x1, y1, x2, y2, true); }
 void ImageCanvas::Arc(int x1, int y1, int x2, int y2) { drawEllipse(x1, y1, x2, y2, false); }
 
-// The inside first: every pixel whose centre lies inside the polygon (even-
-// odd rule), in the brush colour; then the closed outline through every
-// point, in the pen colour, with the same lines as LineTo. Each point starts
-// one of the outline's lines, so every vertex is drawn.
+// The inside first, in the brush colour; then the closed outline through
+// every point, in the pen colour, with the same lines as LineTo (each point
+// starts one of them, so every vertex is drawn). On each surface row the
+// inside runs between the crossings of the row's centre line with the edges
+// (even-odd rule), each pair of crossings widened or narrowed to the outline
+// pixels of its two edges on that row: the fill meets the outline, without a
+// hole, and goes no further.
 void ImageCanvas::Polygon(std::span<const Point> points)
 {
     if (points.empty())
         return;
+    const size_t count = points.size();
     std::vector<Point> corners; // on the surface
-    corners.reserve(points.size());
+    corners.reserve(count);
     for (const Point &p : points) {
         corners.push_back({device(p.x), device(p.y)});
         mark(corners.back().x, corners.back().y, corners.back().x + m_line, corners.back().y + m_line);
@@ -761,22 +766,56 @@ void ImageCanvas::Polygon(std::span<const Point> points)
     Pixels pixels(m_surface, m_size, m_stride);
     const auto [lowest, highest] = std::minmax_element(corners.begin(), corners.end(),
                                                        [](Point a, Point b) { return a.y < b.y; });
-    std::vector<double> crossings;
-    for (int y = std::max(lowest->y, 0); y < std::min(highest->y, pixels.height); ++y) {
-        const double centre = y + 0.5;
-        crossings.clear();
-        for (size_t k = 0; k < corners.size(); ++k) {
-            const Point a = corners[k], b = corners[(k + 1) % corners.size()];
-            if ((a.y <= centre) == (b.y <= centre))
-                continue; // the edge does not cross this row's centre line
-            crossings.push_back(a.x + (centre - a.y) * (b.x - a.x) / (b.y - a.y));
+    const int top = std::max(lowest->y, 0), bottom = std::min(highest->y, pixels.height);
+    if (top < bottom) {
+        // Each edge's outline on the rows the inside spans: its first and
+        // last column on each row, its end point (drawn by the next edge)
+        // included.
+        struct Reach
+        {
+            int left = std::numeric_limits<int>::max();
+            int right = std::numeric_limits<int>::min();
+        };
+        const size_t rows = size_t(bottom - top);
+        std::vector<Reach> reach(count * rows);
+        for (size_t k = 0; k < count; ++k) {
+            Reach *edge = &reach[k * rows];
+            const auto add = [&](int left, int boxTop, int right, int boxBottom) {
+                for (int row = std::max(boxTop, top); row < std::min(boxBottom, bottom); ++row) {
+                    Reach &r = edge[row - top];
+                    r.left = std::min(r.left, left);
+                    r.right = std::max(r.right, right - 1);
+                }
+            };
+            walkLine(points[k], points[(k + 1) % count], add);
+            const Point end = corners[(k + 1) % count];
+            add(end.x, end.y, end.x + m_line, end.y + m_line);
         }
-        std::sort(crossings.begin(), crossings.end());
-        for (size_t k = 0; k + 1 < crossings.size(); k += 2)
-            pixels.fillSpan(y, int(std::ceil(crossings[k] - 0.5)), int(std::ceil(crossings[k + 1] - 0.5)), m_brush);
+        struct Crossing
+        {
+            double x;
+            size_t edge;
+        };
+        std::vector<Crossing> crossings;
+        for (int y = top; y < bottom; ++y) {
+            const double centre = y + 0.5;
+            crossings.clear();
+            for (size_t k = 0; k < count; ++k) {
+                const Point a = corners[k], b = corners[(k + 1) % count];
+                if ((a.y <= centre) == (b.y <= centre))
+                    continue; // the edge does not cross this row's centre line
+                crossings.push_back({a.x + (centre - a.y) * (b.x - a.x) / (b.y - a.y), k});
+            }
+            std::sort(crossings.begin(), crossings.end(), [](Crossing a, Crossing b) { return a.x < b.x; });
+            for (size_t k = 0; k + 1 < crossings.size(); k += 2) {
+                const Reach &from = reach[crossings[k].edge * rows + size_t(y - top)];
+                const Reach &to = reach[crossings[k + 1].edge * rows + size_t(y - top)];
+                pixels.fillSpan(y, std::min(from.left, to.left), std::max(from.right, to.right) + 1, m_brush);
+            }
+        }
     }
-    for (size_t k = 0; k < points.size(); ++k)
-        drawLine(points[k], points[(k + 1) % points.size()]);
+    for (size_t k = 0; k < count; ++k)
+        drawLine(points[k], points[(k + 1) % count]);
 }
 
 // Scanline fill. A 32-bit surface pixel's top byte carries nothing (it is

@@ -14,6 +14,7 @@
 #include <QProcessEnvironment>
 #include <QTest>
 
+#include <climits>
 #include <cmath>
 
 Q_DECLARE_METATYPE(jourmois::Orientation)
@@ -117,6 +118,8 @@ private slots:
     void tinyCells();
     void arrows_data();
     void arrows();
+    void arrowsWhole_data();
+    void arrowsWhole();
     void boxCornersClosed_data();
     void boxCornersClosed();
     void pagesAtScalesBelowOne();
@@ -424,6 +427,59 @@ void TestRendering::arrows()
     QFETCH(QRgb, colour);
     const QImage page = draw(pageState(2024, SundayPosition::End, Orientation::Horizontal, w, h));
     QCOMPARE(jourmois::at(page, at.x(), at.y()), colour);
+}
+
+void TestRendering::arrowsWhole_data()
+{
+    QTest::addColumn<int>("w");
+    QTest::addColumn<int>("h");
+    QTest::addColumn<qreal>("scale");
+    // The smallest cells, the default window's, a few between, the largest.
+    for (const CellSize size : {CellSize{0, 0}, CellSize{27, 25}, CellSize{31, 27}, CellSize{42, 35}, CellSize{56, 47}})
+        for (const qreal scale : {1.0, 1.25, 1.5, 2.0})
+            QTest::addRow("%dx%d at %g", size.w, size.h, scale) << size.w << size.h << scale;
+}
+
+// An arrow is filled with the brush and outlined with the pen: on each
+// surface row through it, its pixels run unbroken from the outline's black
+// to the outline's black, the fill between (no hole, no fill beyond the
+// outline), and its three vertices are drawn.
+void TestRendering::arrowsWhole()
+{
+    QFETCH(int, w);
+    QFETCH(int, h);
+    QFETCH(qreal, scale);
+    const QImage page = drawAt(pageState(2024, SundayPosition::End, Orientation::Horizontal, w, h), scale);
+    const int line = lineThickness(scale);
+    const std::pair<std::array<Point, 3>, QRgb> arrows[] = {{downArrow({w, h}), PageColor::blue},
+                                                             {upArrow({w, h}), PageColor::red}};
+    for (const auto &[arrow, brush] : arrows) {
+        const QByteArray name = brush == PageColor::blue ? "down arrow" : "up arrow";
+        int left = INT_MAX, right = INT_MIN, top = INT_MAX, bottom = INT_MIN;
+        for (const Point vertex : arrow) {
+            const int x = surfacePixel(vertex.x, scale), y = surfacePixel(vertex.y, scale);
+            QVERIFY2(at(page, x, y) == PageColor::black, name + " vertex " + QByteArray::number(x) + ","
+                                                             + QByteArray::number(y) + " not drawn");
+            left = std::min(left, x);
+            right = std::max(right, x + line - 1);
+            top = std::min(top, y);
+            bottom = std::max(bottom, y + line - 1);
+        }
+        for (int y = top; y <= bottom; ++y) {
+            const auto arrowPixel = [&](int x) { return at(page, x, y) == PageColor::black || at(page, x, y) == brush; };
+            int first = left, last = right;
+            while (first <= right && !arrowPixel(first))
+                ++first;
+            while (last >= first && !arrowPixel(last))
+                --last;
+            const QByteArray where = name + ", row " + QByteArray::number(y);
+            QVERIFY2(first <= last, where + ": nothing drawn");
+            QVERIFY2(at(page, first, y) == PageColor::black, where + ": fill beyond the outline on the left");
+            QVERIFY2(at(page, last, y) == PageColor::black, where + ": fill beyond the outline on the right");
+            for (int x = first; x <= last; ++x)
+                QVERIFY2(arrowPixel(x), where + ": a hole at x " + QByteArray::number(x));
+        }
+    }
 }
 
 void TestRendering::boxCornersClosed_data()
