@@ -16,6 +16,7 @@
 
 #include <climits>
 #include <cmath>
+#include <map>
 
 Q_DECLARE_METATYPE(jourmois::Orientation)
 Q_DECLARE_METATYPE(jourmois::SundayPosition)
@@ -122,6 +123,8 @@ private slots:
     void arrowsWhole();
     void boxCornersClosed_data();
     void boxCornersClosed();
+    void numbersBesideAHoliday_data();
+    void numbersBesideAHoliday();
     void pagesAtScalesBelowOne();
     void frenchNamesForTheCLocale();
     void namesFollowTheTimeCategory_data();
@@ -533,6 +536,89 @@ void TestRendering::boxCornersClosed()
                                                           + QByteArray::number(beyond.x()) + ","
                                                           + QByteArray::number(beyond.y()));
     }
+}
+
+void TestRendering::numbersBesideAHoliday_data()
+{
+    QTest::addColumn<int>("w");
+    QTest::addColumn<int>("h");
+    QTest::addColumn<QString>("police");
+    QTest::addColumn<SundayPosition>("sunday");
+    // Cells about as tall as wide or taller, where a bold two-digit number
+    // in a wide face is as wide as its cell.
+    for (const CellSize size : {CellSize{32, 32}, CellSize{33, 46}, CellSize{36, 40}, CellSize{44, 44}})
+        for (const QString &police : {QString(), QStringLiteral("DejaVu Sans")})
+            for (const SundayPosition sunday : {SundayPosition::End, SundayPosition::Start})
+                QTest::addRow("%dx%d, %s, Sunday %s", size.w, size.h,
+                              police.isEmpty() ? "default face" : qPrintable(police),
+                              sunday == SundayPosition::End ? "last" : "first")
+                    << size.w << size.h << police << sunday;
+}
+
+// Each cell's refill stays inside it: the day before a holiday in the same
+// week of 2026 is drawn exactly as the same number in a cell with no holiday
+// beside it, and the holiday's cell keeps its four grid lines.
+void TestRendering::numbersBesideAHoliday()
+{
+    QFETCH(int, w);
+    QFETCH(int, h);
+    QFETCH(QString, police);
+    QFETCH(SundayPosition, sunday);
+    const auto stateOf = [&](int year) {
+        PageState state = pageState(year, sunday, Orientation::Horizontal, w, h);
+        state.police = police;
+        return state;
+    };
+    std::map<int, QImage> pages;
+    const auto pageOf = [&](int year) -> const QImage & {
+        auto found = pages.find(year);
+        if (found == pages.end())
+            found = pages.emplace(year, draw(stateOf(year))).first;
+        return found->second;
+    };
+    const auto interior = [&](int year, int month, int day) {
+        const QPoint corner = dayCorner({w, h}, sunday, Orientation::Horizontal, year, month, day);
+        return pageOf(year).copy(corner.x() + 1, corner.y() + 1, w - 1, h - 1);
+    };
+    const auto isSunday = [&](int year, int month, int day) {
+        return (decalage(year, month, sunday) + day - 1) % 7 == sundaySlot(sunday);
+    };
+    const auto besideNoHoliday = [](int year, int month, int day) {
+        return !ferie(year, month, day) && (day == 1 || !ferie(year, month, day - 1))
+            && (day == joursdumois(year, month) || !ferie(year, month, day + 1));
+    };
+
+    int checked = 0;
+    for (int month = 1; month <= 12; ++month) {
+        for (int day = 2; day <= joursdumois(2026, month); ++day) {
+            if (!ferie(2026, month, day) || (decalage(2026, month, sunday) + day - 1) % 7 == 0)
+                continue; // no holiday, or the day before ends the week above
+            const int before = day - 1;
+            // The same number, as red or black, beside no holiday.
+            QImage reference;
+            for (int year = 2020; year <= 2040 && reference.isNull(); ++year)
+                for (int m = 1; m <= 12 && reference.isNull(); ++m)
+                    if (before <= joursdumois(year, m) && besideNoHoliday(year, m, before)
+                        && isSunday(year, m, before) == isSunday(2026, month, before))
+                        reference = interior(year, m, before);
+            QVERIFY(!reference.isNull());
+            const QByteArray date = QByteArray::number(before) + "/" + QByteArray::number(month);
+            QVERIFY2(interior(2026, month, before) == reference, date + " differs from the same number beside no holiday");
+
+            const QPoint corner = dayCorner({w, h}, sunday, Orientation::Horizontal, 2026, month, day);
+            const QImage &page = pageOf(2026);
+            for (int k = 0; k <= h; ++k)
+                QVERIFY2(at(page, corner.x(), corner.y() + k) == PageColor::black
+                             && at(page, corner.x() + w, corner.y() + k) == PageColor::black,
+                         date + ": a vertical line of the holiday's cell is broken");
+            for (int k = 0; k <= w; ++k)
+                QVERIFY2(at(page, corner.x() + k, corner.y()) == PageColor::black
+                             && at(page, corner.x() + k, corner.y() + h) == PageColor::black,
+                         date + ": a horizontal line of the holiday's cell is broken");
+            ++checked;
+        }
+    }
+    QVERIFY(checked >= 5);
 }
 
 // A screen scaled below 1 (a window shrunk to a few cells, down to none)
