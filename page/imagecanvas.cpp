@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "page/imagecanvas.h"
 
-#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QHash>
 #include <QPainter>
@@ -287,13 +286,14 @@ ImageCanvas::ImageCanvas(QImage &surface, qreal scale)
 
 ImageCanvas::~ImageCanvas() = default;
 
+// A narrow sans-serif: in it every weekday label, bold at the height of its
+// cell, fits the cell at any cell size, where the platform's default sans-
+// serif runs "Ma" and "Me" over theirs. Where it is missing, fontconfig
+// gives a face of the same widths (Nimbus Sans Narrow, Arial Narrow) or its
+// default sans-serif.
 QString ImageCanvas::defaultFontName()
 {
-    static const QString name = [] {
-        QString family = QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
-        return family.isEmpty() ? QStringLiteral("Sans Serif") : family;
-    }();
-    return name;
+    return QStringLiteral("Liberation Sans Narrow");
 }
 
 // The page pixels a part of the surface shows, whole ones.

@@ -321,7 +321,7 @@ void TestImageCanvas::textInteriorHasTheExactColour()
         canvas.setFontBold(bold);
         canvas.setFontColor(PageColor::green);
         canvas.TextOut(10, 10, QStringLiteral("28"));
-        QVERIFY2(count(image, QRect(10, 10, 40, 19), PageColor::green) >= 10, bold ? "bold" : "normal");
+        QVERIFY2(count(image, QRect(10, 10, 40, 19), PageColor::green) >= 5, bold ? "bold" : "normal");
     }
 }
 

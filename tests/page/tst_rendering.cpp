@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The year page on the real surface: colours of the day numbers, holiday
-// discs, weekday labels in both Sunday positions and orientations, month
-// names and year, what stays outside the visible part, tiny cells, and the
-// names the locale gives, with the French ones standing in for the C
-// locale's.
+// discs and what they leave of their neighbours, weekday labels in both
+// Sunday positions and orientations and their fit in the default face,
+// month names and year, what stays outside the visible part, tiny cells,
+// whole arrows and closed box corners at every scale, and the names the
+// locale gives, with the French ones standing in for the C locale's.
 #include "surfacepixels.h"
 
 #include "page/dessine.h"
@@ -125,6 +126,8 @@ private slots:
     void boxCornersClosed();
     void numbersBesideAHoliday_data();
     void numbersBesideAHoliday();
+    void labelsFitTheirCells_data();
+    void labelsFitTheirCells();
     void pagesAtScalesBelowOne();
     void frenchNamesForTheCLocale();
     void namesFollowTheTimeCategory_data();
@@ -619,6 +622,42 @@ void TestRendering::numbersBesideAHoliday()
         }
     }
     QVERIFY(checked >= 5);
+}
+
+void TestRendering::labelsFitTheirCells_data()
+{
+    QTest::addColumn<QString>("lang");
+    QTest::addColumn<int>("w");
+    // From cells one pixel wide (a cell of none holds no text) to the
+    // largest the surface allows.
+    for (const char *lang : {"C", "fr_FR.UTF-8"})
+        for (int w = 1; w <= 56; ++w)
+            QTest::addRow("%s, w %d", lang, w) << QString::fromLatin1(lang) << w;
+}
+
+// In the default face, every weekday label, bold at the header height of
+// any cell of that width (h up to 47), is no wider than its cell.
+void TestRendering::labelsFitTheirCells()
+{
+    QFETCH(QString, lang);
+    QFETCH(int, w);
+    QProcessEnvironment environment;
+    environment.insert(QStringLiteral("LANG"), lang);
+    const LocaleNames names = localeNames(environment);
+    QImage image(1, 1, QImage::Format_RGB32);
+    ImageCanvas canvas(image);
+    canvas.setFontBold(true);
+    for (int h = 0; h <= 47; ++h) {
+        const int height = std::max(h < w ? h - 6 : w - 6, 1);
+        canvas.setFontHeight(height);
+        for (const QString &name : names.weekdays) {
+            const QString label = name.left(2);
+            QVERIFY2(canvas.TextWidth(label) <= w, qPrintable(QStringLiteral("%1 is %2 pixels wide at height %3")
+                                                                  .arg(label)
+                                                                  .arg(canvas.TextWidth(label))
+                                                                  .arg(height)));
+        }
+    }
 }
 
 // A screen scaled below 1 (a window shrunk to a few cells, down to none)
