@@ -99,9 +99,15 @@ void dessine(Canvas &canvas, const PageState &state)
                 centreInCell(canvas, size, cell, dayNumberText(n));
 
                 if (mark) {
-                    // The number's box may cover the rim; the corners outside
-                    // the disc go back to white.
+                    // The number's box may cover the rim, and a box as wide
+                    // as the cell the grid line beside it: both are drawn
+                    // again, so that the corners outside the disc go back to
+                    // white and the refill stays in the cell.
                     canvas.Arc(disc.left, disc.top, disc.right, disc.bottom);
+                    for (const Line &side : cellSides(size, cell)) {
+                        canvas.MoveTo(side.from.x, side.from.y);
+                        canvas.LineTo(side.to.x, side.to.y);
+                    }
                     canvas.setBrushColor(PageColor::white);
                     const Point seed = refillSeed(cell);
                     canvas.FloodFill(seed.x, seed.y, PageColor::black);

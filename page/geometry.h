@@ -141,6 +141,15 @@ constexpr Box discBox(CellSize size, Point cell)
     return {cell.x + 2, cell.y + 2, cell.x + size.w - 1, cell.y + size.h - 1};
 }
 
+// The four grid lines around a cell whose top-left corner is cell: top,
+// left, bottom, right, each drawn rightward or downward as the grid's own.
+constexpr std::array<Line, 4> cellSides(CellSize size, Point cell)
+{
+    const auto [w, h] = size;
+    const auto [x, y] = cell;
+    return {{{{x, y}, {x + w, y}}, {{x, y}, {x, y + h}}, {{x, y + h}, {x + w, y + h}}, {{x + w, y}, {x + w, y + h}}}};
+}
+
 // Where the refill of the cell corners outside the disc starts.
 constexpr Point refillSeed(Point cell)
 {

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "page/imagecanvas.h"
 
-#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QHash>
 #include <QPainter>
@@ -12,7 +11,9 @@
 #include <cmath>
 #include <cstring>
 #include <cwchar>
+#include <limits>
 #include <unordered_map>
+#include <utility>
 
 namespace jourmois {
 
@@ -111,6 +112,26 @@ struct Pixels
         x2 = std::min(x2, width);
         if (x1 < x2)
             fillPixels(&at(x1, y), x2 - x1, color);
+    }
+
+    // Columns left .. right - 1 of rows top .. bottom - 1, clipped.
+    void fillBox(int left, int top, int right, int bottom, QRgb color)
+    {
+        left = std::max(left, 0);
+        top = std::max(top, 0);
+        right = std::min(right, width);
+        bottom = std::min(bottom, height);
+        if (left >= right || top >= bottom)
+            return;
+        if (right - left == 1) {
+            // A line down the page: a pixel a row.
+            QRgb *column = bits + left;
+            for (int row = top; row < bottom; ++row)
+                column[row * stride] = color;
+            return;
+        }
+        for (int row = top; row < bottom; ++row)
+            fillPixels(&at(left, row), right - left, color);
     }
 
     QRgb *bits;
@@ -265,13 +286,14 @@ ImageCanvas::ImageCanvas(QImage &surface, qreal scale)
 
 ImageCanvas::~ImageCanvas() = default;
 
+// A narrow sans-serif: in it every weekday label, bold at the height of its
+// cell, fits the cell at any cell size, where the platform's default sans-
+// serif runs "Ma" and "Me" over theirs. Where it is missing, fontconfig
+// gives a face of the same widths (Nimbus Sans Narrow, Arial Narrow) or its
+// default sans-serif.
 QString ImageCanvas::defaultFontName()
 {
-    static const QString name = [] {
-        QString family = QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
-        return family.isEmpty() ? QStringLiteral("Sans Serif") : family;
-    }();
-    return name;
+    return QStringLiteral("Liberation Sans Narrow");
 }
 
 // The page pixels a part of the surface shows, whole ones.
@@ -423,55 +445,48 @@ void ImageCanvas::LineTo(int x, int y)
     drawLine(from, m_current);
 }
 
-// Every pixel from `from` towards `to`, the end point left out. Each page
-// pixel of the line is drawn as a square of the line's thickness at the
-// start of the surface pixels it covers.
-void ImageCanvas::drawLine(Point from, Point to)
+// A line along one axis, from page coordinate `from` to `to` with the end
+// left out, as surface columns (or rows) first .. second - 1. Each point
+// stands for the line's thickness from its first surface pixel, where a line
+// across it is drawn: the line runs from its start's thickness up to its
+// end's, whichever way it goes, so lines that meet on the page meet on the
+// surface, at any scale.
+std::pair<int, int> ImageCanvas::lineRun(int from, int to) const
 {
-    const int x = to.x, y = to.y;
-    mark(device(std::min(from.x, x)), device(std::min(from.y, y)), device(std::max(from.x, x)) + m_line,
-         device(std::max(from.y, y)) + m_line);
-    Pixels pixels(m_surface, m_size, m_stride);
-    if (from.y == y) {
-        // Columns from.x .. x, the end one left out.
-        const int first = from.x < x ? from.x : x + 1;
-        const int last = from.x < x ? x - 1 : from.x;
-        if (first > last)
-            return;
-        const int top = device(y);
-        for (int row = top; row < top + m_line; ++row)
-            pixels.fillSpan(row, device(first), device(last + 1), m_pen);
+    if (from < to)
+        return {device(from), device(to)};
+    if (to < from)
+        return {device(to) + m_line, device(from) + m_line};
+    return {0, 0};
+}
+
+// The boxes a line covers on the surface, handed in turn to paint(left, top,
+// right, bottom), right and bottom outside. A slanted line goes from its
+// start's place on the surface towards its end's, a square of the line's
+// thickness at each step, the end left out.
+template<typename Paint>
+void ImageCanvas::walkLine(Point from, Point to, Paint &&paint) const
+{
+    if (from.y == to.y) {
+        const auto [left, right] = lineRun(from.x, to.x);
+        const int top = device(from.y);
+        paint(left, top, right, top + m_line);
         return;
     }
-    if (from.x == x) {
-        // Rows from.y .. y, the end one left out.
-        const int first = from.y < y ? from.y : y + 1;
-        const int last = from.y < y ? y - 1 : from.y;
-        const int left = device(x);
-        const int top = std::max(device(first), 0), bottom = std::min(device(last + 1), pixels.height);
-        if (m_line == 1) {
-            if (left < 0 || left >= pixels.width)
-                return;
-            const QRgb pen = m_pen; // not read again through the pixels' pointer
-            for (QRgb *pixel = &pixels.at(left, top), *end = pixel + (bottom - top) * pixels.stride; pixel < end;
-                 pixel += pixels.stride)
-                *pixel = pen;
-            return;
-        }
-        const int from = std::max(left, 0), to = std::min(left + m_line, pixels.width);
-        for (int row = top; row < bottom; ++row)
-            fillPixels(&pixels.at(from, row), std::max(to - from, 0), m_pen);
+    if (from.x == to.x) {
+        const auto [top, bottom] = lineRun(from.y, to.y);
+        const int left = device(from.x);
+        paint(left, top, left + m_line, bottom);
         return;
     }
     // Bresenham, every pixel but the last.
-    const int dx = std::abs(x - from.x), sx = from.x < x ? 1 : -1;
-    const int dy = -std::abs(y - from.y), sy = from.y < y ? 1 : -1;
+    const int x = device(to.x), y = device(to.y);
+    int px = device(from.x), py = device(from.y);
+    const int dx = std::abs(x - px), sx = px < x ? 1 : -1;
+    const int dy = -std::abs(y - py), sy = py < y ? 1 : -1;
     int err = dx + dy;
-    int px = from.x, py = from.y;
     while (px != x || py != y) {
-        const int left = device(px), top = device(py);
-        for (int row = top; row < top + m_line; ++row)
-            pixels.fillSpan(row, left, left + m_line, m_pen);
+        paint(px, py, px + m_line, py + m_line);
         const int e2 = 2 * err;
         if (e2 >= dy) {
             err += dy;
@@ -482,6 +497,17 @@ void ImageCanvas::drawLine(Point from, Point to)
             py += sy;
         }
     }
+}
+
+void ImageCanvas::drawLine(Point from, Point to)
+{
+    mark(device(std::min(from.x, to.x)), device(std::min(from.y, to.y)), device(std::max(from.x, to.x)) + m_line,
+         device(std::max(from.y, to.y)) + m_line);
+    Pixels pixels(m_surface, m_size, m_stride);
+    const QRgb pen = m_pen;
+    walkLine(from, to, [&pixels, pen](int left, int top, int right, int bottom) {
+        pixels.fillBox(left, top, right, bottom, pen);
+    });
 }
 
 int ImageCanvas::TextWidth(const QString &text) const
@@ -508,6 +534,8 @@ void ImageCanvas::TextOut(int x, int y, const QString &text)
     // The box on the surface.
     const int boxX = device(x), boxY = device(y);
     const QSize box(device(x + entry.width) - boxX, device(y + font.cellHeight) - boxY);
+    if (box.isEmpty())
+        return; // below a scale of 1, a box may cover no surface pixel
     const TextRendering *found = nullptr;
     for (const TextRendering &rendering : entry.renderings)
         if (rendering.color == m_fontColor && rendering.background == m_brush && rendering.box == box)
@@ -617,7 +645,7 @@ ImageCanvas::TextRendering ImageCanvas::render(const FontEntry &font, const QStr
         const bool besideBox = row >= inner.top() && row <= inner.bottom();
         for (int column = 0; column < width; ++column) {
             if (besideBox && column == inner.left()) {
-                column = inner.right();
+                column = std::max(column, inner.right());
                 continue;
             }
             if (qAlpha(line[column]) != 0) {
@@ -717,16 +745,20 @@ const ImageCanvas::EllipseStamp &ImageCanvas::ellipseStamp(QSize box, bool fill)
 void ImageCanvas::Ellipse(int x1, int y1, int x2, int y2) { drawEllipse(x1, y1, x2, y2, true); }
 void ImageCanvas::Arc(int x1, int y1, int x2, int y2) { drawEllipse(x1, y1, x2, y2, false); }
 
-// The inside first: every pixel whose centre lies inside the polygon (even-
-// odd rule), in the brush colour; then the closed outline through every
-// point, in the pen colour, with the same lines as LineTo. Each point starts
-// one of the outline's lines, so every vertex is drawn.
+// The inside first, in the brush colour; then the closed outline through
+// every point, in the pen colour, with the same lines as LineTo (each point
+// starts one of them, so every vertex is drawn). On each surface row the
+// inside runs between the crossings of the row's centre line with the edges
+// (even-odd rule), each pair of crossings widened or narrowed to the outline
+// pixels of its two edges on that row: the fill meets the outline, without a
+// hole, and goes no further.
 void ImageCanvas::Polygon(std::span<const Point> points)
 {
     if (points.empty())
         return;
+    const size_t count = points.size();
     std::vector<Point> corners; // on the surface
-    corners.reserve(points.size());
+    corners.reserve(count);
     for (const Point &p : points) {
         corners.push_back({device(p.x), device(p.y)});
         mark(corners.back().x, corners.back().y, corners.back().x + m_line, corners.back().y + m_line);
@@ -734,22 +766,56 @@ void ImageCanvas::Polygon(std::span<const Point> points)
     Pixels pixels(m_surface, m_size, m_stride);
     const auto [lowest, highest] = std::minmax_element(corners.begin(), corners.end(),
                                                        [](Point a, Point b) { return a.y < b.y; });
-    std::vector<double> crossings;
-    for (int y = std::max(lowest->y, 0); y < std::min(highest->y, pixels.height); ++y) {
-        const double centre = y + 0.5;
-        crossings.clear();
-        for (size_t k = 0; k < corners.size(); ++k) {
-            const Point a = corners[k], b = corners[(k + 1) % corners.size()];
-            if ((a.y <= centre) == (b.y <= centre))
-                continue; // the edge does not cross this row's centre line
-            crossings.push_back(a.x + (centre - a.y) * (b.x - a.x) / (b.y - a.y));
+    const int top = std::max(lowest->y, 0), bottom = std::min(highest->y, pixels.height);
+    if (top < bottom) {
+        // Each edge's outline on the rows the inside spans: its first and
+        // last column on each row, its end point (drawn by the next edge)
+        // included.
+        struct Reach
+        {
+            int left = std::numeric_limits<int>::max();
+            int right = std::numeric_limits<int>::min();
+        };
+        const size_t rows = size_t(bottom - top);
+        std::vector<Reach> reach(count * rows);
+        for (size_t k = 0; k < count; ++k) {
+            Reach *edge = &reach[k * rows];
+            const auto add = [&](int left, int boxTop, int right, int boxBottom) {
+                for (int row = std::max(boxTop, top); row < std::min(boxBottom, bottom); ++row) {
+                    Reach &r = edge[row - top];
+                    r.left = std::min(r.left, left);
+                    r.right = std::max(r.right, right - 1);
+                }
+            };
+            walkLine(points[k], points[(k + 1) % count], add);
+            const Point end = corners[(k + 1) % count];
+            add(end.x, end.y, end.x + m_line, end.y + m_line);
         }
-        std::sort(crossings.begin(), crossings.end());
-        for (size_t k = 0; k + 1 < crossings.size(); k += 2)
-            pixels.fillSpan(y, int(std::ceil(crossings[k] - 0.5)), int(std::ceil(crossings[k + 1] - 0.5)), m_brush);
+        struct Crossing
+        {
+            double x;
+            size_t edge;
+        };
+        std::vector<Crossing> crossings;
+        for (int y = top; y < bottom; ++y) {
+            const double centre = y + 0.5;
+            crossings.clear();
+            for (size_t k = 0; k < count; ++k) {
+                const Point a = corners[k], b = corners[(k + 1) % count];
+                if ((a.y <= centre) == (b.y <= centre))
+                    continue; // the edge does not cross this row's centre line
+                crossings.push_back({a.x + (centre - a.y) * (b.x - a.x) / (b.y - a.y), k});
+            }
+            std::sort(crossings.begin(), crossings.end(), [](Crossing a, Crossing b) { return a.x < b.x; });
+            for (size_t k = 0; k + 1 < crossings.size(); k += 2) {
+                const Reach &from = reach[crossings[k].edge * rows + size_t(y - top)];
+                const Reach &to = reach[crossings[k + 1].edge * rows + size_t(y - top)];
+                pixels.fillSpan(y, std::min(from.left, to.left), std::max(from.right, to.right) + 1, m_brush);
+            }
+        }
     }
-    for (size_t k = 0; k < points.size(); ++k)
-        drawLine(points[k], points[(k + 1) % points.size()]);
+    for (size_t k = 0; k < count; ++k)
+        drawLine(points[k], points[(k + 1) % count]);
 }
 
 // Scanline fill. A 32-bit surface pixel's top byte carries nothing (it is

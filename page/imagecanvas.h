@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <array>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class QPainter;
@@ -30,7 +31,9 @@ public:
     // pixels per page pixel (a screen's device pixel ratio): positions and
     // measures stay those of the page, page pixel v covers surface pixels
     // ceil(v·scale) .. ceil((v + 1)·scale) - 1, lines are floor(scale) pixels
-    // thick, and text is rendered at the surface's resolution.
+    // thick (at least 1) from the first of those, lines that meet on the page
+    // meet on the surface, and text is rendered at the surface's resolution.
+    // Below a scale of 1 a box may cover no surface pixel: it draws nothing.
     explicit ImageCanvas(QImage &surface, qreal scale = 1);
     ~ImageCanvas() override;
 
@@ -87,6 +90,9 @@ private:
     TextRendering render(const FontEntry &font, const QString &text, QSize box) const;
     void drawEllipse(int x1, int y1, int x2, int y2, bool fill);
     void drawLine(Point from, Point to);
+    std::pair<int, int> lineRun(int from, int to) const;
+    template<typename Paint>
+    void walkLine(Point from, Point to, Paint &&paint) const;
     const EllipseStamp &ellipseStamp(QSize box, bool fill);
     void paintEllipse(QPainter &painter, const QRect &box, bool fill) const;
 

@@ -528,10 +528,14 @@ void TForm1::screenChanged()
 // at the screen's resolution: a second drawing of the same page on a surface
 // of that many pixels per page pixel, as large as the visible part of the
 // page surface. The page surface itself stays what is saved and printed.
+// Beyond a few screen pixels per page pixel such a copy would hold more
+// than a screen shows (gigabytes at 40): the page is shown at scale 1,
+// enlarged.
 bool TForm1::drawScreenCopy(const PageState &state)
 {
+    constexpr qreal largestCopyScale = 4;
     const qreal scale = devicePixelRatioF();
-    if (scale == 1) {
+    if (scale == 1 || scale > largestCopyScale) {
         if (m_screenCanvas) {
             m_screenCanvas.reset();
             m_screenSurface = QImage();

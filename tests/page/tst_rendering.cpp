@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The year page on the real surface: colours of the day numbers, holiday
-// discs, weekday labels in both Sunday positions and orientations, month
-// names and year, what stays outside the visible part, tiny cells, and the
-// names the locale gives, with the French ones standing in for the C
-// locale's.
+// discs and what they leave of their neighbours, weekday labels in both
+// Sunday positions and orientations and their fit in the default face,
+// month names and year, what stays outside the visible part, tiny cells,
+// whole arrows and closed box corners at every scale, and the names the
+// locale gives, with the French ones standing in for the C locale's.
 #include "surfacepixels.h"
 
 #include "page/dessine.h"
@@ -13,6 +14,10 @@
 #include <QDate>
 #include <QProcessEnvironment>
 #include <QTest>
+
+#include <climits>
+#include <cmath>
+#include <map>
 
 Q_DECLARE_METATYPE(jourmois::Orientation)
 Q_DECLARE_METATYPE(jourmois::SundayPosition)
@@ -49,6 +54,22 @@ QImage draw(const PageState &state, QImage image = whiteSurface())
     dessine(canvas, state);
     return image;
 }
+
+// The page drawn at a screen's scale, on a surface of that many pixels per
+// page pixel.
+QImage drawAt(const PageState &state, qreal scale)
+{
+    QImage image(QSize(1600, 1200) * scale, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    ImageCanvas canvas(image, scale);
+    dessine(canvas, state);
+    return image;
+}
+
+// The first surface pixel of page pixel v at a scale, and the thickness of
+// a line there, as the canvas documents them.
+int surfacePixel(int v, qreal scale) { return int(std::ceil(v * scale - 1e-9)); }
+int lineThickness(qreal scale) { return std::max(1, int(std::floor(scale + 1e-9))); }
 
 CellSize sizeOf(const PageState &state) { return {state.largeur, state.hauteur}; }
 
@@ -99,6 +120,15 @@ private slots:
     void tinyCells();
     void arrows_data();
     void arrows();
+    void arrowsWhole_data();
+    void arrowsWhole();
+    void boxCornersClosed_data();
+    void boxCornersClosed();
+    void numbersBesideAHoliday_data();
+    void numbersBesideAHoliday();
+    void labelsFitTheirCells_data();
+    void labelsFitTheirCells();
+    void pagesAtScalesBelowOne();
     void frenchNamesForTheCLocale();
     void namesFollowTheTimeCategory_data();
     void namesFollowTheTimeCategory();
@@ -403,6 +433,249 @@ void TestRendering::arrows()
     QFETCH(QRgb, colour);
     const QImage page = draw(pageState(2024, SundayPosition::End, Orientation::Horizontal, w, h));
     QCOMPARE(jourmois::at(page, at.x(), at.y()), colour);
+}
+
+void TestRendering::arrowsWhole_data()
+{
+    QTest::addColumn<int>("w");
+    QTest::addColumn<int>("h");
+    QTest::addColumn<qreal>("scale");
+    // The smallest cells, the default window's, a few between, the largest.
+    for (const CellSize size : {CellSize{0, 0}, CellSize{27, 25}, CellSize{31, 27}, CellSize{42, 35}, CellSize{56, 47}})
+        for (const qreal scale : {1.0, 1.25, 1.5, 2.0})
+            QTest::addRow("%dx%d at %g", size.w, size.h, scale) << size.w << size.h << scale;
+}
+
+// An arrow is filled with the brush and outlined with the pen: on each
+// surface row through it, its pixels run unbroken from the outline's black
+// to the outline's black, the fill between (no hole, no fill beyond the
+// outline), and its three vertices are drawn.
+void TestRendering::arrowsWhole()
+{
+    QFETCH(int, w);
+    QFETCH(int, h);
+    QFETCH(qreal, scale);
+    const QImage page = drawAt(pageState(2024, SundayPosition::End, Orientation::Horizontal, w, h), scale);
+    const int line = lineThickness(scale);
+    const std::pair<std::array<Point, 3>, QRgb> arrows[] = {{downArrow({w, h}), PageColor::blue},
+                                                             {upArrow({w, h}), PageColor::red}};
+    for (const auto &[arrow, brush] : arrows) {
+        const QByteArray name = brush == PageColor::blue ? "down arrow" : "up arrow";
+        int left = INT_MAX, right = INT_MIN, top = INT_MAX, bottom = INT_MIN;
+        for (const Point vertex : arrow) {
+            const int x = surfacePixel(vertex.x, scale), y = surfacePixel(vertex.y, scale);
+            QVERIFY2(at(page, x, y) == PageColor::black, name + " vertex " + QByteArray::number(x) + ","
+                                                             + QByteArray::number(y) + " not drawn");
+            left = std::min(left, x);
+            right = std::max(right, x + line - 1);
+            top = std::min(top, y);
+            bottom = std::max(bottom, y + line - 1);
+        }
+        for (int y = top; y <= bottom; ++y) {
+            const auto arrowPixel = [&](int x) { return at(page, x, y) == PageColor::black || at(page, x, y) == brush; };
+            int first = left, last = right;
+            while (first <= right && !arrowPixel(first))
+                ++first;
+            while (last >= first && !arrowPixel(last))
+                --last;
+            const QByteArray where = name + ", row " + QByteArray::number(y);
+            QVERIFY2(first <= last, where + ": nothing drawn");
+            QVERIFY2(at(page, first, y) == PageColor::black, where + ": fill beyond the outline on the left");
+            QVERIFY2(at(page, last, y) == PageColor::black, where + ": fill beyond the outline on the right");
+            for (int x = first; x <= last; ++x)
+                QVERIFY2(arrowPixel(x), where + ": a hole at x " + QByteArray::number(x));
+        }
+    }
+}
+
+void TestRendering::boxCornersClosed_data()
+{
+    QTest::addColumn<int>("w");
+    QTest::addColumn<int>("h");
+    QTest::addColumn<qreal>("scale");
+    for (const CellSize size : {CellSize{27, 25}, CellSize{24, 24}, CellSize{31, 27}, CellSize{56, 47}})
+        for (const qreal scale : {1.0, 1.25, 1.5, 1.75, 2.0})
+            QTest::addRow("%dx%d at %g", size.w, size.h, scale) << size.w << size.h << scale;
+}
+
+// The banner frame and the twelve month boxes are closed rings of black on
+// the surface, a line thick, at any scale: their lines meet at every corner,
+// and none runs on past it.
+void TestRendering::boxCornersClosed()
+{
+    QFETCH(int, w);
+    QFETCH(int, h);
+    QFETCH(qreal, scale);
+    const PageState state = pageState(2024, SundayPosition::End, Orientation::Horizontal, w, h);
+    const QImage page = drawAt(state, scale);
+    const int line = lineThickness(scale);
+
+    std::vector<std::pair<QByteArray, Box>> boxes{{"banner", {4, 4, 28 * w + 16, h + 4}}};
+    for (int month = 1; month <= 12; ++month) {
+        const Point origin = blockOf(state, month);
+        boxes.push_back({"month " + QByteArray::number(month),
+                         {origin.x, origin.y + h, origin.x + 7 * w, origin.y + 9 * h}});
+    }
+    for (const auto &[name, box] : boxes) {
+        // The ring's outermost surface pixels.
+        const int left = surfacePixel(box.left, scale), top = surfacePixel(box.top, scale);
+        const int right = surfacePixel(box.right, scale) + line - 1;
+        const int bottom = surfacePixel(box.bottom, scale) + line - 1;
+        const auto black = [&](int x, int y) {
+            return at(page, x, y) == PageColor::black;
+        };
+        for (int x = left; x <= right; ++x)
+            for (int k = 0; k < line; ++k)
+                QVERIFY2(black(x, top + k) && black(x, bottom - k),
+                         name + ": gap in a horizontal side at x " + QByteArray::number(x));
+        for (int y = top; y <= bottom; ++y)
+            for (int k = 0; k < line; ++k)
+                QVERIFY2(black(left + k, y) && black(right - k, y),
+                         name + ": gap in a vertical side at y " + QByteArray::number(y));
+        for (const QPoint beyond : {QPoint(left - 1, top), QPoint(left, top - 1), QPoint(right + 1, top),
+                                    QPoint(right, top - 1), QPoint(left - 1, bottom), QPoint(left, bottom + 1),
+                                    QPoint(right + 1, bottom), QPoint(right, bottom + 1)})
+            QVERIFY2(!black(beyond.x(), beyond.y()), name + ": a line runs past its corner to "
+                                                          + QByteArray::number(beyond.x()) + ","
+                                                          + QByteArray::number(beyond.y()));
+    }
+}
+
+void TestRendering::numbersBesideAHoliday_data()
+{
+    QTest::addColumn<int>("w");
+    QTest::addColumn<int>("h");
+    QTest::addColumn<QString>("police");
+    QTest::addColumn<SundayPosition>("sunday");
+    // Cells about as tall as wide or taller, where a bold two-digit number
+    // in a wide face is as wide as its cell.
+    for (const CellSize size : {CellSize{32, 32}, CellSize{33, 46}, CellSize{36, 40}, CellSize{44, 44}})
+        for (const QString &police : {QString(), QStringLiteral("DejaVu Sans")})
+            for (const SundayPosition sunday : {SundayPosition::End, SundayPosition::Start})
+                QTest::addRow("%dx%d, %s, Sunday %s", size.w, size.h,
+                              police.isEmpty() ? "default face" : qPrintable(police),
+                              sunday == SundayPosition::End ? "last" : "first")
+                    << size.w << size.h << police << sunday;
+}
+
+// Each cell's refill stays inside it: the day before a holiday in the same
+// week of 2026 is drawn exactly as the same number in a cell with no holiday
+// beside it, and the holiday's cell keeps its four grid lines.
+void TestRendering::numbersBesideAHoliday()
+{
+    QFETCH(int, w);
+    QFETCH(int, h);
+    QFETCH(QString, police);
+    QFETCH(SundayPosition, sunday);
+    const auto stateOf = [&](int year) {
+        PageState state = pageState(year, sunday, Orientation::Horizontal, w, h);
+        state.police = police;
+        return state;
+    };
+    std::map<int, QImage> pages;
+    const auto pageOf = [&](int year) -> const QImage & {
+        auto found = pages.find(year);
+        if (found == pages.end())
+            found = pages.emplace(year, draw(stateOf(year))).first;
+        return found->second;
+    };
+    const auto interior = [&](int year, int month, int day) {
+        const QPoint corner = dayCorner({w, h}, sunday, Orientation::Horizontal, year, month, day);
+        return pageOf(year).copy(corner.x() + 1, corner.y() + 1, w - 1, h - 1);
+    };
+    const auto isSunday = [&](int year, int month, int day) {
+        return (decalage(year, month, sunday) + day - 1) % 7 == sundaySlot(sunday);
+    };
+    const auto besideNoHoliday = [](int year, int month, int day) {
+        return !ferie(year, month, day) && (day == 1 || !ferie(year, month, day - 1))
+            && (day == joursdumois(year, month) || !ferie(year, month, day + 1));
+    };
+
+    int checked = 0;
+    for (int month = 1; month <= 12; ++month) {
+        for (int day = 2; day <= joursdumois(2026, month); ++day) {
+            if (!ferie(2026, month, day) || (decalage(2026, month, sunday) + day - 1) % 7 == 0)
+                continue; // no holiday, or the day before ends the week above
+            const int before = day - 1;
+            // The same number, as red or black, beside no holiday.
+            QImage reference;
+            for (int year = 2020; year <= 2040 && reference.isNull(); ++year)
+                for (int m = 1; m <= 12 && reference.isNull(); ++m)
+                    if (before <= joursdumois(year, m) && besideNoHoliday(year, m, before)
+                        && isSunday(year, m, before) == isSunday(2026, month, before))
+                        reference = interior(year, m, before);
+            QVERIFY(!reference.isNull());
+            const QByteArray date = QByteArray::number(before) + "/" + QByteArray::number(month);
+            QVERIFY2(interior(2026, month, before) == reference, date + " differs from the same number beside no holiday");
+
+            const QPoint corner = dayCorner({w, h}, sunday, Orientation::Horizontal, 2026, month, day);
+            const QImage &page = pageOf(2026);
+            for (int k = 0; k <= h; ++k)
+                QVERIFY2(at(page, corner.x(), corner.y() + k) == PageColor::black
+                             && at(page, corner.x() + w, corner.y() + k) == PageColor::black,
+                         date + ": a vertical line of the holiday's cell is broken");
+            for (int k = 0; k <= w; ++k)
+                QVERIFY2(at(page, corner.x() + k, corner.y()) == PageColor::black
+                             && at(page, corner.x() + k, corner.y() + h) == PageColor::black,
+                         date + ": a horizontal line of the holiday's cell is broken");
+            ++checked;
+        }
+    }
+    QVERIFY(checked >= 5);
+}
+
+void TestRendering::labelsFitTheirCells_data()
+{
+    QTest::addColumn<QString>("lang");
+    QTest::addColumn<int>("w");
+    // From cells one pixel wide (a cell of none holds no text) to the
+    // largest the surface allows.
+    for (const char *lang : {"C", "fr_FR.UTF-8"})
+        for (int w = 1; w <= 56; ++w)
+            QTest::addRow("%s, w %d", lang, w) << QString::fromLatin1(lang) << w;
+}
+
+// In the default face, every weekday label, bold at the header height of
+// any cell of that width (h up to 47), is no wider than its cell.
+void TestRendering::labelsFitTheirCells()
+{
+    QFETCH(QString, lang);
+    QFETCH(int, w);
+    QProcessEnvironment environment;
+    environment.insert(QStringLiteral("LANG"), lang);
+    const LocaleNames names = localeNames(environment);
+    QImage image(1, 1, QImage::Format_RGB32);
+    ImageCanvas canvas(image);
+    canvas.setFontBold(true);
+    for (int h = 0; h <= 47; ++h) {
+        const int height = std::max(h < w ? h - 6 : w - 6, 1);
+        canvas.setFontHeight(height);
+        for (const QString &name : names.weekdays) {
+            const QString label = name.left(2);
+            QVERIFY2(canvas.TextWidth(label) <= w, qPrintable(QStringLiteral("%1 is %2 pixels wide at height %3")
+                                                                  .arg(label)
+                                                                  .arg(canvas.TextWidth(label))
+                                                                  .arg(height)));
+        }
+    }
+}
+
+// A screen scaled below 1 (a window shrunk to a few cells, down to none)
+// gives texts, lines and boxes of no surface pixel at all: the page is still
+// drawn, to the end.
+void TestRendering::pagesAtScalesBelowOne()
+{
+    for (const qreal scale : {0.5, 0.75}) {
+        for (int w = 0; w <= 9; ++w) {
+            for (int h = 0; h <= 9; ++h) {
+                PageState state = pageState(2024, SundayPosition::End, Orientation::Horizontal, w, h);
+                state.datedujour = EncodeDate(2024, 5, 8);
+                state.datechoisie = EncodeDate(2024, 5, 9);
+                const QImage page = drawAt(state, scale);
+                QCOMPARE(at(page, surfacePixel(4, scale), surfacePixel(4, scale)), PageColor::black);
+            }
+        }
+    }
 }
 
 void TestRendering::frenchNamesForTheCLocale()
