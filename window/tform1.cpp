@@ -17,6 +17,7 @@
 #include "window/windowbounds.h"
 #include "window/windowtimer.h"
 
+#include <QCompleter>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
@@ -67,6 +68,17 @@ public:
 private:
     TForm1 &m_form;
 };
+
+// The completers of a dialog's fields, at work only while it is open. One
+// that hid its list for want of a match brings the list back when the
+// folder's listing comes in, also once the dialog has closed: the list would
+// then lie over the page and take the keyboard.
+void attachCompleters(QWidget *dialog, bool attached)
+{
+    for (QLineEdit *edit : dialog->findChildren<QLineEdit *>())
+        if (QCompleter *completer = edit->completer())
+            completer->setWidget(attached ? edit : nullptr);
+}
 
 // A modal text entry with "OK" and "Annuler"; true and the text on "OK".
 bool InputQuery(QWidget *parent, const QString &caption, const QString &prompt, QString &value)
@@ -713,7 +725,10 @@ void TForm1::Enregistrer1Click()
             SaveDialog1->setOption(QFileDialog::HideNameFilterDetails);
             SaveDialog1->setNameFilter(QStringLiteral("Fichier BMP (*.bmp)"));
         }
-        if (SaveDialog1->exec() != QDialog::Accepted || SaveDialog1->selectedFiles().isEmpty())
+        attachCompleters(SaveDialog1, true);
+        const int answer = SaveDialog1->exec();
+        attachCompleters(SaveDialog1, false);
+        if (answer != QDialog::Accepted || SaveDialog1->selectedFiles().isEmpty())
             return;
         QString fileName = SaveDialog1->selectedFiles().constFirst();
         if (fileName.right(4).toUpper() != QLatin1String(".BMP"))
