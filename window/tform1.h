@@ -167,6 +167,7 @@ protected:
 
 private:
     void setUpKeyboard();
+    bool commandKeyDown(const QKeyEvent *event);
     void setUpAccessibility();
     // After each drawing: an event for each text of the page that changed
     // since the drawing before.

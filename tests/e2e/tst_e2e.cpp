@@ -335,6 +335,7 @@ private slots:
     void quitCommandEndsAndWritesTheSettings();
     void restartsComeBackUnchanged_data();
     void restartsComeBackUnchanged();
+    void commandKeysWithoutAClick();
 
 private:
     // Runs a tool to its end; its standard output, or nothing on failure.
@@ -361,6 +362,7 @@ private:
     bool clickScreenPixel(QPoint clientPixel, int button);
     bool chooseFromMenu(const QString &accessKey);
     bool quitAndWait();
+    QString saveDialogWindow();
     QByteArray settingsText() const;
     void putSettings(const QByteArray &text);
 
@@ -600,6 +602,22 @@ bool TestEndToEnd::quitAndWait()
     return true;
 }
 
+// The save dialog's window, when it shows: Qt's own, titled in French when
+// Qt's French texts are installed.
+QString TestEndToEnd::saveDialogWindow()
+{
+    const bool french = QFile::exists(
+        QLibraryInfo::path(QLibraryInfo::TranslationsPath) + QStringLiteral("/qtbase_fr.qm"));
+    const QString title = french ? QStringLiteral("Enregistrer sous") : QStringLiteral("Save As");
+    QProcess search;
+    search.start(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                             QStringLiteral("--all"), QStringLiteral("--pid"),
+                                             QString::number(m_program->processId()), QStringLiteral("--name"),
+                                             QLatin1Char('^') + title + QLatin1Char('$')});
+    search.waitForFinished(commandTimeout);
+    return QString::fromLocal8Bit(search.readAllStandardOutput()).section(u'\n', 0, 0).trimmed();
+}
+
 QByteArray TestEndToEnd::settingsText() const
 {
     QFile file(m_dir.filePath(QStringLiteral("jourmois.ini")));
@@ -812,20 +830,8 @@ void TestEndToEnd::saveCommandWritesThePageAsBmp()
     const QImage screenBefore = clientShot();
     QVERIFY2(chooseFromMenu(QStringLiteral("e")), qPrintable(m_lastError));
 
-    // Qt's own save dialog, titled in French when Qt's French texts are installed.
-    const bool french = QFile::exists(
-        QLibraryInfo::path(QLibraryInfo::TranslationsPath) + QStringLiteral("/qtbase_fr.qm"));
-    const QString title = french ? QStringLiteral("Enregistrer sous") : QStringLiteral("Save As");
-    const QStringList dialogSearch{QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--all"),
-                                   QStringLiteral("--pid"), QString::number(m_program->processId()),
-                                   QStringLiteral("--name"), QLatin1Char('^') + title + QLatin1Char('$')};
-    const auto dialogShown = [&] {
-        QProcess search;
-        search.start(QStringLiteral("xdotool"), dialogSearch);
-        search.waitForFinished(commandTimeout);
-        return search.exitCode() == 0 && !search.readAllStandardOutput().trimmed().isEmpty();
-    };
-    QVERIFY2(waitUntil(dialogShown, windowTimeout), qPrintable(QStringLiteral("no dialog \"%1\"").arg(title)));
+    const auto dialogShown = [&] { return !saveDialogWindow().isEmpty(); };
+    QVERIFY2(waitUntil(dialogShown, windowTimeout), "no save dialog");
 
     // A name without the extension: the program adds ".bmp".
     const QString typed = m_dir.filePath(QStringLiteral("annee"));
@@ -1003,6 +1009,45 @@ void TestEndToEnd::restartsComeBackUnchanged()
         QCOMPARE(written, settingsLines(frame.y(), frame.x(), client.width() + frameSize.width(),
                                         client.height() + frameSize.height(),
                                         sunday == int(SundayPosition::Start) ? "11" : "00"));
+}
+
+// On a fresh start, with the pointer over the page and nothing clicked (a
+// bare X server then makes no window active, yet gives the keys to the one
+// under the pointer), the commands' keys work as the page's do: Ctrl+S opens
+// the save dialog, Ctrl+Q writes the settings and ends the program.
+void TestEndToEnd::commandKeysWithoutAClick()
+{
+    QFile::remove(m_dir.filePath(QStringLiteral("jourmois.ini")));
+    QVERIFY2(startProgram(), qPrintable(m_lastError));
+    QVERIFY2(findWindow(), qPrintable(m_lastError));
+    QVERIFY2(waitForClient([](QRect found) { return found.width() > 100; }, &m_client), qPrintable(m_lastError));
+    const auto pointAt = [this](QPoint at) {
+        return xdotool({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y())}).has_value();
+    };
+    QVERIFY2(pointAt(m_client.center()), qPrintable(m_lastError));
+
+    QVERIFY2(xdotool({QStringLiteral("key"), QStringLiteral("ctrl+s")}), qPrintable(m_lastError));
+    QString dialog;
+    QVERIFY2(waitUntil([&] { return !(dialog = saveDialogWindow()).isEmpty(); }, windowTimeout),
+             "Ctrl+S opened no save dialog");
+    // Closed with Esc, the pointer over it, and the keys go back to the page.
+    const auto dialogArea = run(QStringLiteral("xdotool"), {QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), dialog});
+    QVERIFY2(dialogArea, qPrintable(m_lastError));
+    QHash<QString, int> values;
+    for (const QString &line : dialogArea->split(u'\n'))
+        values.insert(line.section(u'=', 0, 0), line.section(u'=', 1).toInt());
+    QVERIFY2(pointAt(QPoint(values.value(QStringLiteral("X")) + values.value(QStringLiteral("WIDTH")) / 2,
+                            values.value(QStringLiteral("Y")) + values.value(QStringLiteral("HEIGHT")) / 2)),
+             qPrintable(m_lastError));
+    QVERIFY2(xdotool({QStringLiteral("key"), QStringLiteral("Escape")}), qPrintable(m_lastError));
+    QVERIFY(waitUntil([&] { return saveDialogWindow().isEmpty(); }, commandTimeout));
+    QVERIFY(!QFile::exists(m_dir.filePath(QStringLiteral("jourmois.ini"))));
+
+    QVERIFY2(pointAt(m_client.center()), qPrintable(m_lastError));
+    QVERIFY2(xdotool({QStringLiteral("key"), QStringLiteral("ctrl+q")}), qPrintable(m_lastError));
+    QVERIFY2(m_program->waitForFinished(commandTimeout), "jourmois still runs after Ctrl+Q");
+    QCOMPARE(m_program->exitCode(), 0);
+    QVERIFY(settingsText().startsWith("00\r\n"));
 }
 
 // The X server (and window manager) come first: the test's own drawing and
