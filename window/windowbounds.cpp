@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
+#include <utility>
 
 namespace jourmois {
 
@@ -20,6 +21,11 @@ bool plausible(FrameMargins frame)
         if (margin < 0 || margin > WindowBounds::largestMargin)
             return false;
     return true;
+}
+
+bool near(ClientSize a, ClientSize b, int tolerance)
+{
+    return std::abs(a.width - b.width) <= tolerance && std::abs(a.height - b.height) <= tolerance;
 }
 
 int atLeastOne(long long value)
@@ -109,19 +115,67 @@ ClientSize WindowBounds::largestClient() const
     return {atLeastOne(largestWidth - m_frame.width()), atLeastOne(largestHeight - m_frame.height())};
 }
 
-bool WindowBounds::askForSnap(ClientSize reported, ClientSize snapped, int tolerance)
+void WindowBounds::sizeAsked(ClientSize size)
 {
-    if (std::abs(reported.width - snapped.width) <= tolerance && std::abs(reported.height - snapped.height) <= tolerance)
-        return false;
-    if (m_snapFrom == reported && m_snapTo == snapped) {
-        if (++m_refusals >= refusalsTaken)
-            return false;
-    } else {
-        m_refusals = 0;
-        m_snapFrom = reported;
-        m_snapTo = snapped;
+    if (m_asked.size() >= askedKept)
+        m_asked.erase(m_asked.begin());
+    m_asked.push_back(size);
+    if (m_state == State::Normal)
+        m_normal = size;
+}
+
+WindowBounds::Answer WindowBounds::sizeReported(ClientSize size, int tolerance)
+{
+    if (m_asked.empty()) {
+        if (m_imposed && !near(*m_imposed, size, tolerance))
+            m_imposed.reset();
+        return Answer::Outside;
     }
-    return true;
+    if (near(m_asked.back(), size, tolerance)) {
+        m_asked.clear();
+        m_imposed.reset();
+        return Answer::Granted;
+    }
+    // A request asked in steps (the width, then the height) is answered
+    // step by step by a window system that grants each.
+    const auto earlier = std::find_if(m_asked.begin(), m_asked.end(),
+                                      [&](ClientSize asked) { return near(asked, size, tolerance); });
+    if (earlier != m_asked.end()) {
+        m_asked.erase(m_asked.begin(), earlier + 1);
+        return Answer::OnTheWay;
+    }
+    m_asked.clear();
+    m_imposed = size;
+    return Answer::Imposed;
+}
+
+bool WindowBounds::askForSnap(ClientSize reported, ClientSize snapped, int tolerance) const
+{
+    if (near(reported, snapped, tolerance))
+        return false;
+    return !(m_imposed && near(*m_imposed, reported, tolerance));
+}
+
+void WindowBounds::stateChanged(State state)
+{
+    if (state == m_state)
+        return;
+    if (state == State::Normal)
+        m_restoring = true;
+    m_state = state;
+}
+
+std::optional<ClientSize> WindowBounds::settled(ClientSize current, ClientSize snapped, int tolerance)
+{
+    if (m_state != State::Normal)
+        return std::nullopt;
+    if (std::exchange(m_restoring, false) && m_normal && !near(*m_normal, current, tolerance))
+        return *m_normal;
+    if (!askForSnap(current, snapped, tolerance)) {
+        m_normal = current;
+        return std::nullopt;
+    }
+    return snapped;
 }
 
 } // namespace jourmois

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <optional>
+#include <vector>
 
 namespace jourmois {
 
@@ -94,19 +95,52 @@ public:
     // least 1 × 1 whatever the reading.
     ClientSize largestClient() const;
 
+    // ---- What the window system answers -------------------------------
+
+    // A client size this program asks the window system for.
+    void sizeAsked(ClientSize size);
+
+    // How a size the window system reports (at each report it makes, also
+    // one that changes nothing) stands to the sizes asked for, within
+    // `tolerance` pixels each way.
+    enum class Answer {
+        Granted,  // the size last asked for: every request answered
+        OnTheWay, // one asked for before it: the answer to the last is to come
+        Imposed,  // another size in answer to a request: the window system's own
+        Outside,  // no request waiting: a size set from outside
+    };
+    Answer sizeReported(ClientSize size, int tolerance = 0);
+
     // ---- Snapping --------------------------------------------------------
 
     // Whether to ask for the snapped client size after the window system
     // reported `reported`. Yes, unless it is already that size (within
-    // `tolerance` pixels each way), or the window
-    // system has answered the same request, for `snapped`, by going back to
-    // `reported` refusalsTaken times in a row: then it imposes that size (a
-    // tiling window manager does), and asking again would only be a tug of
-    // war. A window system that grants a request says nothing, so one report
-    // of the same size again may as well be a new size set from outside,
-    // which is asked to snap once more.
-    bool askForSnap(ClientSize reported, ClientSize snapped, int tolerance = 0);
-    static constexpr int refusalsTaken = 2;
+    // `tolerance` pixels each way), or the window system answered a request
+    // with that size of its own (a tiling window manager does, and keeps
+    // it): asking again would only be refused, round after round. A window
+    // system that grants a request answers with the size asked for, so a
+    // size from outside afterwards, the same one again included, is asked
+    // to snap once more.
+    bool askForSnap(ClientSize reported, ClientSize snapped, int tolerance = 0) const;
+
+    // ---- Window states ---------------------------------------------------
+
+    enum class State { Normal, Maximised, FullScreen };
+
+    // The window system has changed the window's state. A size it set
+    // before the window system had settled belongs to the new state (it
+    // comes with, or just before, the change), never to the user.
+    void stateChanged(State state);
+    State state() const { return m_state; }
+
+    // The window system has been quiet for a while since its last size,
+    // `current`, for which `snapped` is the snapped size: in the normal
+    // state, the size to ask for now, if any. Back from maximised or full
+    // screen, that is the size the window had before, unless the window
+    // system gave it back itself; otherwise the snapped size, as
+    // askForSnap has it. A size kept (or asked for) in the normal state is
+    // the one a later restore gives back.
+    std::optional<ClientSize> settled(ClientSize current, ClientSize snapped, int tolerance = 0);
 
 private:
     bool m_knowsPosition;
@@ -116,10 +150,15 @@ private:
     int m_left = 0; // to themselves
     std::optional<int> m_pendingWidth;  // outer sizes set before the frame
     std::optional<int> m_pendingHeight; // was known
-    // The last snap asked for, and the size it was asked from.
-    std::optional<ClientSize> m_snapFrom;
-    ClientSize m_snapTo;
-    int m_refusals = 0; // answers going back to m_snapFrom, in a row
+    // Sizes asked for that the window system has not answered yet, the
+    // last one last; a window system that never answers (Wayland has no
+    // such reports) keeps only the latest few.
+    std::vector<ClientSize> m_asked;
+    static constexpr size_t askedKept = 8;
+    std::optional<ClientSize> m_imposed; // the window system's answer of its own
+    State m_state = State::Normal;
+    bool m_restoring = false;          // back to normal, not settled yet
+    std::optional<ClientSize> m_normal; // the size the normal state has had
 };
 
 } // namespace jourmois
