@@ -31,6 +31,8 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QResizeEvent>
+#include <QScreen>
+#include <QStyle>
 #include <QUrl>
 #include <QWindow>
 
@@ -47,6 +49,16 @@ namespace {
 // before the size counts as the user's: a drag of the frame goes on, a
 // window manager going full screen sets the size a moment before the state.
 constexpr int settleTime = 250;
+
+// Where the window opens without a settings file, its frame's top-left
+// corner.
+constexpr int defaultLeft = 53;
+constexpr int defaultTop = 32;
+
+Area areaOf(const QRect &rect)
+{
+    return {rect.x(), rect.y(), rect.width(), rect.height()};
+}
 
 WindowBounds::State boundsState(Qt::WindowStates states)
 {
@@ -147,12 +159,13 @@ TForm1::TForm1(QWidget *parent)
     connect(Image1, &ImageControl::mouseUp, this, &TForm1::Image1MouseUp);
     connect(Timer1, &WindowTimer::timeout, this, &TForm1::Timer1Timer);
 
-    setLeft(53);
-    setTop(32);
+    setLeft(defaultLeft);
+    setTop(defaultTop);
     resize(782, 664);
     Image1->setGeometry(rect());
 
     FormCreate();
+    fitToScreens();
 
     // The size the window is shown at is its first size report: answered
     // before the showing, so that the window appears snapped, where it was
@@ -304,10 +317,39 @@ void TForm1::frameChanged()
     const QRect client = geometry();
     const FrameMargins reading{client.left() - outer.left(), client.top() - outer.top(),
                                outer.right() - client.right(), outer.bottom() - client.bottom()};
+    const bool frameWasKnown = m_bounds.frameKnown();
     const std::optional<ClientSize> pending = m_bounds.frameReported(reading, {width(), height()});
     updateLargestSize();
     if (pending)
         resizeClient(pending->width, pending->height);
+    // With its frame the window may no longer fit its screen.
+    if (!frameWasKnown && m_bounds.frameKnown())
+        fitToScreens();
+}
+
+// A window that would start where no screen shows it, or larger than its
+// screen, is brought where it can be seen and reached whole (see
+// WindowBounds::placed). Where the window system keeps positions to
+// itself, only the size of the window's own screen counts.
+void TForm1::fitToScreens()
+{
+    std::vector<Area> screens;
+    if (m_placesWindows) {
+        for (const QScreen *each : QGuiApplication::screens())
+            screens.push_back(areaOf(each->availableGeometry()));
+    } else if (const QScreen *own = screen()) {
+        screens.push_back(areaOf(own->availableGeometry()));
+    }
+    // A title bar: the frame's top once known, else the style's.
+    const int titleBar = qMax(m_bounds.frame().top, style()->pixelMetric(QStyle::PM_TitleBarHeight));
+    const Area now{Left(), Top(), Width(), Height()};
+    const Area fit = m_bounds.placed(now, screens, titleBar, {defaultLeft, defaultTop, 0, 0});
+    if (fit.left != now.left)
+        setLeft(fit.left);
+    if (fit.top != now.top)
+        setTop(fit.top);
+    if (fit.width != now.width || fit.height != now.height)
+        resizeClient(fit.width - m_bounds.frame().width(), fit.height - m_bounds.frame().height());
 }
 
 // The snapping, published for the window manager to follow while the user

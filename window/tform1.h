@@ -201,6 +201,7 @@ private:
     void followWindowSystemSize();
     void takeWindowSystemSize(QSize size);
     void snapToCells();
+    void fitToScreens();
     void windowSystemSettled();
     int sizeTolerance() const;
     QFont initialDialogFont() const;

@@ -33,6 +33,31 @@ int atLeastOne(long long value)
     return toInt(std::max<long long>(value, 1));
 }
 
+// The overlap of two areas, across and down; negative where they are apart.
+ClientSize overlap(Area a, Area b)
+{
+    const long long across = std::min<long long>((long long)a.left + a.width, (long long)b.left + b.width)
+        - std::max(a.left, b.left);
+    const long long down = std::min<long long>((long long)a.top + a.height, (long long)b.top + b.height)
+        - std::max(a.top, b.top);
+    return {toInt(across), toInt(down)};
+}
+
+// The largest snapped length (20 + whole cells of `cell`) of at most
+// `room`, at least the bare margins.
+int snappedWithin(int room, int cell)
+{
+    return 20 + std::max(0, (room - 20) / cell) * cell;
+}
+
+// Moved in as far as needed for [start, start + length) to end within
+// [low, low + room), never before low.
+int movedIn(int start, int length, int low, int room)
+{
+    const long long end = (long long)low + room - length;
+    return toInt(std::max<long long>(low, std::min<long long>(start, end)));
+}
+
 } // namespace
 
 WindowBounds::WindowBounds(bool knowsPosition)
@@ -113,6 +138,51 @@ void WindowBounds::sizeImposed()
 ClientSize WindowBounds::largestClient() const
 {
     return {atLeastOne(largestWidth - m_frame.width()), atLeastOne(largestHeight - m_frame.height())};
+}
+
+Area WindowBounds::placed(Area outer, const std::vector<Area> &screens, int titleBar, Area defaultPlace)
+{
+    if (screens.empty())
+        return outer;
+    const Area given = outer;
+    // A window smaller than a title bar counts whole.
+    const auto reachable = [&](Area frame) {
+        const int across = std::max(1, std::min(titleBar, frame.width));
+        const int down = std::max(1, std::min(titleBar, frame.height));
+        return std::any_of(screens.begin(), screens.end(), [&](Area screen) {
+            const ClientSize shared = overlap(frame, screen);
+            return shared.width >= across && shared.height >= down;
+        });
+    };
+    if (m_knowsPosition && !reachable(outer)) {
+        outer.left = defaultPlace.left;
+        outer.top = defaultPlace.top;
+    }
+    // Its screen: the one it overlaps most.
+    Area screen = screens.front();
+    long long most = 0;
+    if (m_knowsPosition) {
+        for (const Area candidate : screens) {
+            const ClientSize shared = overlap(outer, candidate);
+            const long long size = (long long)std::max(shared.width, 0) * std::max(shared.height, 0);
+            if (size > most) {
+                most = size;
+                screen = candidate;
+            }
+        }
+    }
+    const bool wider = outer.width > screen.width;
+    const bool higher = outer.height > screen.height;
+    if (wider)
+        outer.width = snappedWithin(screen.width - m_frame.width(), 28) + m_frame.width();
+    if (higher)
+        outer.height = snappedWithin(screen.height - m_frame.height(), 25) + m_frame.height();
+    if (m_knowsPosition && (wider || m_broughtIn))
+        outer.left = movedIn(outer.left, outer.width, screen.left, screen.width);
+    if (m_knowsPosition && (higher || m_broughtIn))
+        outer.top = movedIn(outer.top, outer.height, screen.top, screen.height);
+    m_broughtIn = m_broughtIn || !(outer == given);
+    return outer;
 }
 
 void WindowBounds::sizeAsked(ClientSize size)

@@ -35,6 +35,17 @@ struct ClientSize
     friend constexpr bool operator==(const ClientSize &, const ClientSize &) = default;
 };
 
+// A rectangle of the desktop: a window's outer bounds, or the available
+// area of a screen (the screen less its panels and docks).
+struct Area
+{
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+    friend constexpr bool operator==(const Area &, const Area &) = default;
+};
+
 class WindowBounds
 {
 public:
@@ -94,6 +105,25 @@ public:
     // The largest client area: the largest outer size less the frame, at
     // least 1 × 1 whatever the reading.
     ClientSize largestClient() const;
+
+    // Whether a frame has been believed yet.
+    bool frameKnown() const { return m_frameKnown; }
+
+    // Where a window of these outer bounds is to be on screens with these
+    // available areas, conservatively, as Qt's own restoreGeometry does:
+    // - where the window system tells and sets positions, a frame that
+    //   overlaps no available area by a title bar's height at least, across
+    //   and down, goes to `defaultPlace` (a screen unplugged since, or a
+    //   desktop made smaller, would leave it where no one sees it);
+    // - a window larger than the available area of its screen (the one it
+    //   overlaps most; the first one where there is none) gets the largest
+    //   client area of whole cells that fits there, and is moved in as far
+    //   as it then needs to be, its bottom-right corner within reach.
+    // A window that fits its screen keeps its bounds exactly; one brought in
+    // once is kept whole on its screen at the next call (its frame, known
+    // later, may have made it larger). Without positions (Wayland),
+    // `screens` is the window's own and only the size may change.
+    Area placed(Area outer, const std::vector<Area> &screens, int titleBar, Area defaultPlace);
 
     // ---- What the window system answers -------------------------------
 
@@ -159,6 +189,7 @@ private:
     State m_state = State::Normal;
     bool m_restoring = false;          // back to normal, not settled yet
     std::optional<ClientSize> m_normal; // the size the normal state has had
+    bool m_broughtIn = false;           // placed() has moved or shrunk the window
 };
 
 } // namespace jourmois

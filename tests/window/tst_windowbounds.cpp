@@ -15,6 +15,7 @@
 Q_DECLARE_METATYPE(jourmois::FrameMargins)
 Q_DECLARE_METATYPE(jourmois::ClientSize)
 Q_DECLARE_METATYPE(std::optional<jourmois::ClientSize>)
+Q_DECLARE_METATYPE(jourmois::Area)
 
 namespace QTest {
 // Sizes named in failures as 1000x795.
@@ -22,6 +23,21 @@ template <>
 inline char *toString(const jourmois::ClientSize &size)
 {
     return qstrdup(QByteArray::number(size.width).append('x').append(QByteArray::number(size.height)).constData());
+}
+
+// Areas as 498x295+14+0.
+template <>
+inline char *toString(const jourmois::Area &area)
+{
+    return qstrdup(QStringLiteral("%1x%2%3%4%5%6")
+                       .arg(area.width)
+                       .arg(area.height)
+                       .arg(area.left < 0 ? "" : "+")
+                       .arg(area.left)
+                       .arg(area.top < 0 ? "" : "+")
+                       .arg(area.top)
+                       .toLatin1()
+                       .constData());
 }
 } // namespace QTest
 
@@ -51,6 +67,9 @@ private slots:
     void answers();
     void windowStates_data();
     void windowStates();
+    void placedOnScreens_data();
+    void placedOnScreens();
+    void placedAgainWithTheFrame();
 };
 
 void TestWindowBounds::frameReadings_data()
@@ -469,6 +488,93 @@ void TestWindowBounds::windowStates()
     }
     QCOMPARE(desktop.size(), final);
     QCOMPARE(desktop.asked, asked);
+}
+
+void TestWindowBounds::placedOnScreens_data()
+{
+    QTest::addColumn<bool>("knowsPosition");
+    QTest::addColumn<FrameMargins>("frame");
+    QTest::addColumn<QList<Area>>("screens"); // their available areas
+    QTest::addColumn<Area>("outer");
+    QTest::addColumn<Area>("placed");
+
+    const FrameMargins none;
+    const Area wide{0, 0, 1920, 1200};
+    const QList<Area> one{wide};
+    const QList<Area> two{wide, {1920, 0, 1280, 1024}};
+    const Area window{53, 32, 782, 664};
+    // Fits: kept exactly, wherever on a screen.
+    QTest::newRow("fits") << true << openbox << one << Area{100, 200, 900, 700} << Area{100, 200, 900, 700};
+    QTest::newRow("fits, partly off the right, a title bar's height left")
+        << true << openbox << one << Area{1896, 1176, 782, 664} << Area{1896, 1176, 782, 664};
+    QTest::newRow("fits the second screen") << true << openbox << two << Area{2400, 300, 782, 664}
+                                            << Area{2400, 300, 782, 664};
+    QTest::newRow("smaller than a title bar, on the screen") << true << none << one << Area{0, 0, 20, 20}
+                                                             << Area{0, 0, 20, 20};
+    // Off every screen: the default place.
+    QTest::newRow("right of every screen") << true << openbox << one << Area{5000, 100, 782, 664} << window;
+    QTest::newRow("above and left of every screen") << true << openbox << one << Area{-3000, -3000, 782, 664}
+                                                    << window;
+    QTest::newRow("the right half of a former 3840-pixel screen") << true << openbox << one
+                                                                  << Area{2400, 100, 782, 664} << window;
+    QTest::newRow("a sliver less than a title bar") << true << openbox << one << Area{1910, 100, 782, 664}
+                                                    << window;
+    QTest::newRow("only the title bar's row below the top") << true << openbox << one << Area{100, -650, 782, 664}
+                                                            << window;
+    // Larger than its screen: the largest whole cells that fit, moved in.
+    // 1024 x 600 at a scale of 2: 512 x 300 (client 496 x 270 in a frame of
+    // 2 x 25).
+    QTest::newRow("larger than its screen") << true << openbox << QList<Area>{{0, 0, 512, 300}} << window
+                                            << Area{14, 5, 498, 295};
+    QTest::newRow("larger than its screen, no frame") << true << none << QList<Area>{{0, 0, 512, 300}} << window
+                                                      << Area{16, 5, 496, 295};
+    QTest::newRow("higher only: the width kept") << true << openbox << QList<Area>{{0, 0, 1366, 600}} << window
+                                                 << Area{53, 5, 782, 595};
+    QTest::newRow("on the smaller of two screens") << true << openbox
+                                                   << QList<Area>{wide, {1920, 200, 683, 384}}
+                                                   << Area{1950, 250, 782, 664} << Area{1937, 214, 666, 370};
+    QTest::newRow("off every screen and larger than the first") << true << openbox
+                                                                << QList<Area>{{0, 0, 512, 300}}
+                                                                << Area{5000, 0, 782, 664} << Area{14, 5, 498, 295};
+    // Without positions only the size counts.
+    QTest::newRow("no positions: fits, left as it is") << false << openbox << one << Area{5000, 100, 782, 664}
+                                                       << Area{5000, 100, 782, 664};
+    QTest::newRow("no positions: larger than its screen") << false << openbox << QList<Area>{{0, 0, 512, 300}}
+                                                          << window << Area{53, 32, 498, 295};
+}
+
+void TestWindowBounds::placedOnScreens()
+{
+    QFETCH(bool, knowsPosition);
+    QFETCH(FrameMargins, frame);
+    QFETCH(QList<Area>, screens);
+    QFETCH(Area, outer);
+    QFETCH(Area, placed);
+    WindowBounds bounds(knowsPosition);
+    bounds.frameReported(frame, {776, 645});
+    const std::vector<Area> areas(screens.begin(), screens.end());
+    const Area got = bounds.placed(outer, areas, 24, {53, 32, 0, 0});
+    QCOMPARE(got, placed);
+    // Placed again, it stays.
+    QCOMPARE(bounds.placed(got, areas, 24, {53, 32, 0, 0}), got);
+}
+
+// A window brought in before its frame was known, placed again with its
+// frame, is kept whole on the screen; one that fitted at first is left
+// where it was.
+void TestWindowBounds::placedAgainWithTheFrame()
+{
+    const std::vector<Area> netbook{{0, 0, 512, 300}};
+    WindowBounds brought;
+    const Area first = brought.placed({53, 32, 782, 664}, netbook, 24, {53, 32, 0, 0});
+    QCOMPARE(first, (Area{16, 5, 496, 295}));
+    brought.frameReported(FrameMargins{1, 1, 1, 1}, {496, 295});
+    QCOMPARE(brought.placed({16, 5, 498, 297}, netbook, 24, {53, 32, 0, 0}), (Area{14, 3, 498, 297}));
+
+    WindowBounds fitted;
+    QCOMPARE(fitted.placed({100, 100, 300, 200}, netbook, 24, {53, 32, 0, 0}), (Area{100, 100, 300, 200}));
+    fitted.frameReported(openbox, {300, 200});
+    QCOMPARE(fitted.placed({100, 100, 302, 225}, netbook, 24, {53, 32, 0, 0}), (Area{100, 100, 302, 225}));
 }
 
 } // namespace jourmois
