@@ -261,6 +261,16 @@ void TForm1::resizeClient(int clientWidth, int clientHeight)
     // Noted before the request: the handler it runs may ask for more.
     if (isVisible())
         m_bounds.sizeAsked({wanted.width(), wanted.height()});
+    // At a fractional scale Qt would send the window's position along,
+    // rounded to the screen's pixels (the window would creep a pixel), and
+    // publish its own resize increment just before, to which a window
+    // manager may round the size. The size alone goes to the window system,
+    // and the window takes it when the window system reports it.
+    if (isVisible() && m_x11 && !m_exactHints) {
+        const qreal scale = devicePixelRatioF();
+        m_x11->requestSize(qRound(wanted.width() * scale), qRound(wanted.height() * scale));
+        return;
+    }
     resize(wanted);
     // A shown window gets its resize event inside resize(); a hidden one only
     // when it is shown, so run the handler here as the shown one would.
@@ -268,8 +278,6 @@ void TForm1::resizeClient(int clientWidth, int clientHeight)
         Image1->setGeometry(rect());
         guarded(this, [this] { FormResize(); });
     }
-    if (m_x11 && !m_exactHints)
-        m_x11->dropSizeIncrements();
 }
 
 // Qt takes a size asked for as granted at once, and tells the window of a
@@ -277,20 +285,20 @@ void TForm1::resizeClient(int clientWidth, int clientHeight)
 // reported before. So a window system that answers a request with a size of
 // its own (a tiling window manager keeping the window's tile) leaves the
 // window believing it has the size it asked for, drawn on part of its real
-// area only. At each report of the window system, the window takes the size
-// reported, and the answers go to the snapping.
-void TForm1::followWindowSystemSize()
+// area only. At each report of the window system the answers go to the
+// snapping, and the window takes the size reported last.
+void TForm1::followWindowSystemSize(const QList<QSize> &reported)
 {
     const QWindow *window = windowHandle();
     if (!window || !isVisible())
         return;
     if (!m_exactHints)
-        m_x11->dropSizeIncrements();
+        m_x11->dropFalseHints();
+    WindowBounds::Answer answer = WindowBounds::Answer::Outside;
+    for (const QSize size : reported)
+        answer = m_bounds.sizeReported({size.width(), size.height()}, sizeTolerance());
     const QSize actual = window->geometry().size();
-    if (actual.isEmpty())
-        return;
-    const WindowBounds::Answer answer = m_bounds.sizeReported({actual.width(), actual.height()}, sizeTolerance());
-    if (answer != WindowBounds::Answer::OnTheWay && actual != size())
+    if (!actual.isEmpty() && answer != WindowBounds::Answer::OnTheWay && actual != size())
         takeWindowSystemSize(actual);
 }
 
@@ -366,12 +374,20 @@ void TForm1::updateSizeHints()
         return std::abs(device - std::round(device)) < 1e-9;
     };
     m_exactHints = whole(20) && whole(28) && whole(25);
-    setBaseSize(m_exactHints ? QSize(20, 20) : QSize());
-    setSizeIncrement(m_exactHints ? QSize(28, 25) : QSize());
+    const QSize base = m_exactHints ? QSize(20, 20) : QSize();
+    const QSize increment = m_exactHints ? QSize(28, 25) : QSize();
+    setBaseSize(base);
+    setSizeIncrement(increment);
+    // The widget hands its hints to a window made later only in part: they
+    // go to the window itself once it is there.
+    if (QWindow *window = windowHandle()) {
+        window->setBaseSize(base);
+        window->setSizeIncrement(increment);
+    }
     // Qt then publishes an increment of its own (a screen pixel or two) and
     // a negative base size: taken out again.
     if (m_x11 && !m_exactHints)
-        m_x11->dropSizeIncrements();
+        m_x11->dropFalseHints();
 }
 
 // The largest outer size is a client size less the frame. Wayland
@@ -390,7 +406,7 @@ void TForm1::updateLargestSize()
         return;
     setMaximumSize(wanted);
     if (m_x11 && !m_exactHints)
-        m_x11->dropSizeIncrements();
+        m_x11->dropFalseHints();
 }
 
 // ---- Life cycle ---------------------------------------------------------
@@ -490,8 +506,12 @@ void TForm1::showEvent(QShowEvent *event)
     // resolution; the page surface is not touched.
     if (QWindow *window = windowHandle()) {
         connect(window, &QWindow::screenChanged, this, &TForm1::screenChanged, Qt::UniqueConnection);
+        updateSizeHints();
         if (!m_x11 && (m_x11 = X11Window::watch(window)))
-            connect(m_x11.get(), &X11Window::geometryReported, this, &TForm1::followWindowSystemSize);
+            connect(m_x11.get(), &X11Window::sizesReported, this, &TForm1::followWindowSystemSize);
+        // Qt publishes the size hints as it maps the window, after this.
+        if (m_x11 && !m_exactHints)
+            QMetaObject::invokeMethod(this, [this] { m_x11->dropFalseHints(); }, Qt::QueuedConnection);
     }
     frameChanged();
     // The first showing makes the window the program's focused form.
@@ -585,13 +605,24 @@ void TForm1::dimention()
     snapToCells();
 }
 
-// Asks for the client area of whole cells, the width first, then the height.
+// Asks for the client area of whole cells.
 void TForm1::snapToCells()
 {
-    if (!m_bounds.askForSnap({width(), height()}, {pageWidth(largeur), pageHeight(hauteur)}, sizeTolerance()))
+    if (m_bounds.askForSnap({width(), height()}, {pageWidth(largeur), pageHeight(hauteur)}, sizeTolerance()))
+        askForClientSize(pageWidth(largeur), pageHeight(hauteur));
+}
+
+// The width first, then the height, each resizing the window at once; where
+// the window takes a size only when the window system reports it (a
+// fractional scale on X11), both in one request.
+void TForm1::askForClientSize(int clientWidth, int clientHeight)
+{
+    if (isVisible() && m_x11 && !m_exactHints) {
+        resizeClient(clientWidth, clientHeight);
         return;
-    setClientWidth(pageWidth(largeur));
-    setClientHeight(pageHeight(hauteur));
+    }
+    setClientWidth(clientWidth);
+    setClientHeight(clientHeight);
 }
 
 void TForm1::windowSystemSettled()
@@ -610,12 +641,10 @@ void TForm1::windowSystemSettled()
             m_bounds.settled({width(), height()}, {pageWidth(largeur), pageHeight(hauteur)}, sizeTolerance());
         if (!wanted)
             return;
-        if (*wanted == ClientSize{pageWidth(largeur), pageHeight(hauteur)}) {
-            setClientWidth(wanted->width);
-            setClientHeight(wanted->height);
-        } else {
+        if (*wanted == ClientSize{pageWidth(largeur), pageHeight(hauteur)})
+            askForClientSize(wanted->width, wanted->height);
+        else
             resizeClient(wanted->width, wanted->height);
-        }
     });
 }
 

@@ -198,9 +198,10 @@ private:
     void frameChanged();
     void updateLargestSize();
     void updateSizeHints();
-    void followWindowSystemSize();
+    void followWindowSystemSize(const QList<QSize> &reported);
     void takeWindowSystemSize(QSize size);
     void snapToCells();
+    void askForClientSize(int clientWidth, int clientHeight);
     void fitToScreens();
     void windowSystemSettled();
     int sizeTolerance() const;

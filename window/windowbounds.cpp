@@ -242,6 +242,14 @@ std::optional<ClientSize> WindowBounds::settled(ClientSize current, ClientSize s
     if (std::exchange(m_restoring, false) && m_normal && !near(*m_normal, current, tolerance))
         return *m_normal;
     if (!askForSnap(current, snapped, tolerance)) {
+        // Within the rounding of a fractional scale, but not exactly the
+        // size (a window manager may round the window as it maps it): asked
+        // for exactly, once.
+        if (!(current == snapped) && !(m_imposed && near(*m_imposed, current, tolerance))
+            && m_exactlyAsked != snapped) {
+            m_exactlyAsked = snapped;
+            return snapped;
+        }
         m_normal = current;
         return std::nullopt;
     }

@@ -168,8 +168,9 @@ public:
     // state, the size to ask for now, if any. Back from maximised or full
     // screen, that is the size the window had before, unless the window
     // system gave it back itself; otherwise the snapped size, as
-    // askForSnap has it. A size kept (or asked for) in the normal state is
-    // the one a later restore gives back.
+    // askForSnap has it, or, once, the snapped size exactly where the window
+    // is within `tolerance` of it. A size kept (or asked for) in the normal
+    // state is the one a later restore gives back.
     std::optional<ClientSize> settled(ClientSize current, ClientSize snapped, int tolerance = 0);
 
 private:
@@ -190,6 +191,7 @@ private:
     bool m_restoring = false;          // back to normal, not settled yet
     std::optional<ClientSize> m_normal; // the size the normal state has had
     bool m_broughtIn = false;           // placed() has moved or shrunk the window
+    std::optional<ClientSize> m_exactlyAsked; // a snapped size asked for once more, exactly
 };
 
 } // namespace jourmois

@@ -7,10 +7,12 @@
 
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <utility>
 
 namespace jourmois {
 
@@ -20,6 +22,7 @@ namespace {
 constexpr uint32_t sizeHintsLength = 18;
 constexpr uint32_t resizeIncrementFlag = 1u << 6;
 constexpr uint32_t baseSizeFlag = 1u << 8;
+constexpr uint32_t falseHints = resizeIncrementFlag | baseSizeFlag;
 
 xcb_connection_t *connectionOf(void *connection)
 {
@@ -62,21 +65,26 @@ bool X11Window::nativeEventFilter(const QByteArray &eventType, void *message, qi
         return false;
     m_reportedWidth = configure->width;
     m_reportedHeight = configure->height;
-    if (m_reportQueued)
-        return false;
-    // Qt handles the event after this filter: tell once it has.
-    m_reportQueued = true;
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            m_reportQueued = false;
-            emit geometryReported();
-        },
-        Qt::QueuedConnection);
+    m_reports.append(QSize(configure->width, configure->height));
+    // Qt handles the event after this filter: tell once it has, every size
+    // in turn (a run of reports can hold the answer to a request and a size
+    // set from outside after it).
+    if (m_reports.size() == 1) {
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                const qreal scale = m_window->devicePixelRatio();
+                QList<QSize> sizes;
+                for (const QSize native : std::exchange(m_reports, {}))
+                    sizes.append(QSize(qRound(native.width() / scale), qRound(native.height() / scale)));
+                emit sizesReported(sizes);
+            },
+            Qt::QueuedConnection);
+    }
     return false;
 }
 
-void X11Window::dropSizeIncrements()
+void X11Window::dropFalseHints()
 {
     xcb_connection_t *connection = connectionOf(m_connection);
     const auto window = xcb_window_t(m_window->winId());
@@ -88,11 +96,20 @@ void X11Window::dropSizeIncrements()
         return;
     uint32_t hints[sizeHintsLength];
     std::memcpy(hints, xcb_get_property_value(reply.get()), sizeof hints);
-    if (!(hints[0] & (resizeIncrementFlag | baseSizeFlag)))
+    if (!(hints[0] & falseHints))
         return;
-    hints[0] &= ~(resizeIncrementFlag | baseSizeFlag);
+    hints[0] &= ~falseHints;
     xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_NORMAL_HINTS,
                         XCB_ATOM_WM_SIZE_HINTS, 32, sizeHintsLength, hints);
+    xcb_flush(connection);
+}
+
+void X11Window::requestSize(int width, int height)
+{
+    xcb_connection_t *connection = connectionOf(m_connection);
+    const uint32_t size[] = {uint32_t(std::max(width, 1)), uint32_t(std::max(height, 1))};
+    xcb_configure_window(connection, xcb_window_t(m_window->winId()),
+                         XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, size);
     xcb_flush(connection);
 }
 

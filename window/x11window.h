@@ -12,7 +12,9 @@
 #pragma once
 
 #include <QAbstractNativeEventFilter>
+#include <QList>
 #include <QObject>
+#include <QSize>
 
 #include <memory>
 
@@ -32,8 +34,13 @@ public:
 
     // Takes the resize increment and the base size out of the size hints
     // the window has published, keeping the others. Qt publishes them
-    // afresh at each size asked for and each change of the largest size.
-    void dropSizeIncrements();
+    // afresh as it maps the window, at each size asked for through it and at
+    // each change of the largest size.
+    void dropFalseHints();
+
+    // Asks the window system for a size of the window, in its pixels, and
+    // for nothing else: Qt would send the window's position along.
+    void requestSize(int width, int height);
 
     // Whether the window system has given the window a size whose report
     // has not reached the window yet (asked of the window system, a round
@@ -45,10 +52,11 @@ public:
     bool pointerButtonHeld();
 
 signals:
-    // The window system has reported the window's geometry: once for each
-    // run of reports, after Qt has handled them (QWindow::geometry() holds
-    // the last one).
-    void geometryReported();
+    // The window system has reported the window's size, once or more: the
+    // sizes, in the order reported, in the window's device-independent
+    // pixels, told once Qt has handled them (QWindow::geometry() holds the
+    // last one).
+    void sizesReported(const QList<QSize> &sizes);
 
 protected:
     bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *result) override;
@@ -58,7 +66,7 @@ private:
 
     QWindow *m_window;
     void *m_connection; // xcb_connection_t
-    bool m_reportQueued = false;
+    QList<QSize> m_reports; // in the window system's pixels, not told yet
     int m_reportedWidth = 0; // in the last report, in the window
     int m_reportedHeight = 0; // system's pixels; 0: none yet
 };

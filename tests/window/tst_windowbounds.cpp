@@ -67,6 +67,7 @@ private slots:
     void answers();
     void windowStates_data();
     void windowStates();
+    void roundedSizeAskedExactlyOnce();
     void placedOnScreens_data();
     void placedOnScreens();
     void placedAgainWithTheFrame();
@@ -488,6 +489,25 @@ void TestWindowBounds::windowStates()
     }
     QCOMPARE(desktop.size(), final);
     QCOMPARE(desktop.asked, asked);
+}
+
+// At a fractional scale a size within a pixel of the snapped one counts as
+// snapped; a window left a pixel short (a window manager rounding it as it
+// maps it) is asked once for the exact size, and never again if it stays.
+void TestWindowBounds::roundedSizeAskedExactlyOnce()
+{
+    const ClientSize snapped{888, 670};
+    const ClientSize short_{888, 669};
+    WindowBounds bounds;
+    QVERIFY(!bounds.askForSnap(short_, snapped, 1));
+    QCOMPARE(bounds.settled(short_, snapped, 1), std::optional<ClientSize>(snapped));
+    bounds.sizeAsked(snapped);
+    QCOMPARE(bounds.sizeReported(short_, 1), WindowBounds::Answer::Granted);
+    QCOMPARE(bounds.settled(short_, snapped, 1), std::optional<ClientSize>());
+    QCOMPARE(bounds.settled(snapped, snapped, 1), std::optional<ClientSize>());
+    // Without the rounding's tolerance, a pixel short is a size to snap.
+    WindowBounds whole;
+    QCOMPARE(whole.settled(short_, {888, 645}), std::optional<ClientSize>(ClientSize{888, 645}));
 }
 
 void TestWindowBounds::placedOnScreens_data()
