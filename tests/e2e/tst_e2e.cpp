@@ -359,8 +359,8 @@ private slots:
     void burstOfResizesKeepsTheWindow();
     void sameSizeFromOutsideSnapsEachTime();
     void sizeHintsWholePixelsOrNone();
-    void maximisedAndRestoredFiveTimes();
-    void fullScreenAndBackFiveTimes();
+    void stateAndBackFiveTimes_data();
+    void stateAndBackFiveTimes();
     void dragEndsSnappedInPlace();
     void quitCommandEndsAndWritesTheSettings();
     void restartsComeBackUnchanged_data();
@@ -1044,48 +1044,36 @@ void TestEndToEnd::sizeHintsWholePixelsOrNone()
     }
 }
 
-// Maximised and restored by the window manager, five times: the window
-// comes back where it was, at the size it had.
-void TestEndToEnd::maximisedAndRestoredFiveTimes()
+void TestEndToEnd::stateAndBackFiveTimes_data()
 {
+    QTest::addColumn<QString>("state"); // as _NET_WM_STATE names it
+    QTest::newRow("maximised and restored") << "maximized_vert,maximized_horz";
+    QTest::newRow("full screen and back") << "fullscreen";
+}
+
+// Maximised and restored, or full screen and back, by the window manager,
+// five times: the window comes back where it was, at the size it had, and
+// stays so.
+void TestEndToEnd::stateAndBackFiveTimes()
+{
+    QFETCH(QString, state);
     if (desktop.windowManager.isEmpty())
-        QSKIP("maximising is the window manager's");
+        QSKIP("window states are the window manager's");
     QVERIFY(m_program && m_program->state() == QProcess::Running);
     const QRect before = m_client;
     QRect found;
     for (int time = 1; time <= 5; ++time) {
         const QString round = QStringLiteral("time %1: ").arg(time);
-        QVERIFY2(setState(QStringLiteral("add,maximized_vert,maximized_horz")), qPrintable(round + m_lastError));
+        QVERIFY2(setState(QStringLiteral("add,") + state), qPrintable(round + m_lastError));
         QVERIFY2(waitForClient([&](QRect now) { return now.width() > before.width(); }, &found),
                  qPrintable(round + m_lastError));
-        QVERIFY2(setState(QStringLiteral("remove,maximized_vert,maximized_horz")), qPrintable(round + m_lastError));
+        QVERIFY2(setState(QStringLiteral("remove,") + state), qPrintable(round + m_lastError));
         QVERIFY2(waitForClient([&](QRect now) { return now == before; }, &found), qPrintable(round + m_lastError));
     }
-    // And it stays so.
     QTest::qWait(600);
     QCOMPARE(clientGeometry(), std::optional<QRect>(before));
     QString failure;
     QVERIFY2(showsPage(m_shown, &failure), qPrintable(failure));
-}
-
-// Full screen and back, five times, the same way.
-void TestEndToEnd::fullScreenAndBackFiveTimes()
-{
-    if (desktop.windowManager.isEmpty())
-        QSKIP("full screen is the window manager's");
-    QVERIFY(m_program && m_program->state() == QProcess::Running);
-    const QRect before = m_client;
-    QRect found;
-    for (int time = 1; time <= 5; ++time) {
-        const QString round = QStringLiteral("time %1: ").arg(time);
-        QVERIFY2(setState(QStringLiteral("add,fullscreen")), qPrintable(round + m_lastError));
-        QVERIFY2(waitForClient([&](QRect now) { return now.width() > before.width(); }, &found),
-                 qPrintable(round + m_lastError));
-        QVERIFY2(setState(QStringLiteral("remove,fullscreen")), qPrintable(round + m_lastError));
-        QVERIFY2(waitForClient([&](QRect now) { return now == before; }, &found), qPrintable(round + m_lastError));
-    }
-    QTest::qWait(600);
-    QCOMPARE(clientGeometry(), std::optional<QRect>(before));
 }
 
 // A drag of the frame's bottom-right corner ends snapped to whole cells,
