@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The window's outer bounds as the settings file keeps them, and the frame
-// that turns them into the client area the page is drawn in; decided here,
+// that turns them into the client area the page is drawn in; the place a
+// window gets on the screens there are; what the window system answers to
+// the sizes asked for, and what its window states do to them. Decided here,
 // free of any window system, so that every reading of the real one can be
-// tested with made-up frames.
+// tested with made-up frames, screens and answers.
 //
 // Outer bounds are the frame's: what the window manager adds (title bar,
 // borders) around the client area. The window system tells the frame only

@@ -747,9 +747,9 @@ void TestEndToEnd::initTestCase()
 {
     QVERIFY(m_dir.isValid());
     QVERIFY2(QFile::exists(QStringLiteral(JOURMOIS_PROGRAM)), JOURMOIS_PROGRAM " is not built");
-    for (const char *tool : {"xdotool", "xwininfo", "xprop"})
+    for (const char *tool : {"xdotool", "xwininfo", "xprop", "wmctrl"})
         QVERIFY2(!QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty(),
-                 qPrintable(QStringLiteral("%1 is missing (Debian packages xdotool, x11-utils)").arg(tool)));
+                 qPrintable(QStringLiteral("%1 is missing (Debian packages xdotool, x11-utils, wmctrl)").arg(tool)));
     QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
     QCOMPARE(QGuiApplication::primaryScreen()->devicePixelRatio(), 1.0);
     qInfo("desktop: %s, scale %g", desktop.windowManager.isEmpty() ? "no window manager"
