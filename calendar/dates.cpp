@@ -40,18 +40,6 @@ chrono::sys_days sysDays(DateValue value)
     return chrono::sys_days{chrono::days{dayNumber(value) - epochOffset}};
 }
 
-DateValue systemNow()
-{
-    const auto now = chrono::system_clock::now();
-    const std::time_t seconds = chrono::system_clock::to_time_t(now);
-    std::tm local{};
-    localtime_r(&seconds, &local);
-    const auto millis = chrono::duration_cast<chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
-    // A leap second (tm_sec 60) counts as the day's last moment.
-    return dateTimeValue(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min,
-                         std::min(local.tm_sec, 59), int(millis));
-}
-
 } // namespace
 
 DateError::DateError()
@@ -98,11 +86,27 @@ int DayOfWeek(DateValue value)
     return static_cast<int>(chrono::weekday{sysDays(value)}.c_encoding()) + 1;
 }
 
+DateValue localTime(std::chrono::system_clock::time_point instant)
+{
+    const std::time_t seconds = chrono::system_clock::to_time_t(instant);
+    // localtime_r keeps the zone it first read; the system's may have
+    // changed since (a move, /etc/localtime replaced, TZ set anew).
+    tzset();
+    std::tm local{};
+    localtime_r(&seconds, &local);
+    auto millis = chrono::duration_cast<chrono::milliseconds>(instant.time_since_epoch()).count() % 1000;
+    if (millis < 0)
+        millis += 1000;
+    // A leap second (tm_sec 60) counts as the day's last moment.
+    return dateTimeValue(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min,
+                         std::min(local.tm_sec, 59), int(millis));
+}
+
 DateValue Now()
 {
     if (const auto &clock = clockOverride())
         return clock();
-    return systemNow();
+    return localTime(chrono::system_clock::now());
 }
 
 void setClock(std::function<DateValue()> clock)

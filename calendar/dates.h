@@ -6,6 +6,7 @@
 // Calendar: proleptic Gregorian, years 1 to 9999.
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <stdexcept>
 
@@ -53,6 +54,10 @@ YearMonthDay DecodeDate(DateValue value);
 
 // Weekday number of the day a value falls on, 1 = Sunday.
 int DayOfWeek(DateValue value);
+
+// The local date and time at an instant, in the time zone the system has at
+// the time of the call.
+DateValue localTime(std::chrono::system_clock::time_point instant);
 
 // The current local date and time, from the system clock unless a test has
 // set its own clock.

@@ -17,7 +17,9 @@
 #include "window/qtsettings.h"
 #include "window/windowbounds.h"
 #include "window/windowtimer.h"
+#include "window/x11window.h"
 
+#include <QCompleter>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
@@ -30,6 +32,8 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QResizeEvent>
+#include <QScreen>
+#include <QStyle>
 #include <QUrl>
 #include <QWindow>
 
@@ -41,6 +45,30 @@ namespace jourmois {
 TForm1 *Form1 = nullptr;
 
 namespace {
+
+// How long the window system must leave the window's size and state alone
+// before the size counts as the user's: a drag of the frame goes on, a
+// window manager going full screen sets the size a moment before the state.
+constexpr int settleTime = 250;
+
+// Where the window opens without a settings file, its frame's top-left
+// corner.
+constexpr int defaultLeft = 53;
+constexpr int defaultTop = 32;
+
+Area areaOf(const QRect &rect)
+{
+    return {rect.x(), rect.y(), rect.width(), rect.height()};
+}
+
+WindowBounds::State boundsState(Qt::WindowStates states)
+{
+    if (states & Qt::WindowFullScreen)
+        return WindowBounds::State::FullScreen;
+    if (states & Qt::WindowMaximized)
+        return WindowBounds::State::Maximised;
+    return WindowBounds::State::Normal;
+}
 
 // The two items of a pair of marks: exactly one is checked.
 void checkOnly(QAction *checked, QAction *unchecked)
@@ -68,6 +96,17 @@ public:
 private:
     TForm1 &m_form;
 };
+
+// The completers of a dialog's fields, at work only while it is open. One
+// that hid its list for want of a match brings the list back when the
+// folder's listing comes in, also once the dialog has closed: the list would
+// then lie over the page and take the keyboard.
+void attachCompleters(QWidget *dialog, bool attached)
+{
+    for (QLineEdit *edit : dialog->findChildren<QLineEdit *>())
+        if (QCompleter *completer = edit->completer())
+            completer->setWidget(attached ? edit : nullptr);
+}
 
 // A modal text entry with "OK" and "Annuler"; true and the text on "OK".
 bool InputQuery(QWidget *parent, const QString &caption, const QString &prompt, QString &value)
@@ -110,9 +149,9 @@ TForm1::TForm1(QWidget *parent)
 
     Image1 = new ImageControl(this);
     Timer1 = new WindowTimer(this);
-    m_sizeCheck.setSingleShot(true);
-    m_sizeCheck.setInterval(100);
-    connect(&m_sizeCheck, &QTimer::timeout, this, &TForm1::followWindowSystemSize);
+    m_settle.setSingleShot(true);
+    m_settle.setInterval(settleTime);
+    connect(&m_settle, &QTimer::timeout, this, &TForm1::windowSystemSettled);
     buildMenu();
     Image1->setPopupMenu(PopupMenu1);
     setUpKeyboard();
@@ -122,12 +161,13 @@ TForm1::TForm1(QWidget *parent)
     connect(Image1, &ImageControl::mouseUp, this, &TForm1::Image1MouseUp);
     connect(Timer1, &WindowTimer::timeout, this, &TForm1::Timer1Timer);
 
-    setLeft(53);
-    setTop(32);
+    setLeft(defaultLeft);
+    setTop(defaultTop);
     resize(782, 664);
     Image1->setGeometry(rect());
 
     FormCreate();
+    fitToScreens();
 
     // The size the window is shown at is its first size report: answered
     // before the showing, so that the window appears snapped, where it was
@@ -220,6 +260,19 @@ void TForm1::resizeClient(int clientWidth, int clientHeight)
     if (wanted == before)
         return;
     m_requestedSize = wanted;
+    // Noted before the request: the handler it runs may ask for more.
+    if (isVisible())
+        m_bounds.sizeAsked({wanted.width(), wanted.height()});
+    // At a fractional scale Qt would send the window's position along,
+    // rounded to the screen's pixels (the window would creep a pixel), and
+    // publish its own resize increment just before, to which a window
+    // manager may round the size. The size alone goes to the window system,
+    // and the window takes it when the window system reports it.
+    if (isVisible() && m_x11 && !m_exactHints) {
+        const qreal scale = devicePixelRatioF();
+        m_x11->requestSize(qRound(wanted.width() * scale), qRound(wanted.height() * scale));
+        return;
+    }
     resize(wanted);
     // A shown window gets its resize event inside resize(); a hidden one only
     // when it is shown, so run the handler here as the shown one would.
@@ -227,39 +280,86 @@ void TForm1::resizeClient(int clientWidth, int clientHeight)
         Image1->setGeometry(rect());
         guarded(this, [this] { FormResize(); });
     }
-    if (isVisible())
-        m_sizeCheck.start();
 }
 
-// Qt takes a size asked for as granted at once. Where the window system
-// answers with another (a window manager keeping the size it imposes, or a
-// burst of outside resizes ending on a size Qt had already seen), no resize
-// event follows, and the page would not cover the window. So a moment after
-// each request the size the window system last reported is compared with
-// the one the window goes by, and the window follows it.
-void TForm1::followWindowSystemSize()
+// Qt takes a size asked for as granted at once, and tells the window of a
+// size the window system reports only when it differs from the one it
+// reported before. So a window system that answers a request with a size of
+// its own (a tiling window manager keeping the window's tile) leaves the
+// window believing it has the size it asked for, drawn on part of its real
+// area only. At each report of the window system the answers go to the
+// snapping, and the window takes the size reported last.
+void TForm1::followWindowSystemSize(const QList<QSize> &reported)
 {
     const QWindow *window = windowHandle();
     if (!window || !isVisible())
         return;
+    if (!m_exactHints)
+        m_x11->dropFalseHints();
+    WindowBounds::Answer answer = WindowBounds::Answer::Outside;
+    for (const QSize size : reported)
+        answer = m_bounds.sizeReported({size.width(), size.height()}, sizeTolerance());
     const QSize actual = window->geometry().size();
-    if (actual.isEmpty() || actual == size())
-        return;
-    resize(actual);
+    if (!actual.isEmpty() && answer != WindowBounds::Answer::OnTheWay && actual != size())
+        takeWindowSystemSize(actual);
+}
+
+// The window takes a size the window system has: as Qt does when it tells
+// the window, whatever the window's largest size (a window manager may
+// impose more).
+void TForm1::takeWindowSystemSize(QSize size)
+{
+    const bool before = std::exchange(m_sizeFromWindowSystem, true);
+    QResizeEvent event(size, this->size());
+    QCoreApplication::sendEvent(windowHandle(), &event);
+    m_sizeFromWindowSystem = before;
 }
 
 // The frame as the window system reports it now. Called whenever it may have
 // changed; a false reading is left out by m_bounds.
 void TForm1::frameChanged()
 {
+    // A maximised or full-screen window may lose its borders: no frame of
+    // the normal window.
+    if (m_bounds.state() != WindowBounds::State::Normal)
+        return;
     const QRect outer = frameGeometry();
     const QRect client = geometry();
     const FrameMargins reading{client.left() - outer.left(), client.top() - outer.top(),
                                outer.right() - client.right(), outer.bottom() - client.bottom()};
+    const bool frameWasKnown = m_bounds.frameKnown();
     const std::optional<ClientSize> pending = m_bounds.frameReported(reading, {width(), height()});
     updateLargestSize();
     if (pending)
         resizeClient(pending->width, pending->height);
+    // With its frame the window may no longer fit its screen.
+    if (!frameWasKnown && m_bounds.frameKnown())
+        fitToScreens();
+}
+
+// A window that would start where no screen shows it, or larger than its
+// screen, is brought where it can be seen and reached whole (see
+// WindowBounds::placed). Where the window system keeps positions to
+// itself, only the size of the window's own screen counts.
+void TForm1::fitToScreens()
+{
+    std::vector<Area> screens;
+    if (m_placesWindows) {
+        for (const QScreen *each : QGuiApplication::screens())
+            screens.push_back(areaOf(each->availableGeometry()));
+    } else if (const QScreen *own = screen()) {
+        screens.push_back(areaOf(own->availableGeometry()));
+    }
+    // A title bar: the frame's top once known, else the style's.
+    const int titleBar = qMax(m_bounds.frame().top, style()->pixelMetric(QStyle::PM_TitleBarHeight));
+    const Area now{Left(), Top(), Width(), Height()};
+    const Area fit = m_bounds.placed(now, screens, titleBar, {defaultLeft, defaultTop, 0, 0});
+    if (fit.left != now.left)
+        setLeft(fit.left);
+    if (fit.top != now.top)
+        setTop(fit.top);
+    if (fit.width != now.width || fit.height != now.height)
+        resizeClient(fit.width - m_bounds.frame().width(), fit.height - m_bounds.frame().height());
 }
 
 // The snapping, published for the window manager to follow while the user
@@ -275,9 +375,21 @@ void TForm1::updateSizeHints()
         const qreal device = pixels * scale;
         return std::abs(device - std::round(device)) < 1e-9;
     };
-    const bool exact = whole(20) && whole(28) && whole(25);
-    setBaseSize(exact ? QSize(20, 20) : QSize());
-    setSizeIncrement(exact ? QSize(28, 25) : QSize());
+    m_exactHints = whole(20) && whole(28) && whole(25);
+    const QSize base = m_exactHints ? QSize(20, 20) : QSize();
+    const QSize increment = m_exactHints ? QSize(28, 25) : QSize();
+    setBaseSize(base);
+    setSizeIncrement(increment);
+    // The widget hands its hints to a window made later only in part: they
+    // go to the window itself once it is there.
+    if (QWindow *window = windowHandle()) {
+        window->setBaseSize(base);
+        window->setSizeIncrement(increment);
+    }
+    // Qt then publishes an increment of its own (a screen pixel or two) and
+    // a negative base size: taken out again.
+    if (m_x11 && !m_exactHints)
+        m_x11->dropFalseHints();
 }
 
 // The largest outer size is a client size less the frame. Wayland
@@ -288,8 +400,15 @@ void TForm1::updateLargestSize()
     if (!m_placesWindows)
         return;
     const ClientSize largest = m_bounds.largestClient();
-    if (maximumSize() != QSize(largest.width, largest.height))
-        setMaximumSize(largest.width, largest.height);
+    const QSize wanted(largest.width, largest.height);
+    // Qt would shrink a window larger than that at once, and a window
+    // manager that imposes the larger size (tiled on a large screen) would
+    // only give it back: the limit waits until the window fits it.
+    if (maximumSize() == wanted || width() > wanted.width() || height() > wanted.height())
+        return;
+    setMaximumSize(wanted);
+    if (m_x11 && !m_exactHints)
+        m_x11->dropFalseHints();
 }
 
 // ---- Life cycle ---------------------------------------------------------
@@ -390,8 +509,15 @@ void TForm1::showEvent(QShowEvent *event)
     QWidget::showEvent(event);
     // Moved to a screen of another scale, the page is drawn again at its
     // resolution; the page surface is not touched.
-    if (QWindow *window = windowHandle())
+    if (QWindow *window = windowHandle()) {
         connect(window, &QWindow::screenChanged, this, &TForm1::screenChanged, Qt::UniqueConnection);
+        updateSizeHints();
+        if (!m_x11 && (m_x11 = X11Window::watch(window)))
+            connect(m_x11.get(), &X11Window::sizesReported, this, &TForm1::followWindowSystemSize);
+        // Qt publishes the size hints as it maps the window, after this.
+        if (m_x11 && !m_exactHints)
+            QMetaObject::invokeMethod(this, [this] { m_x11->dropFalseHints(); }, Qt::QueuedConnection);
+    }
     frameChanged();
     // The first showing makes the window the program's focused form.
     if (!m_activated) {
@@ -405,6 +531,16 @@ void TForm1::changeEvent(QEvent *event)
     QWidget::changeEvent(event);
     if (event->type() == QEvent::ActivationChange)
         frameChanged();
+    if (event->type() == QEvent::WindowStateChange) {
+        m_bounds.stateChanged(boundsState(windowState()));
+        // Maximised or full screen, a size that came just before is the
+        // window manager's; back to normal, the size before is given back
+        // once the window manager has done its part.
+        if (m_bounds.state() == WindowBounds::State::Normal)
+            m_settle.start();
+        else
+            m_settle.stop();
+    }
 }
 
 void TForm1::moveEvent(QMoveEvent *event)
@@ -421,7 +557,9 @@ void TForm1::resizeEvent(QResizeEvent *event)
         m_bounds.sizeImposed();
     Image1->setGeometry(rect());
     coverVisiblePart();
+    const bool before = std::exchange(m_sizeFromWindowSystem, m_sizeFromWindowSystem || event->spontaneous());
     guarded(this, [this] { FormResize(); });
+    m_sizeFromWindowSystem = before;
     if (isVisible())
         frameChanged();
 }
@@ -437,30 +575,82 @@ void TForm1::FormResize()
     armDelayedRedraw();
 }
 
+// At a fractional scale a size goes to the window system in its pixels and
+// comes back rounded, at times a pixel short (670 comes back as 669 at 1.5):
+// a size within that pixel of another counts as it, lest the window lose a
+// row of cells to the rounding.
+int TForm1::sizeTolerance() const
+{
+    const qreal scale = devicePixelRatioF();
+    return scale == std::round(scale) ? 0 : 1;
+}
+
 void TForm1::dimention()
 {
     // A client area beyond the largest (maximised on a large screen) holds
     // the largest page the surface has room for.
-    // At a fractional scale a size goes to the window system in its pixels
-    // and comes back rounded, at times a pixel short (670 comes back as 669
-    // at 1.5): a size within that pixel of a snapped one counts as it, lest
-    // the window lose a row of cells to the rounding.
-    const qreal scale = devicePixelRatioF();
-    const int slack = scale == std::round(scale) ? 0 : 1;
+    const int slack = sizeTolerance();
     const ClientSize largest = m_bounds.largestClient();
     const CellSize cell = cellSize(qMin(Image1->width() + slack, largest.width),
                                    qMin(Image1->height() + slack, largest.height));
     largeur = cell.w;
     hauteur = cell.h;
-    // A size the window manager imposes (maximised, full screen, tiled) is
-    // taken as it is: asking for another would only be refused, or on
-    // Wayland end the program.
+    // A size the window manager imposes (maximised, full screen) is taken as
+    // it is: asking for another would only be refused, or on Wayland end the
+    // program.
     if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))
         return;
-    if (!m_bounds.askForSnap({width(), height()}, {pageWidth(largeur), pageHeight(hauteur)}, slack))
+    // A size the window system sets is snapped once it leaves the window
+    // alone: at the end of a drag, and not at all if it was the first step
+    // of going full screen.
+    if (m_sizeFromWindowSystem) {
+        m_settle.start();
         return;
-    setClientWidth(pageWidth(largeur));
-    setClientHeight(pageHeight(hauteur));
+    }
+    snapToCells();
+}
+
+// Asks for the client area of whole cells.
+void TForm1::snapToCells()
+{
+    if (m_bounds.askForSnap({width(), height()}, {pageWidth(largeur), pageHeight(hauteur)}, sizeTolerance()))
+        askForClientSize(pageWidth(largeur), pageHeight(hauteur));
+}
+
+// The width first, then the height, each resizing the window at once; where
+// the window takes a size only when the window system reports it (a
+// fractional scale on X11), both in one request.
+void TForm1::askForClientSize(int clientWidth, int clientHeight)
+{
+    if (isVisible() && m_x11 && !m_exactHints) {
+        resizeClient(clientWidth, clientHeight);
+        return;
+    }
+    setClientWidth(clientWidth);
+    setClientHeight(clientHeight);
+}
+
+void TForm1::windowSystemSettled()
+{
+    guarded(this, [this] {
+        if (!isVisible())
+            return;
+        // A size set meanwhile, its report still on the way, is the one to
+        // go by: the window waits for it. While a button is held, the frame
+        // may still be dragged: a request would fight the drag.
+        if (m_x11 && (m_x11->sizeReportOnTheWay() || m_x11->pointerButtonHeld())) {
+            m_settle.start();
+            return;
+        }
+        const std::optional<ClientSize> wanted =
+            m_bounds.settled({width(), height()}, {pageWidth(largeur), pageHeight(hauteur)}, sizeTolerance());
+        if (!wanted)
+            return;
+        if (*wanted == ClientSize{pageWidth(largeur), pageHeight(hauteur)})
+            askForClientSize(wanted->width, wanted->height);
+        else
+            resizeClient(wanted->width, wanted->height);
+    });
 }
 
 void TForm1::closeEvent(QCloseEvent *event)
@@ -722,7 +912,10 @@ void TForm1::Enregistrer1Click()
             SaveDialog1->setOption(QFileDialog::HideNameFilterDetails);
             SaveDialog1->setNameFilter(QStringLiteral("Fichier BMP (*.bmp)"));
         }
-        if (SaveDialog1->exec() != QDialog::Accepted || SaveDialog1->selectedFiles().isEmpty())
+        attachCompleters(SaveDialog1, true);
+        const int answer = SaveDialog1->exec();
+        attachCompleters(SaveDialog1, false);
+        if (answer != QDialog::Accepted || SaveDialog1->selectedFiles().isEmpty())
             return;
         QString fileName = SaveDialog1->selectedFiles().constFirst();
         if (fileName.right(4).toUpper() != QLatin1String(".BMP"))

@@ -33,6 +33,7 @@ namespace jourmois {
 class Canvas;
 class ImageControl;
 class WindowTimer;
+class X11Window;
 
 // The calendar window: the one window of the program, showing the page of a
 // whole year. Every change of state goes through its handlers, on the GUI
@@ -167,6 +168,7 @@ protected:
 
 private:
     void setUpKeyboard();
+    bool commandKeyDown(const QKeyEvent *event);
     void setUpAccessibility();
     // After each drawing: an event for each text of the page that changed
     // since the drawing before.
@@ -196,7 +198,13 @@ private:
     void frameChanged();
     void updateLargestSize();
     void updateSizeHints();
-    void followWindowSystemSize();
+    void followWindowSystemSize(const QList<QSize> &reported);
+    void takeWindowSystemSize(QSize size);
+    void snapToCells();
+    void askForClientSize(int clientWidth, int clientHeight);
+    void fitToScreens();
+    void windowSystemSettled();
+    int sizeTolerance() const;
     QFont initialDialogFont() const;
 
     PageState pageState() const;
@@ -228,7 +236,12 @@ private:
     bool m_placesWindows;  // the window system tells and sets window positions (not Wayland)
     WindowBounds m_bounds; // outer bounds, frame, snapping
     QSize m_requestedSize; // the client size last asked for
-    QTimer m_sizeCheck;    // compares it with the window system's, a moment later
+    bool m_exactHints = true; // the snapping is published as size hints
+    // Where the window system's sizes come from: Qt's resize events, and on
+    // X11 every report the window system makes.
+    std::unique_ptr<X11Window> m_x11;
+    bool m_sizeFromWindowSystem = false; // the size being handled is the window system's
+    QTimer m_settle; // runs from each size or state the window system sets until it is quiet
 };
 
 // The one window, set before FormCreate runs.

@@ -51,8 +51,26 @@ PageView TForm1::pageView() const
 
 void TForm1::keyPressEvent(QKeyEvent *event)
 {
-    if (!pageKeyDown(event->key(), event->modifiers()))
-        QWidget::keyPressEvent(event);
+    if (pageKeyDown(event->key(), event->modifiers()) || commandKeyDown(event))
+        return;
+    QWidget::keyPressEvent(event);
+}
+
+// Qt runs a window's shortcuts only while the window system has made it the
+// active one; a window system without a window manager never does, yet gives
+// the window the keys while the pointer is over it. A command's key that
+// reaches the window here was not taken as a shortcut: it runs the command
+// all the same, so that the commands' keys work whenever the page's do.
+bool TForm1::commandKeyDown(const QKeyEvent *event)
+{
+    const QKeySequence pressed(event->keyCombination());
+    for (QAction *action : actions()) {
+        if (action->isEnabled() && action->shortcuts().contains(pressed)) {
+            action->trigger();
+            return true;
+        }
+    }
+    return false;
 }
 
 bool TForm1::pageKeyDown(int key, Qt::KeyboardModifiers shift)

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
+#include <utility>
 
 namespace jourmois {
 
@@ -22,9 +23,39 @@ bool plausible(FrameMargins frame)
     return true;
 }
 
+bool near(ClientSize a, ClientSize b, int tolerance)
+{
+    return std::abs(a.width - b.width) <= tolerance && std::abs(a.height - b.height) <= tolerance;
+}
+
 int atLeastOne(long long value)
 {
     return toInt(std::max<long long>(value, 1));
+}
+
+// The overlap of two areas, across and down; negative where they are apart.
+ClientSize overlap(Area a, Area b)
+{
+    const long long across = std::min<long long>((long long)a.left + a.width, (long long)b.left + b.width)
+        - std::max(a.left, b.left);
+    const long long down = std::min<long long>((long long)a.top + a.height, (long long)b.top + b.height)
+        - std::max(a.top, b.top);
+    return {toInt(across), toInt(down)};
+}
+
+// The largest snapped length (20 + whole cells of `cell`) of at most
+// `room`, at least the bare margins.
+int snappedWithin(int room, int cell)
+{
+    return 20 + std::max(0, (room - 20) / cell) * cell;
+}
+
+// Moved in as far as needed for [start, start + length) to end within
+// [low, low + room), never before low.
+int movedIn(int start, int length, int low, int room)
+{
+    const long long end = (long long)low + room - length;
+    return toInt(std::max<long long>(low, std::min<long long>(start, end)));
 }
 
 } // namespace
@@ -109,19 +140,120 @@ ClientSize WindowBounds::largestClient() const
     return {atLeastOne(largestWidth - m_frame.width()), atLeastOne(largestHeight - m_frame.height())};
 }
 
-bool WindowBounds::askForSnap(ClientSize reported, ClientSize snapped, int tolerance)
+Area WindowBounds::placed(Area outer, const std::vector<Area> &screens, int titleBar, Area defaultPlace)
 {
-    if (std::abs(reported.width - snapped.width) <= tolerance && std::abs(reported.height - snapped.height) <= tolerance)
-        return false;
-    if (m_snapFrom == reported && m_snapTo == snapped) {
-        if (++m_refusals >= refusalsTaken)
-            return false;
-    } else {
-        m_refusals = 0;
-        m_snapFrom = reported;
-        m_snapTo = snapped;
+    if (screens.empty())
+        return outer;
+    const Area given = outer;
+    // A window smaller than a title bar counts whole.
+    const auto reachable = [&](Area frame) {
+        const int across = std::max(1, std::min(titleBar, frame.width));
+        const int down = std::max(1, std::min(titleBar, frame.height));
+        return std::any_of(screens.begin(), screens.end(), [&](Area screen) {
+            const ClientSize shared = overlap(frame, screen);
+            return shared.width >= across && shared.height >= down;
+        });
+    };
+    if (m_knowsPosition && !reachable(outer)) {
+        outer.left = defaultPlace.left;
+        outer.top = defaultPlace.top;
     }
-    return true;
+    // Its screen: the one it overlaps most.
+    Area screen = screens.front();
+    long long most = 0;
+    if (m_knowsPosition) {
+        for (const Area candidate : screens) {
+            const ClientSize shared = overlap(outer, candidate);
+            const long long size = (long long)std::max(shared.width, 0) * std::max(shared.height, 0);
+            if (size > most) {
+                most = size;
+                screen = candidate;
+            }
+        }
+    }
+    const bool wider = outer.width > screen.width;
+    const bool higher = outer.height > screen.height;
+    if (wider)
+        outer.width = snappedWithin(screen.width - m_frame.width(), 28) + m_frame.width();
+    if (higher)
+        outer.height = snappedWithin(screen.height - m_frame.height(), 25) + m_frame.height();
+    if (m_knowsPosition && (wider || m_broughtIn))
+        outer.left = movedIn(outer.left, outer.width, screen.left, screen.width);
+    if (m_knowsPosition && (higher || m_broughtIn))
+        outer.top = movedIn(outer.top, outer.height, screen.top, screen.height);
+    m_broughtIn = m_broughtIn || !(outer == given);
+    return outer;
+}
+
+void WindowBounds::sizeAsked(ClientSize size)
+{
+    if (m_asked.size() >= askedKept)
+        m_asked.erase(m_asked.begin());
+    m_asked.push_back(size);
+    if (m_state == State::Normal)
+        m_normal = size;
+}
+
+WindowBounds::Answer WindowBounds::sizeReported(ClientSize size, int tolerance)
+{
+    if (m_asked.empty()) {
+        if (m_imposed && !near(*m_imposed, size, tolerance))
+            m_imposed.reset();
+        return Answer::Outside;
+    }
+    if (near(m_asked.back(), size, tolerance)) {
+        m_asked.clear();
+        m_imposed.reset();
+        return Answer::Granted;
+    }
+    // A request asked in steps (the width, then the height) is answered
+    // step by step by a window system that grants each.
+    const auto earlier = std::find_if(m_asked.begin(), m_asked.end(),
+                                      [&](ClientSize asked) { return near(asked, size, tolerance); });
+    if (earlier != m_asked.end()) {
+        m_asked.erase(m_asked.begin(), earlier + 1);
+        return Answer::OnTheWay;
+    }
+    m_asked.clear();
+    m_imposed = size;
+    return Answer::Imposed;
+}
+
+bool WindowBounds::askForSnap(ClientSize reported, ClientSize snapped, int tolerance) const
+{
+    if (near(reported, snapped, tolerance))
+        return false;
+    return !(m_imposed && near(*m_imposed, reported, tolerance));
+}
+
+void WindowBounds::stateChanged(State state)
+{
+    if (state == m_state)
+        return;
+    if (state == State::Normal)
+        m_restoring = true;
+    m_state = state;
+}
+
+std::optional<ClientSize> WindowBounds::settled(ClientSize current, ClientSize snapped, int tolerance)
+{
+    if (m_state != State::Normal)
+        return std::nullopt;
+    if (std::exchange(m_restoring, false) && m_normal && !near(*m_normal, current, tolerance))
+        return *m_normal;
+    if (!askForSnap(current, snapped, tolerance)) {
+        // Within the rounding of a fractional scale, but not exactly the
+        // size (a window manager may round the window as it maps it): asked
+        // for exactly, once.
+        if (!(current == snapped) && !(m_imposed && near(*m_imposed, current, tolerance))
+            && m_exactlyAsked != snapped) {
+            m_exactlyAsked = snapped;
+            return snapped;
+        }
+        m_normal = current;
+        return std::nullopt;
+    }
+    return snapped;
 }
 
 } // namespace jourmois

@@ -6,6 +6,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QScopeGuard>
 #include <QTest>
 
 namespace jourmois {
@@ -72,6 +73,7 @@ private slots:
     void invalidDates();
 
     void clock();
+    void timeZoneReadAtEachCall();
 };
 
 void TestCalendar::easter_data()
@@ -388,6 +390,27 @@ void TestCalendar::clock()
     const DateValue day = dateOnly(now);
     QVERIFY2(day == before || day == after, QByteArray::number(now, 'f', 6).constData());
     QVERIFY(now - day >= 0.0 && now - day < 1.0);
+}
+
+// The zone is the system's at the time of each call, not the one the
+// process first saw: the same instant, 31 December 2026 at 12:00 UTC, is
+// still 2026 in Pago Pago (UTC-11) and already 2027 in Kiritimati (UTC+14).
+// The zones are given by their offsets, needing no time zone database.
+void TestCalendar::timeZoneReadAtEachCall()
+{
+    const QByteArray saved = qgetenv("TZ");
+    const auto restore = qScopeGuard([saved] {
+        qputenv("TZ", saved);
+        localTime(std::chrono::system_clock::now());
+    });
+    const auto instant = std::chrono::sys_days{std::chrono::year{2026} / 12 / 31} + std::chrono::hours{12};
+
+    qputenv("TZ", "<-11>11");
+    QCOMPARE(localTime(instant), dateTimeValue(2026, 12, 31, 1, 0, 0, 0));
+    qputenv("TZ", "<+14>-14");
+    QCOMPARE(localTime(instant), dateTimeValue(2027, 1, 1, 2, 0, 0, 0));
+    qputenv("TZ", "<-11>11");
+    QCOMPARE(DecodeDate(localTime(instant)).year, 2026);
 }
 
 } // namespace jourmois

@@ -5,7 +5,12 @@
 // directory, real pointer and key events from xdotool, and what reaches the
 // screen and the disk.
 //
-//   tst_e2e [--window-manager openbox] [--scale <factor>] [QTest options]
+//   tst_e2e [--window-manager openbox|i3] [--scale <factor>] [QTest options]
+//
+// Under i3, a tiling window manager, only tiledWindowsPaintEveryPixel
+// applies (the others expect a window placed where it asks); CTest runs it
+// alone there. Tests that need a window manager's frame or states are
+// skipped on the bare server.
 //
 // The expected pictures are drawn here with the page code on the same X
 // display (same fonts, same text rendering), at the program's scale, so the
@@ -30,11 +35,13 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QHash>
+#include <QMap>
 #include <QImage>
 #include <QLibraryInfo>
 #include <QPixmap>
 #include <QProcess>
 #include <QRect>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -139,9 +146,12 @@ public:
         }
         ::fcntl(fds[0], F_SETFD, FD_CLOEXEC);
         const std::string fd = std::to_string(fds[1]);
-        // Room for the largest window at twice the scale.
-        const char *const xvfb[] = {"Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", "-screen", "0",
-                                    "3400x2600x24", nullptr};
+        // Room for the largest window at twice the scale; for tiles, a
+        // common desktop's screen, where half a tile is smaller than the
+        // largest page.
+        const char *const screen = tiling() ? "1920x1200x24" : "3400x2600x24";
+        const char *const xvfb[] = {"Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", "-screen", "0", screen,
+                                    nullptr};
         m_server = spawn(xvfb, fds[1]);
         ::close(fds[1]);
         // The server writes its display number and a newline once it listens.
@@ -170,7 +180,19 @@ public:
             return true;
 
         const QByteArray manager = desktop.windowManager.toLocal8Bit();
-        const char *const wm[] = {manager.constData(), nullptr};
+        // i3 with a configuration of its own: no bar, no first-start
+        // questions.
+        const QByteArray config = QFile::encodeName(m_folder.filePath(QStringLiteral("i3.conf")));
+        if (tiling()) {
+            QFile file(QString::fromLocal8Bit(config));
+            if (!m_folder.isValid() || !file.open(QIODevice::WriteOnly)
+                || file.write("# i3 config file (v4)\nfont pango:DejaVu Sans 8\ndefault_border normal 2\n") < 0) {
+                *error = QStringLiteral("cannot write i3's configuration");
+                stop();
+                return false;
+            }
+        }
+        const char *const wm[] = {manager.constData(), tiling() ? "-c" : nullptr, config.constData(), nullptr};
         m_manager = spawn(wm);
         // Ready once it has claimed the screen.
         for (int i = 0; i < 200; ++i) {
@@ -194,7 +216,10 @@ public:
 
     QByteArray display;
 
+    static bool tiling() { return desktop.windowManager == QLatin1String("i3"); }
+
 private:
+    QTemporaryDir m_folder;
     pid_t m_server = -1;
     pid_t m_manager = -1;
 };
@@ -332,9 +357,16 @@ private slots:
     void saveCommandWritesThePageAsBmp();
     void sizeImposedFromOutsideEndsSnapped();
     void burstOfResizesKeepsTheWindow();
+    void sameSizeFromOutsideSnapsEachTime();
+    void sizeHintsWholePixelsOrNone();
+    void stateAndBackFiveTimes_data();
+    void stateAndBackFiveTimes();
+    void dragEndsSnappedInPlace();
     void quitCommandEndsAndWritesTheSettings();
     void restartsComeBackUnchanged_data();
     void restartsComeBackUnchanged();
+    void commandKeysWithoutAClick();
+    void tiledWindowsPaintEveryPixel();
 
 private:
     // Runs a tool to its end; its standard output, or nothing on failure.
@@ -344,10 +376,16 @@ private:
         return run(QStringLiteral("xdotool"), arguments, timeout);
     }
 
+    std::unique_ptr<QProcess> launch(const QString &folder);
     bool startProgram();
     void stopProgram();
     bool findWindow();
-    std::optional<QRect> clientGeometry();
+    std::optional<QString> windowOf(const QProcess &program);
+    std::optional<QRect> clientGeometry(const QString &window = QString());
+    std::optional<QRect> frameGeometry(const QString &window);
+    QMap<QString, QSize> sizeHints();
+    bool backToTheDefaultSize();
+    bool setState(const QString &change);
     QMargins frameExtents();
     QMargins pageFrame() const;
     QPoint framePosition(QRect client) const;
@@ -361,6 +399,7 @@ private:
     bool clickScreenPixel(QPoint clientPixel, int button);
     bool chooseFromMenu(const QString &accessKey);
     bool quitAndWait();
+    QString saveDialogWindow();
     QByteArray settingsText() const;
     void putSettings(const QByteArray &text);
 
@@ -405,49 +444,62 @@ std::optional<QString> TestEndToEnd::run(const QString &program, const QStringLi
     return QString::fromLocal8Bit(process.readAllStandardOutput()).trimmed();
 }
 
-bool TestEndToEnd::startProgram()
+std::unique_ptr<QProcess> TestEndToEnd::launch(const QString &folder)
 {
-    m_program = std::make_unique<QProcess>();
-    m_program->setProgram(QStringLiteral(JOURMOIS_PROGRAM));
-    m_program->setWorkingDirectory(m_dir.path());
-    m_program->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    auto program = std::make_unique<QProcess>();
+    program->setProgram(QStringLiteral(JOURMOIS_PROGRAM));
+    program->setWorkingDirectory(folder);
+    program->setProcessChannelMode(QProcess::ForwardedErrorChannel);
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     if (desktop.scale != 1)
         environment.insert(QStringLiteral("QT_SCALE_FACTOR"), QString::number(desktop.scale));
-    m_program->setProcessEnvironment(environment);
+    program->setProcessEnvironment(environment);
     // The program must not outlive a killed test.
-    m_program->setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
-    m_program->start();
-    if (!m_program->waitForStarted(commandTimeout)) {
-        m_lastError = QStringLiteral("jourmois did not start: %1").arg(m_program->errorString());
-        return false;
+    program->setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
+    program->start();
+    if (!program->waitForStarted(commandTimeout)) {
+        m_lastError = QStringLiteral("jourmois did not start: %1").arg(program->errorString());
+        return nullptr;
     }
-    return true;
+    return program;
+}
+
+bool TestEndToEnd::startProgram()
+{
+    m_program = launch(m_dir.path());
+    return m_program != nullptr;
 }
 
 bool TestEndToEnd::findWindow()
 {
+    const std::optional<QString> found = windowOf(*m_program);
+    if (found)
+        m_window = *found;
+    return found.has_value();
+}
+
+std::optional<QString> TestEndToEnd::windowOf(const QProcess &program)
+{
     const auto found = xdotool({QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"),
-                                QStringLiteral("--all"), QStringLiteral("--pid"),
-                                QString::number(m_program->processId()), QStringLiteral("--name"),
-                                QStringLiteral("^Jourmois$")},
+                                QStringLiteral("--all"), QStringLiteral("--pid"), QString::number(program.processId()),
+                                QStringLiteral("--name"), QStringLiteral("^Jourmois$")},
                                windowTimeout);
     if (!found)
-        return false;
+        return std::nullopt;
     const QStringList windows = found->split(u'\n', Qt::SkipEmptyParts);
     if (windows.size() != 1) {
         m_lastError = QStringLiteral("expected one window \"Jourmois\", found: %1").arg(windows.join(u' '));
-        return false;
+        return std::nullopt;
     }
-    m_window = windows.constFirst();
-    return true;
+    return windows.constFirst();
 }
 
-// The client area's place and size on the screen, in its pixels.
-std::optional<QRect> TestEndToEnd::clientGeometry()
+// The place and size on the screen of a window (the program's by default),
+// in the screen's pixels.
+std::optional<QRect> TestEndToEnd::clientGeometry(const QString &window)
 {
-    const auto text = run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), m_window});
+    const auto text = run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), window.isEmpty() ? m_window : window});
     if (!text)
         return std::nullopt;
     QHash<QString, int> values;
@@ -600,6 +652,22 @@ bool TestEndToEnd::quitAndWait()
     return true;
 }
 
+// The save dialog's window, when it shows: Qt's own, titled in French when
+// Qt's French texts are installed.
+QString TestEndToEnd::saveDialogWindow()
+{
+    const bool french = QFile::exists(
+        QLibraryInfo::path(QLibraryInfo::TranslationsPath) + QStringLiteral("/qtbase_fr.qm"));
+    const QString title = french ? QStringLiteral("Enregistrer sous") : QStringLiteral("Save As");
+    QProcess search;
+    search.start(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                             QStringLiteral("--all"), QStringLiteral("--pid"),
+                                             QString::number(m_program->processId()), QStringLiteral("--name"),
+                                             QLatin1Char('^') + title + QLatin1Char('$')});
+    search.waitForFinished(commandTimeout);
+    return QString::fromLocal8Bit(search.readAllStandardOutput()).section(u'\n', 0, 0).trimmed();
+}
+
 QByteArray TestEndToEnd::settingsText() const
 {
     QFile file(m_dir.filePath(QStringLiteral("jourmois.ini")));
@@ -624,15 +692,64 @@ QByteArray settingsLines(int top, int left, int width, int height, const char *m
         .toLatin1();
 }
 
+// The frame around a window: its parent's place and size (the window
+// manager's frame window); the window's own where it has none.
+std::optional<QRect> TestEndToEnd::frameGeometry(const QString &window)
+{
+    const auto tree = run(QStringLiteral("xwininfo"), {QStringLiteral("-tree"), QStringLiteral("-id"), window});
+    if (!tree)
+        return std::nullopt;
+    const qsizetype at = tree->indexOf(QStringLiteral("Parent window id:"));
+    const QString parent = at < 0 ? QString() : tree->mid(at).section(u':', 1).trimmed().section(u' ', 0, 0);
+    const QString root = tree->section(QStringLiteral("Root window id:"), 1).trimmed().section(u' ', 0, 0);
+    return clientGeometry(parent.isEmpty() || parent == root ? window : parent);
+}
+
+// The size hints the program publishes (WM_NORMAL_HINTS), by their names
+// as xprop gives them: "program specified resize increment", ...
+QMap<QString, QSize> TestEndToEnd::sizeHints()
+{
+    QMap<QString, QSize> hints;
+    const auto text = run(QStringLiteral("xprop"), {QStringLiteral("-id"), m_window, QStringLiteral("WM_NORMAL_HINTS")});
+    for (const QString &line : text.value_or(QString()).split(u'\n')) {
+        const QString values = line.section(u':', 1).trimmed();
+        const QStringList numbers = values.split(QStringLiteral(" by "));
+        if (numbers.size() == 2)
+            hints.insert(line.section(u':', 0, 0).trimmed(), QSize(numbers[0].toInt(), numbers[1].toInt()));
+    }
+    return hints;
+}
+
+// Sets the window's size from outside to 782 x 664, which snaps to the
+// default page, and waits until it has.
+bool TestEndToEnd::backToTheDefaultSize()
+{
+    if (!xdotool({QStringLiteral("windowsize"), m_window, QString::number(onScreen(782)),
+                  QString::number(onScreen(664))}))
+        return false;
+    m_shown.client = QSize(776, 645);
+    m_shown.layout.cell = {27, 25};
+    return waitForClient([&](QRect found) { return hasSize(found, QSize(776, 645)); }, &m_client);
+}
+
+// Asks the window manager to change the window's state, as its own menu or
+// keys do: "add,fullscreen", "remove,maximized_vert,maximized_horz", ...
+bool TestEndToEnd::setState(const QString &change)
+{
+    return run(QStringLiteral("wmctrl"), {QStringLiteral("-i"), QStringLiteral("-r"), m_window, QStringLiteral("-b"),
+                                          change})
+        .has_value();
+}
+
 // ---- Tests -----------------------------------------------------------------
 
 void TestEndToEnd::initTestCase()
 {
     QVERIFY(m_dir.isValid());
     QVERIFY2(QFile::exists(QStringLiteral(JOURMOIS_PROGRAM)), JOURMOIS_PROGRAM " is not built");
-    for (const char *tool : {"xdotool", "xwininfo", "xprop"})
+    for (const char *tool : {"xdotool", "xwininfo", "xprop", "wmctrl"})
         QVERIFY2(!QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty(),
-                 qPrintable(QStringLiteral("%1 is missing (Debian packages xdotool, x11-utils)").arg(tool)));
+                 qPrintable(QStringLiteral("%1 is missing (Debian packages xdotool, x11-utils, wmctrl)").arg(tool)));
     QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
     QCOMPARE(QGuiApplication::primaryScreen()->devicePixelRatio(), 1.0);
     qInfo("desktop: %s, scale %g", desktop.windowManager.isEmpty() ? "no window manager"
@@ -812,20 +929,8 @@ void TestEndToEnd::saveCommandWritesThePageAsBmp()
     const QImage screenBefore = clientShot();
     QVERIFY2(chooseFromMenu(QStringLiteral("e")), qPrintable(m_lastError));
 
-    // Qt's own save dialog, titled in French when Qt's French texts are installed.
-    const bool french = QFile::exists(
-        QLibraryInfo::path(QLibraryInfo::TranslationsPath) + QStringLiteral("/qtbase_fr.qm"));
-    const QString title = french ? QStringLiteral("Enregistrer sous") : QStringLiteral("Save As");
-    const QStringList dialogSearch{QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--all"),
-                                   QStringLiteral("--pid"), QString::number(m_program->processId()),
-                                   QStringLiteral("--name"), QLatin1Char('^') + title + QLatin1Char('$')};
-    const auto dialogShown = [&] {
-        QProcess search;
-        search.start(QStringLiteral("xdotool"), dialogSearch);
-        search.waitForFinished(commandTimeout);
-        return search.exitCode() == 0 && !search.readAllStandardOutput().trimmed().isEmpty();
-    };
-    QVERIFY2(waitUntil(dialogShown, windowTimeout), qPrintable(QStringLiteral("no dialog \"%1\"").arg(title)));
+    const auto dialogShown = [&] { return !saveDialogWindow().isEmpty(); };
+    QVERIFY2(waitUntil(dialogShown, windowTimeout), "no save dialog");
 
     // A name without the extension: the program adds ".bmp".
     const QString typed = m_dir.filePath(QStringLiteral("annee"));
@@ -903,6 +1008,109 @@ void TestEndToEnd::burstOfResizesKeepsTheWindow()
     m_shown.layout.cell = {27, 25};
     QString failure;
     QVERIFY2(showsPage(m_shown, &failure), qPrintable(failure));
+}
+
+// The same size set from outside again and again is snapped each time (a
+// window system that grants every request says nothing of it).
+void TestEndToEnd::sameSizeFromOutsideSnapsEachTime()
+{
+    QVERIFY(m_program && m_program->state() == QProcess::Running);
+    for (int time = 1; time <= 4; ++time) {
+        QVERIFY2(xdotool({QStringLiteral("windowsize"), m_window, QString::number(onScreen(1000)),
+                          QString::number(onScreen(800))}),
+                 qPrintable(m_lastError));
+        QVERIFY2(waitForClient([&](QRect found) { return hasSize(found, QSize(1000, 795)); }, &m_client),
+                 qPrintable(QStringLiteral("time %1: %2").arg(time).arg(m_lastError)));
+    }
+    QVERIFY2(backToTheDefaultSize(), qPrintable(m_lastError));
+}
+
+// The snapping as size hints, in the screen's pixels: where whole pixels
+// (scale 1 or 2) exactly the cells; where not (1.5), no resize increment
+// and no base size at all.
+void TestEndToEnd::sizeHintsWholePixelsOrNone()
+{
+    QVERIFY(m_program && m_program->state() == QProcess::Running);
+    const QMap<QString, QSize> hints = sizeHints();
+    QVERIFY(hints.contains(QStringLiteral("program specified maximum size")));
+    const QString increment = QStringLiteral("program specified resize increment");
+    const QString base = QStringLiteral("program specified base size");
+    if (desktop.scale == std::floor(desktop.scale)) {
+        QCOMPARE(hints.value(increment), QSize(onScreen(28), onScreen(25)));
+        QCOMPARE(hints.value(base), QSize(onScreen(20), onScreen(20)));
+    } else {
+        QVERIFY2(!hints.contains(increment), qPrintable(QStringLiteral("%1 x %2").arg(hints.value(increment).width()).arg(hints.value(increment).height())));
+        QVERIFY(!hints.contains(base));
+    }
+}
+
+void TestEndToEnd::stateAndBackFiveTimes_data()
+{
+    QTest::addColumn<QString>("state"); // as _NET_WM_STATE names it
+    QTest::newRow("maximised and restored") << "maximized_vert,maximized_horz";
+    QTest::newRow("full screen and back") << "fullscreen";
+}
+
+// Maximised and restored, or full screen and back, by the window manager,
+// five times: the window comes back where it was, at the size it had, and
+// stays so.
+void TestEndToEnd::stateAndBackFiveTimes()
+{
+    QFETCH(QString, state);
+    if (desktop.windowManager.isEmpty())
+        QSKIP("window states are the window manager's");
+    QVERIFY(m_program && m_program->state() == QProcess::Running);
+    const QRect before = m_client;
+    QRect found;
+    for (int time = 1; time <= 5; ++time) {
+        const QString round = QStringLiteral("time %1: ").arg(time);
+        QVERIFY2(setState(QStringLiteral("add,") + state), qPrintable(round + m_lastError));
+        QVERIFY2(waitForClient([&](QRect now) { return now.width() > before.width(); }, &found),
+                 qPrintable(round + m_lastError));
+        QVERIFY2(setState(QStringLiteral("remove,") + state), qPrintable(round + m_lastError));
+        QVERIFY2(waitForClient([&](QRect now) { return now == before; }, &found), qPrintable(round + m_lastError));
+    }
+    QTest::qWait(600);
+    QCOMPARE(clientGeometry(), std::optional<QRect>(before));
+    QString failure;
+    QVERIFY2(showsPage(m_shown, &failure), qPrintable(failure));
+}
+
+// A drag of the frame's bottom-right corner ends snapped to whole cells,
+// the client area's top-left corner where it was. (Where the scale makes
+// the cells whole screen pixels the window manager snaps while dragging;
+// elsewhere the program snaps once the drag has ended.)
+void TestEndToEnd::dragEndsSnappedInPlace()
+{
+    if (desktop.windowManager.isEmpty())
+        QSKIP("no frame to drag without a window manager");
+    QVERIFY(m_program && m_program->state() == QProcess::Running);
+    const QRect before = m_client;
+    const QPoint corner = before.bottomRight() + QPoint(m_extents.right(), m_extents.bottom() - 1);
+    const auto to = [](QPoint at) { return QStringList{QString::number(at.x()), QString::number(at.y())}; };
+    QVERIFY2(xdotool(QStringList{QStringLiteral("mousemove")} + to(corner)), qPrintable(m_lastError));
+    QVERIFY2(xdotool({QStringLiteral("mousedown"), QStringLiteral("1")}), qPrintable(m_lastError));
+    const QPoint travel(onScreen(45), onScreen(37));
+    for (int step = 1; step <= 10; ++step)
+        QVERIFY2(xdotool(QStringList{QStringLiteral("mousemove")} + to(corner + travel * step / 10)),
+                 qPrintable(m_lastError));
+    QVERIFY2(xdotool({QStringLiteral("mouseup"), QStringLiteral("1")}), qPrintable(m_lastError));
+
+    const int slack = desktop.scale == std::floor(desktop.scale) ? 0 : 1;
+    QRect found;
+    QVERIFY2(waitForClient(
+                 [&](QRect now) {
+                     const QSize page(qRound(now.width() / desktop.scale), qRound(now.height() / desktop.scale));
+                     return now.width() > before.width() && hasSize(now, snapped(page))
+                         && (now.topLeft() - before.topLeft()).manhattanLength() <= 2 * slack;
+                 },
+                 &found),
+             qPrintable(m_lastError));
+    // It stays there.
+    QTest::qWait(600);
+    QCOMPARE(clientGeometry(), std::optional<QRect>(found));
+    QVERIFY2(backToTheDefaultSize(), qPrintable(m_lastError));
+    QVERIFY((m_client.topLeft() - before.topLeft()).manhattanLength() <= 2 * slack);
 }
 
 void TestEndToEnd::quitCommandEndsAndWritesTheSettings()
@@ -1003,6 +1211,116 @@ void TestEndToEnd::restartsComeBackUnchanged()
         QCOMPARE(written, settingsLines(frame.y(), frame.x(), client.width() + frameSize.width(),
                                         client.height() + frameSize.height(),
                                         sunday == int(SundayPosition::Start) ? "11" : "00"));
+}
+
+// On a fresh start, with the pointer over the page and nothing clicked (a
+// bare X server then makes no window active, yet gives the keys to the one
+// under the pointer), the commands' keys work as the page's do: Ctrl+S opens
+// the save dialog, Ctrl+Q writes the settings and ends the program.
+void TestEndToEnd::commandKeysWithoutAClick()
+{
+    QFile::remove(m_dir.filePath(QStringLiteral("jourmois.ini")));
+    QVERIFY2(startProgram(), qPrintable(m_lastError));
+    QVERIFY2(findWindow(), qPrintable(m_lastError));
+    QVERIFY2(waitForClient([](QRect found) { return found.width() > 100; }, &m_client), qPrintable(m_lastError));
+    const auto pointAt = [this](QPoint at) {
+        return xdotool({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y())}).has_value();
+    };
+    QVERIFY2(pointAt(m_client.center()), qPrintable(m_lastError));
+
+    QVERIFY2(xdotool({QStringLiteral("key"), QStringLiteral("ctrl+s")}), qPrintable(m_lastError));
+    QString dialog;
+    QVERIFY2(waitUntil([&] { return !(dialog = saveDialogWindow()).isEmpty(); }, windowTimeout),
+             "Ctrl+S opened no save dialog");
+    // Closed with Esc, the pointer over it, and the keys go back to the page.
+    const auto dialogArea = run(QStringLiteral("xdotool"), {QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), dialog});
+    QVERIFY2(dialogArea, qPrintable(m_lastError));
+    QHash<QString, int> values;
+    for (const QString &line : dialogArea->split(u'\n'))
+        values.insert(line.section(u'=', 0, 0), line.section(u'=', 1).toInt());
+    QVERIFY2(pointAt(QPoint(values.value(QStringLiteral("X")) + values.value(QStringLiteral("WIDTH")) / 2,
+                            values.value(QStringLiteral("Y")) + values.value(QStringLiteral("HEIGHT")) / 2)),
+             qPrintable(m_lastError));
+    QVERIFY2(xdotool({QStringLiteral("key"), QStringLiteral("Escape")}), qPrintable(m_lastError));
+    QVERIFY(waitUntil([&] { return saveDialogWindow().isEmpty(); }, commandTimeout));
+    QVERIFY(!QFile::exists(m_dir.filePath(QStringLiteral("jourmois.ini"))));
+
+    QVERIFY2(pointAt(m_client.center()), qPrintable(m_lastError));
+    QVERIFY2(xdotool({QStringLiteral("key"), QStringLiteral("ctrl+q")}), qPrintable(m_lastError));
+    QVERIFY2(m_program->waitForFinished(commandTimeout), "jourmois still runs after Ctrl+Q");
+    QCOMPARE(m_program->exitCode(), 0);
+    QVERIFY(settingsText().startsWith("00\r\n"));
+}
+
+// Under a tiling window manager (i3) the window takes the tile it is given,
+// alone and beside another window: the page of the largest cells that fit,
+// every client pixel beyond it white; it asks for its snapped size once and
+// then no more; and the settings file holds the frame it really had.
+void TestEndToEnd::tiledWindowsPaintEveryPixel()
+{
+    if (!XServer::tiling())
+        QSKIP("for a tiling window manager (--window-manager i3)");
+    QFile::remove(m_dir.filePath(QStringLiteral("jourmois.ini")));
+    QVERIFY2(startProgram(), qPrintable(m_lastError));
+    QVERIFY2(findWindow(), qPrintable(m_lastError));
+    // The page for the tile: the largest cells that fit, the frame's room
+    // left out of the largest outer size.
+    const auto showsTile = [&](const QString &which) {
+        const std::optional<QRect> frame = frameGeometry(m_window);
+        if (!frame)
+            return QStringLiteral("%1: no frame").arg(which);
+        const QSize room = QSize(1600, 1200) - (frame->size() - m_client.size());
+        const QSize client = m_client.size().boundedTo(room);
+        m_shown = Shown{m_year, m_today, std::nullopt, Layout{cellSize(client.width(), client.height())},
+                        m_client.size()};
+        QString failure;
+        return showsPage(m_shown, &failure) ? QString() : which + QStringLiteral(": ") + failure;
+    };
+
+    // Alone: the whole screen but the frame.
+    QVERIFY2(waitForClient([](QRect found) { return found.width() > 1800; }, &m_client), qPrintable(m_lastError));
+    QString failure = showsTile(QStringLiteral("alone"));
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    const QRect alone = m_client;
+
+    // Beside a second window: half the screen each.
+    QTemporaryDir otherFolder;
+    QVERIFY(otherFolder.isValid());
+    std::unique_ptr<QProcess> other = launch(otherFolder.path());
+    QVERIFY2(other, qPrintable(m_lastError));
+    const auto stopOther = qScopeGuard([&other] {
+        other->kill();
+        other->waitForFinished();
+    });
+    const std::optional<QString> otherWindow = windowOf(*other);
+    QVERIFY2(otherWindow, qPrintable(m_lastError));
+    QVERIFY2(waitForClient([&](QRect found) { return found.width() < alone.width() / 2 + 10; }, &m_client),
+             qPrintable(m_lastError));
+    QVERIFY(m_client.width() < 1600 && m_client.height() < 1200); // a strip beyond the page
+    failure = showsTile(QStringLiteral("split"));
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    {
+        const QString mine = std::exchange(m_window, *otherWindow);
+        const QRect myClient = m_client;
+        QVERIFY2(waitForClient([&](QRect found) { return found.width() < alone.width() / 2 + 10; }, &m_client),
+                 qPrintable(m_lastError));
+        failure = showsTile(QStringLiteral("the other window"));
+        m_window = mine;
+        m_client = myClient;
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    }
+
+    // Nothing more is asked: the tile stays, the page with it.
+    QTest::qWait(1000);
+    QCOMPARE(clientGeometry(), std::optional<QRect>(m_client));
+    failure = showsTile(QStringLiteral("a second later"));
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+
+    // The file holds the frame as it was on the screen.
+    const std::optional<QRect> frame = frameGeometry(m_window);
+    QVERIFY(frame);
+    QVERIFY2(quitAndWait(), qPrintable(m_lastError));
+    QCOMPARE(settingsText(), settingsLines(frame->y(), frame->x(), frame->width(), frame->height()));
 }
 
 // The X server (and window manager) come first: the test's own drawing and

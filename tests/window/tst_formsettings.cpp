@@ -49,16 +49,21 @@ void TestFormSettings::startUpApplies_data()
                                                      << false << true << QPoint(200, 100) << QSize(888, 695);
     QTest::newRow("width over the largest is capped") << QByteArray("00\r\n0\r\n0\r\n5000\r\n700\r\n") << false
                                                        << false << QPoint(0, 0) << QSize(1588, 695);
-    QTest::newRow("off every screen, left there") << QByteArray("00\r\n5000\r\n90000\r\n782\r\n664\r\n")
-                                                   << false << false << QPoint(90000, 5000) << QSize(776, 645);
-    // No overflow anywhere: the window goes as far as the window system's
-    // coordinates allow.
+    // Where no screen would show it, the window opens at its default place
+    // (the headless screen: 3840 x 2400 at 0, 0).
+    QTest::newRow("off every screen: the default place") << QByteArray("00\r\n5000\r\n90000\r\n782\r\n664\r\n")
+                                                          << false << false << QPoint(53, 32) << QSize(776, 645);
+    QTest::newRow("above and left of the screen: the default place")
+        << QByteArray("00\r\n-3000\r\n-3000\r\n900\r\n700\r\n") << false << false << QPoint(53, 32)
+        << QSize(888, 695);
+    QTest::newRow("a title bar's height on the screen: left there")
+        << QByteArray("00\r\n2350\r\n3790\r\n782\r\n664\r\n") << false << false << QPoint(3790, 2350)
+        << QSize(776, 645);
+    // No overflow anywhere on the way.
     QTest::newRow("top and left at the 32-bit maximum") << QByteArray("00\r\n2147483647\r\n2147483647\r\n782\r\n664\r\n")
-        << false << false << QPoint(WindowBounds::positionLimit, WindowBounds::positionLimit) << QSize(776, 645);
-    // (The headless window system nudges a window that starts left of or
-    // above its screen by its 2-pixel frame.)
+        << false << false << QPoint(53, 32) << QSize(776, 645);
     QTest::newRow("top and left at the 32-bit minimum") << QByteArray("00\r\n-2147483648\r\n-2147483648\r\n782\r\n664\r\n")
-        << false << false << QPoint(2 - WindowBounds::positionLimit, 2 - WindowBounds::positionLimit) << QSize(776, 645);
+        << false << false << QPoint(53, 32) << QSize(776, 645);
     QTest::newRow("sizes at the 32-bit extremes") << QByteArray("00\r\n0\r\n0\r\n2147483647\r\n-2147483648\r\n")
         << false << false << QPoint(0, 0) << QSize(1588, 20);
 }

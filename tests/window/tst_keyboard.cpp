@@ -12,6 +12,7 @@
 #include <QDate>
 #include <QFile>
 #include <QFileDialog>
+#include <QInputDialog>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QLineEdit>
@@ -98,6 +99,8 @@ private slots:
     void shortcutsShownInTheMenu();
     void saveAndPrintShortcuts();
     void quitShortcut();
+    void commandKeysInAWindowNotActive_data();
+    void commandKeysInAWindowNotActive();
 
 private:
     std::unique_ptr<UnansweredDialogs> m_unanswered;
@@ -473,6 +476,46 @@ void TestKeyboard::quitShortcut()
     QFile settings(fixture.path(QStringLiteral("jourmois.ini")));
     QVERIFY(settings.open(QIODevice::ReadOnly));
     QVERIFY(settings.readAll().startsWith("10\r\n"));
+}
+
+void TestKeyboard::commandKeysInAWindowNotActive_data()
+{
+    QTest::addColumn<QKeyCombination>("key");
+    QTest::addColumn<QString>("shows"); // the dialog's class; empty: the window closes
+    QTest::newRow("Ctrl+S opens the save dialog") << (Qt::CTRL | Qt::Key_S) << "QFileDialog";
+    QTest::newRow("Ctrl+P opens the print dialog") << (Qt::CTRL | Qt::Key_P) << "QPrintDialog";
+    QTest::newRow("Ctrl+Q closes the window") << (Qt::CTRL | Qt::Key_Q) << "";
+}
+
+// Without a window manager no window is made the active one, neither at the
+// start nor after a dialog, yet the window under the pointer gets the keys:
+// the commands' keys work there as the page's do.
+void TestKeyboard::commandKeysInAWindowNotActive()
+{
+    QFETCH(QKeyCombination, key);
+    QFETCH(QString, shows);
+    FormFixture fixture;
+    TForm1 &form = *fixture.form;
+    fixture.settle();
+    // A dialog closed leaves no window active, as on a bare X server.
+    whenDialog<QInputDialog>([](QInputDialog *dialog) { dialog->reject(); });
+    runCommand(form.Anne1);
+    QCOMPARE(QGuiApplication::focusWindow(), nullptr);
+    const int year = shownYear(form);
+    press(form, Qt::Key_PageDown);
+    QCOMPARE(shownYear(form), year + 1);
+
+    QString shown;
+    whenDialog<QDialog>([&](QDialog *dialog) {
+        shown = QString::fromLatin1(dialog->metaObject()->className());
+        dialog->done(QDialog::Rejected);
+    });
+    press(form, key);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+    QCOMPARE(shown, shows);
+    QCOMPARE(form.isVisible(), !shows.isEmpty());
+    QCOMPARE(QFile::exists(fixture.path(QStringLiteral("jourmois.ini"))), shows.isEmpty());
+    QCOMPARE(m_unanswered->closed, QStringList());
 }
 
 } // namespace jourmois

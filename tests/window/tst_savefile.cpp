@@ -11,11 +11,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QImage>
 #include <QLineEdit>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
 #include <QtEndian>
+#include <QAbstractItemView>
 
 namespace jourmois {
 
@@ -55,7 +58,10 @@ void answerSaveDialog(const QString &name, SaveDialogSeen *seen = nullptr,
         edit->setText(name);
         if (beforeConfirm)
             beforeConfirm();
+        qDebug() << "text" << edit->text() << "popup" << QApplication::activePopupWidget() << edit->hasFocus();
+        for (auto *b : dialog->findChildren<QPushButton*>()) qDebug() << b->text() << b->isEnabled() << b->isDefault();
         QTest::keyClick(edit, Qt::Key_Return);
+        qDebug() << "after" << dialog->isVisible() << QApplication::activePopupWidget() << edit->text();
     });
 }
 
@@ -113,6 +119,7 @@ private slots:
     void fileThatCannotBeCreated_data();
     void fileThatCannotBeCreated();
     void failedWriteKeepsTheEarlierFile();
+    void completerGoneWithTheDialog();
 
 private:
     std::unique_ptr<UnansweredDialogs> m_unanswered;
@@ -326,6 +333,72 @@ void TestSaveFile::failedWriteKeepsTheEarlierFile()
     runCommand(form.Enregistrer1);
     verifyBmpOfSurface(path, page);
     QCOMPARE(m_unanswered->closed, QStringList());
+}
+
+// A name whose start matches a file in its folder, the dialog confirmed
+// while the name field's completer shows its list of matches (Enter does
+// that once the folder's listing is in). After the dialog has closed
+// nothing of it may show or hold the keyboard, also once the folder is
+// listed anew with the saved file (the completer may bring its list up at
+// each listing): the page's keys work.
+void TestSaveFile::completerGoneWithTheDialog()
+{
+    FormFixture fixture;
+    TForm1 &form = *fixture.form;
+    fixture.settle();
+    const QString folder = fixture.path(QStringLiteral("images"));
+    QVERIFY(QDir(fixture.dirPath()).mkdir(QStringLiteral("images")));
+    putFile(folder + QStringLiteral("/old.bmp"), "x");
+
+    bool listShown = false;
+    QPointer<QFileSystemModel> model;
+    whenDialog<QFileDialog>([&](QFileDialog *dialog) {
+        auto *edit = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        model = dialog->findChild<QFileSystemModel *>();
+        if (!edit || !model)
+            return; // left for UnansweredDialogs, which names it
+        edit->setFocus();
+        QTest::keyClicks(edit, folder + QStringLiteral("/ol"));
+        listShown = QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; });
+        // Closed with the typed name as its choice, as Enter closes it (the
+        // file list marks each folder the typed path went through).
+        for (auto *view : dialog->findChildren<QAbstractItemView *>())
+            if (view->window() == dialog)
+                view->clearSelection();
+        static_cast<QDialog *>(dialog)->done(QDialog::Accepted);
+    });
+    runCommand(form.Enregistrer1);
+
+    QVERIFY(listShown);
+    const QString saved = folder + QStringLiteral("/ol.bmp");
+    QVERIFY(QFile::exists(saved));
+    QCOMPARE(m_unanswered->closed, QStringList());
+    QVERIFY(model);
+    QTRY_VERIFY(model->index(saved).isValid());
+    QTest::qWait(100);
+    QCOMPARE(QApplication::activePopupWidget(), nullptr);
+    for (QWidget *widget : QApplication::topLevelWidgets())
+        QVERIFY2(widget == &form || !widget->isVisible(), widget->metaObject()->className());
+    // A key to the window, as the window system gives it, steps the year.
+    const int year = shownYear(form);
+    QTest::keyClick(form.windowHandle(), Qt::Key_PageDown);
+    QCOMPARE(shownYear(form), year + 1);
+
+    // Opened again, the field completes as before.
+    listShown = false;
+    whenDialog<QFileDialog>([&](QFileDialog *dialog) {
+        auto *edit = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        if (!edit)
+            return;
+        edit->clear();
+        edit->setFocus();
+        QTest::keyClicks(edit, folder + QStringLiteral("/ol"));
+        listShown = QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; });
+        static_cast<QDialog *>(dialog)->done(QDialog::Rejected);
+    });
+    runCommand(form.Enregistrer1);
+    QVERIFY(listShown);
+    QCOMPARE(QApplication::activePopupWidget(), nullptr);
 }
 
 } // namespace jourmois
