@@ -296,9 +296,10 @@ void TForm1::followWindowSystemSize(const QList<QSize> &reported)
         return;
     if (!m_exactHints)
         m_x11->dropFalseHints();
+    const bool managed = m_x11->windowManaged();
     WindowBounds::Answer answer = WindowBounds::Answer::Outside;
     for (const QSize size : reported)
-        answer = m_bounds.sizeReported({size.width(), size.height()}, sizeTolerance());
+        answer = m_bounds.sizeReported({size.width(), size.height()}, sizeTolerance(), managed);
     const QSize actual = window->geometry().size();
     if (!actual.isEmpty() && answer != WindowBounds::Answer::OnTheWay && actual != size())
         takeWindowSystemSize(actual);

@@ -194,8 +194,11 @@ void WindowBounds::sizeAsked(ClientSize size)
         m_normal = size;
 }
 
-WindowBounds::Answer WindowBounds::sizeReported(ClientSize size, int tolerance)
+WindowBounds::Answer WindowBounds::sizeReported(ClientSize size, int tolerance, bool managed)
 {
+    if (!managed && std::none_of(m_asked.begin(), m_asked.end(),
+                                 [&](ClientSize asked) { return near(asked, size, tolerance); }))
+        m_asked.clear();
     if (m_asked.empty()) {
         if (m_imposed && !near(*m_imposed, size, tolerance))
             m_imposed.reset();

@@ -134,14 +134,19 @@ public:
 
     // How a size the window system reports (at each report it makes, also
     // one that changes nothing) stands to the sizes asked for, within
-    // `tolerance` pixels each way.
+    // `tolerance` pixels each way. `managed`: a window manager stands
+    // between the requests and the window and may answer with a size of its
+    // own. Without one every request is granted as it comes, so a size
+    // other than those asked was set from outside, even with requests
+    // waiting: their reports may be merged into a later one, or never come
+    // for a request that changed nothing.
     enum class Answer {
         Granted,  // the size last asked for: every request answered
         OnTheWay, // one asked for before it: the answer to the last is to come
-        Imposed,  // another size in answer to a request: the window system's own
-        Outside,  // no request waiting: a size set from outside
+        Imposed,  // another size in answer to a request: the window manager's own
+        Outside,  // no request waiting, or no window manager: set from outside
     };
-    Answer sizeReported(ClientSize size, int tolerance = 0);
+    Answer sizeReported(ClientSize size, int tolerance = 0, bool managed = true);
 
     // ---- Snapping --------------------------------------------------------
 

@@ -135,4 +135,19 @@ bool X11Window::pointerButtonHeld()
     return reply && (reply->mask & buttons);
 }
 
+bool X11Window::windowManaged()
+{
+    xcb_connection_t *connection = connectionOf(m_connection);
+    const xcb_query_tree_cookie_t treeCookie = xcb_query_tree(connection, xcb_window_t(m_window->winId()));
+    const std::unique_ptr<xcb_query_tree_reply_t, decltype(&std::free)> tree(
+        xcb_query_tree_reply(connection, treeCookie, nullptr), &std::free);
+    if (!tree)
+        return true;
+    const xcb_get_window_attributes_cookie_t cookie = xcb_get_window_attributes(connection, tree->root);
+    const std::unique_ptr<xcb_get_window_attributes_reply_t, decltype(&std::free)> root(
+        xcb_get_window_attributes_reply(connection, cookie, nullptr), &std::free);
+    // all_event_masks: what every client has selected on the root window.
+    return !root || (root->all_event_masks & XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT);
+}
+
 } // namespace jourmois

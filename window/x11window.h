@@ -51,6 +51,12 @@ public:
     // be going on, which the window manager carries out on its own.
     bool pointerButtonHeld();
 
+    // Whether a window manager redirects the requests of the windows on the
+    // window's screen (it holds SubstructureRedirect on the root window), and
+    // so may answer a size asked for with one of its own. Asked afresh each
+    // time: a window manager may start or stop while the program runs.
+    bool windowManaged();
+
 signals:
     // The window system has reported the window's size, once or more: the
     // sizes, in the order reported, in the window's device-independent

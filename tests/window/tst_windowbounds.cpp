@@ -403,18 +403,32 @@ void TestWindowBounds::answers_data()
     QTest::addColumn<QList<ClientSize>>("asked");
     QTest::addColumn<QList<ClientSize>>("reported");
     QTest::addColumn<QList<int>>("answers"); // WindowBounds::Answer of each report
+    QTest::addColumn<bool>("managed");
 
     using A = WindowBounds::Answer;
-    const ClientSize width{1000, 800}, both{1000, 795}, tile{956, 1180};
+    const ClientSize width{1000, 800}, both{1000, 795}, tile{956, 1180}, small{384, 370};
     QTest::newRow("nothing asked: from outside") << QList<ClientSize>{} << QList<ClientSize>{both}
-                                                 << QList<int>{int(A::Outside)};
+                                                 << QList<int>{int(A::Outside)} << true;
     QTest::newRow("two steps granted one by one") << QList<ClientSize>{width, both} << QList<ClientSize>{width, both}
-                                                  << QList<int>{int(A::OnTheWay), int(A::Granted)};
+                                                  << QList<int>{int(A::OnTheWay), int(A::Granted)} << true;
     QTest::newRow("two steps, the last answer only") << QList<ClientSize>{width, both} << QList<ClientSize>{both, both}
-                                                     << QList<int>{int(A::Granted), int(A::Outside)};
+                                                     << QList<int>{int(A::Granted), int(A::Outside)} << true;
     QTest::newRow("two steps answered with a size of its own") << QList<ClientSize>{width, both}
                                                                << QList<ClientSize>{tile, tile}
-                                                               << QList<int>{int(A::Imposed), int(A::Outside)};
+                                                               << QList<int>{int(A::Imposed), int(A::Outside)} << true;
+    // Without a window manager a request's report may be merged into a
+    // later one, or never come for a request that changed nothing: a size
+    // not asked for is still set from outside, and snapped.
+    QTest::newRow("no window manager: requests never answered, then a size from outside")
+        << QList<ClientSize>{small, both} << QList<ClientSize>{width, width}
+        << QList<int>{int(A::Outside), int(A::Outside)} << false;
+    QTest::newRow("no window manager: the last answer only") << QList<ClientSize>{width, both}
+                                                             << QList<ClientSize>{both}
+                                                             << QList<int>{int(A::Granted)} << false;
+    QTest::newRow("no window manager: steps answered in turn") << QList<ClientSize>{width, both}
+                                                               << QList<ClientSize>{width, both}
+                                                               << QList<int>{int(A::OnTheWay), int(A::Granted)}
+                                                               << false;
 }
 
 // How each report stands to the requests before it.
@@ -423,12 +437,13 @@ void TestWindowBounds::answers()
     QFETCH(QList<ClientSize>, asked);
     QFETCH(QList<ClientSize>, reported);
     QFETCH(QList<int>, answers);
+    QFETCH(bool, managed);
     WindowBounds bounds;
     for (const ClientSize size : asked)
         bounds.sizeAsked(size);
     QList<int> got;
     for (const ClientSize size : reported)
-        got << int(bounds.sizeReported(size));
+        got << int(bounds.sizeReported(size, 0, managed));
     QCOMPARE(got, answers);
 }
 
