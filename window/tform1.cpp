@@ -514,6 +514,8 @@ void TForm1::keepShownPage(const PageState &state, const ImageCanvas::Marks &mar
 QImage TForm1::surfaceAtScale(QSize area, qreal scale) const
 {
     area = area.boundedTo(QSize(PageSurface::width, PageSurface::height));
+    if (area.isEmpty())
+        return QImage();
     QImage picture = whiteImage(QSize(int(std::ceil(area.width() * scale)), int(std::ceil(area.height() * scale))));
     ImageCanvas canvas(picture, scale);
     // Only the drawings that show in the area are drawn again: in a window
