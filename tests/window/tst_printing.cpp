@@ -209,9 +209,10 @@ void TestPrinting::pageAtThePrintersResolution()
     QVERIFY2(std::abs(image.xPpi - picture.width() / inchesWide) <= 1, qPrintable(QString::number(image.xPpi)));
     QVERIFY2(std::abs(image.yPpi - picture.height() / inchesHigh) <= 1, qPrintable(QString::number(image.yPpi)));
 
-    QVERIFY(runPdfImages({QStringLiteral("-png"), output, fixture.path(QStringLiteral("img"))}));
+    // Uncompressed (PPM), the quickest to write and read at 26 million pixels.
+    QVERIFY(runPdfImages({output, fixture.path(QStringLiteral("img"))}));
     const QImage printed =
-        QImage(fixture.path(QStringLiteral("img-000.png"))).convertToFormat(QImage::Format_RGB32);
+        QImage(fixture.path(QStringLiteral("img-000.ppm"))).convertToFormat(QImage::Format_RGB32);
     QCOMPARE(printed.size(), picture);
     const std::vector<PageState> drawn{stateOf(form)};
     QCOMPARE(printed, drawnAfter(drawn, scale, picture));
