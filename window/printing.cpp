@@ -6,7 +6,21 @@
 #include <QImage>
 #include <QPainter>
 
+#include <algorithm>
+#include <cmath>
+
 namespace jourmois {
+
+qreal printScale(QSize area, const QPaintDevice &device, const QPaintDevice &screen)
+{
+    const qreal wanted = std::max(qreal(device.logicalDpiX()) / screen.logicalDpiX(),
+                                  qreal(device.logicalDpiY()) / screen.logicalDpiY());
+    const qreal finest = qreal(finestPrintDpi) / std::max(screen.logicalDpiX(), screen.logicalDpiY());
+    // The picture is ceil(width × scale) × ceil(height × scale) pixels, at
+    // most (width + 1) × (height + 1) × scale² from a scale of 1 up.
+    const qreal largest = std::sqrt(largestPrintPixels / (qreal(area.width() + 1) * (area.height() + 1)));
+    return std::max(1.0, std::min({wanted, finest, largest}));
+}
 
 void printPicture(QPaintDevice &device, const QImage &picture, QSize area, const QPaintDevice &screen)
 {
@@ -19,7 +33,7 @@ void printPicture(QPaintDevice &device, const QImage &picture, QSize area, const
     };
     const QRect target(0, 0, scaled(area.width(), device.logicalDpiX(), screen.logicalDpiX()),
                        scaled(area.height(), device.logicalDpiY(), screen.logicalDpiY()));
-    painter.drawImage(target, picture, QRect(QPoint(0, 0), area));
+    painter.drawImage(target, picture);
     if (!painter.end())
         throw ProgramError(QStringLiteral("Erreur d'impression"));
 }

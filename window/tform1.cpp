@@ -37,6 +37,7 @@
 #include <QUrl>
 #include <QWindow>
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -123,6 +124,21 @@ bool InputQuery(QWidget *parent, const QString &caption, const QString &prompt, 
         return false;
     value = dialog.textValue();
     return true;
+}
+
+// What a drawing that reached `marks` may have changed on the surface: a
+// pixel more on every side of what it drew, for the rounding of marks taken
+// at another scale.
+QRect reachOf(const ImageCanvas::Marks &marks)
+{
+    const QRect drawn = marks.drawn.isEmpty() ? QRect() : marks.drawn.adjusted(-1, -1, 1, 1);
+    return (marks.filled | drawn) & QRect(0, 0, PageSurface::width, PageSurface::height);
+}
+
+// True when a clearing from the top-left corner wipes out all of `reach`.
+bool wipesOut(const QRect &cleared, const QRect &reach)
+{
+    return reach.isEmpty() || cleared.contains(reach);
 }
 
 } // namespace
@@ -460,6 +476,7 @@ void TForm1::drawPage(const PageState &state)
 {
     m_wholeSurface = QImage();
     coverPage(QSize(state.visibleWidth, state.visibleHeight));
+    m_canvas->clearMarks();
     jourmois::dessine(*m_canvas, state);
 }
 
@@ -473,16 +490,47 @@ void TForm1::deferPage(const PageState &state)
 {
     const ImageCanvas::Marks marks = m_screenCanvas->marks();
     const QRect cleared(0, 0, state.visibleWidth, state.visibleHeight);
-    while (!m_pendingPages.empty()) {
-        const PendingPage &earlier = m_pendingPages.back();
-        if (!cleared.contains(earlier.marks.filled) || !cleared.contains(earlier.marks.drawn.adjusted(-1, -1, 1, 1)))
-            break;
+    while (!m_pendingPages.empty() && wipesOut(cleared, reachOf(m_pendingPages.back().marks)))
         m_pendingPages.pop_back();
-    }
     m_pendingPages.push_back({state, marks});
     constexpr size_t longestRun = 32;
     if (m_pendingPages.size() > longestRun)
         updateSurface();
+}
+
+// A drawing wholly covered by a later one's clearing no longer shows; the
+// list is bounded all the same, for a long run of drawings that each leave
+// something outside every later clearing (text running out of a tiny page):
+// the oldest one is forgotten, its leftovers then printed white.
+void TForm1::keepShownPage(const PageState &state, const ImageCanvas::Marks &marks)
+{
+    constexpr size_t mostShownPages = 1024;
+    const QRect cleared(0, 0, state.visibleWidth, state.visibleHeight);
+    std::erase_if(m_shownPages, [&](const PendingPage &earlier) { return wipesOut(cleared, reachOf(earlier.marks)); });
+    if (m_shownPages.size() == mostShownPages)
+        m_shownPages.erase(m_shownPages.begin());
+    m_shownPages.push_back({state, marks});
+}
+
+QImage TForm1::surfaceAtScale(QSize area, qreal scale) const
+{
+    area = area.boundedTo(QSize(PageSurface::width, PageSurface::height));
+    if (area.isEmpty())
+        return QImage();
+    QImage picture = whiteImage(QSize(int(std::ceil(area.width() * scale)), int(std::ceil(area.height() * scale))));
+    ImageCanvas canvas(picture, scale);
+    // Only the drawings that show in the area are drawn again: in a window
+    // drawn at its size, the last one alone.
+    const QRect shown(QPoint(0, 0), area);
+    for (auto page = m_shownPages.begin(); page != m_shownPages.end(); ++page) {
+        const QRect reach = reachOf(page->marks) & shown;
+        const bool wipedOut = std::any_of(page + 1, m_shownPages.end(), [&](const PendingPage &later) {
+            return wipesOut(QRect(0, 0, later.state.visibleWidth, later.state.visibleHeight), reach);
+        });
+        if (!wipedOut)
+            jourmois::dessine(canvas, page->state);
+    }
+    return picture;
 }
 
 void TForm1::updateSurface()
@@ -699,9 +747,11 @@ void TForm1::dessine()
     const PageState state = pageState();
     if (drawScreenCopy(state)) {
         deferPage(state);
+        keepShownPage(state, m_screenCanvas->marks());
     } else {
         updateSurface();
         drawPage(state);
+        keepShownPage(state, m_canvas->marks());
     }
     Image1->update();
     emit drawn();
@@ -956,7 +1006,9 @@ QPrinter &TForm1::printer()
 
 void TForm1::printClientArea(QPaintDevice &device)
 {
-    printPicture(device, surface(), size(), *this);
+    // What lies beyond the surface is not printed.
+    const QSize area = size().boundedTo(QSize(PageSurface::width, PageSurface::height));
+    printPicture(device, surfaceAtScale(area, printScale(area, device, *this)), area, *this);
 }
 
 void TForm1::Debut1Click() { setMark(Debut1, Fin1); }

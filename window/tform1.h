@@ -136,8 +136,14 @@ public:
     void armDelayedRedraw();
 
     // Paints the client area on a print device at the same physical size as
-    // on screen, at the top-left of its printable area.
+    // on screen, at the top-left of its printable area, drawn afresh at the
+    // device's resolution (printScale).
     void printClientArea(QPaintDevice &device);
+
+    // The top-left `area` of the surface (within its 1600 × 1200) as it holds
+    // it now, the page and what earlier, larger drawings left beyond it,
+    // drawn afresh at `scale` device pixels per page pixel.
+    QImage surfaceAtScale(QSize area, qreal scale) const;
 
     // The printer PrintDialog1 sets up and Imprimer1Click prints on; made on
     // first use.
@@ -218,13 +224,17 @@ private:
     void updateSurface();
 
     PageSurface m_surface;
-    std::unique_ptr<Canvas> m_canvas; // made with the surface's memory
+    std::unique_ptr<ImageCanvas> m_canvas; // made with the surface's memory
     struct PendingPage
     {
         PageState state;
         ImageCanvas::Marks marks; // where it reached
     };
     std::vector<PendingPage> m_pendingPages; // drawings the surface has yet to get
+    // Every drawing that still shows somewhere on the surface, oldest first:
+    // the surface at another scale is these drawn again, in order.
+    std::vector<PendingPage> m_shownPages;
+    void keepShownPage(const PageState &state, const ImageCanvas::Marks &marks);
     QImage m_wholeSurface;                   // made up by surface(), until the next drawing
     QImage m_screenSurface;                      // the page at the screen's resolution,
     std::unique_ptr<ImageCanvas> m_screenCanvas; // when its device pixel ratio is not 1

@@ -106,6 +106,9 @@ void TestHiDpi::surfaceGetsEveryDrawingThatShows()
     form.Debut1Click();
     drawn.push_back(stateOf(form));
     QCOMPARE(form.surface(), surfaceAfter(drawn));
+    // Drawn again for a printer at scale 1: the same surface, from the
+    // drawings that show on it.
+    QCOMPARE(form.surfaceAtScale(QSize(1600, 1200), 1), form.surface());
 }
 
 } // namespace jourmois

@@ -145,7 +145,6 @@ private slots:
 
     void todayBringsTheCurrentYearBack();
 
-    void printClientAreaAtPrinterResolution();
     void printThroughTheDialog();
     void unusablePrinterReported();
 
@@ -551,58 +550,6 @@ void TestMenu::todayBringsTheCurrentYearBack()
     QVERIFY(countInk(form.surface(), thirdCell, PageColor::green) > 0);
 }
 
-// The client area lands at the top-left at the same physical size: each
-// screen pixel becomes printer-dpi / screen-dpi printer pixels, nearest
-// pixel, nothing beyond.
-void TestMenu::printClientAreaAtPrinterResolution()
-{
-    FormFixture fixture;
-    TForm1 &form = *fixture.form;
-    fixture.settle();
-    QCOMPARE(form.ClientWidth(), 776);
-    QCOMPARE(form.ClientHeight(), 645);
-
-    const int printerDpi = 600;
-    QImage page(5200, 4400, QImage::Format_RGB32);
-    page.setDotsPerMeterX(qRound(printerDpi / 0.0254));
-    page.setDotsPerMeterY(qRound(printerDpi / 0.0254));
-    QCOMPARE(page.logicalDpiX(), printerDpi);
-    const QRgb untouched = 0x123456; // a colour the page never uses
-    page.fill(untouched);
-
-    form.printClientArea(page);
-
-    const int screenX = form.logicalDpiX();
-    const int screenY = form.logicalDpiY();
-    const int width = 776 * printerDpi / screenX;
-    const int height = 645 * printerDpi / screenY;
-    if (screenX == 96 && screenY == 96) {
-        QCOMPARE(width, 4850);
-        QCOMPARE(height, 4031);
-    }
-    // Exactly the scaled rectangle is painted.
-    QCOMPARE(count(page, QRect(0, 0, width, height), untouched), 0);
-    QCOMPARE(count(page, QRect(width, 0, page.width() - width, page.height()), untouched),
-             (page.width() - width) * page.height());
-    QCOMPARE(count(page, QRect(0, height, width, page.height() - height), untouched),
-             width * (page.height() - height));
-
-    // The banner's top line (y 4 on screen) becomes a black band, the margin
-    // above it stays white.
-    const auto printed = [&](double x, double y) {
-        return at(page, int(x * printerDpi / screenX), int(y * printerDpi / screenY));
-    };
-    for (int x = 10; x < 770; x += 40) {
-        QCOMPARE(printed(x + 0.5, 4.5), QRgb(0xFF000000));
-        QCOMPARE(printed(x + 0.5, 2.5), QRgb(0xFFFFFFFF));
-    }
-    // Every screen pixel's block has its colour, checked at the blocks'
-    // centres over a grid of the whole client area.
-    for (int y = 0; y < 645; y += 3)
-        for (int x = 0; x < 776; x += 5)
-            QCOMPARE(printed(x + 0.5, y + 0.5), at(form.surface(), x, y));
-}
-
 // The real print dialog, confirmed, prints one page into a PDF file.
 void TestMenu::printThroughTheDialog()
 {
@@ -632,8 +579,8 @@ void TestMenu::printThroughTheDialog()
     QVERIFY(form.printer().docName().isEmpty());
 
     // The page is stored without loss: no JPEG stream, and the one picture
-    // in the file, read back as a PDF reader does, is the client area pixel
-    // for pixel.
+    // in the file, read back as a PDF reader does, is the client area drawn
+    // at the printer's 600 dpi, pixel for pixel (tst_printing has more).
     QVERIFY(!pdf.readAll().contains("/DCTDecode"));
     pdf.close();
     QProcess pdfimages;
@@ -643,8 +590,8 @@ void TestMenu::printThroughTheDialog()
     const QStringList images = QDir(fixture.dirPath()).entryList({QStringLiteral("img-*.png")});
     QCOMPARE(images.size(), 1);
     const QImage printed(fixture.path(images.constFirst()));
-    QCOMPARE(printed.convertToFormat(QImage::Format_RGB32),
-             form.surface().copy(QRect(0, 0, form.ClientWidth(), form.ClientHeight())));
+    QCOMPARE(printed.size(), QSize(4850, 4032));
+    QCOMPARE(printed.convertToFormat(QImage::Format_RGB32), form.surfaceAtScale(form.size(), 6.25));
     for (const QString &image : images)
         QVERIFY(QFile::remove(fixture.path(image)));
 
