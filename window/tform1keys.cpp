@@ -12,7 +12,9 @@
 #include <QAction>
 #include <QKeyEvent>
 #include <QKeySequence>
+#include <QMenu>
 
+#include <functional>
 #include <utility>
 
 namespace jourmois {
@@ -25,23 +27,42 @@ void TForm1::setUpKeyboard()
     // click, so that keys reach the window.
     Image1->setFocusPolicy(Qt::StrongFocus);
 
-    // The desktop's standard keys for three commands, shown beside their
-    // captions. The actions belong to the window too, so the keys work with
-    // the menu closed; their commands stay queued. Ctrl+S, Ctrl+P and Ctrl+Q
-    // where the desktop's key scheme names none (Windows-like schemes have
-    // no quit key).
-    const auto shortcut = [this](QAction *action, QKeySequence::StandardKey standard, QKeyCombination fallback) {
-        QList<QKeySequence> keys = QKeySequence::keyBindings(standard);
-        if (keys.isEmpty())
-            keys = {QKeySequence(fallback)};
+    // Every command has a key, shown beside its caption. The actions belong
+    // to the window too, so the keys work with the menu closed; their
+    // commands stay queued. Save, print and quit take the desktop's standard
+    // keys, Ctrl+S, Ctrl+P and Ctrl+Q where its key scheme names none
+    // (Windows-like schemes have no quit key). The others are keys no desktop
+    // (GNOME, KDE, Xfce, openbox) takes for itself nor gives another meaning
+    // in a program: Ctrl+G "go to" a year, Ctrl+L the letters' face, F1 the
+    // credit (help), Ctrl+D and Ctrl+E switch Sunday ("Dimanche") and the
+    // weeks ("sEmaine") to the other item of their pair.
+    const auto shortcut = [this](QAction *action, const QList<QKeySequence> &keys) {
         action->setShortcuts(keys);
         action->setShortcutContext(Qt::WindowShortcut);
         action->setShortcutVisibleInContextMenu(true);
         addAction(action);
     };
-    shortcut(Enregistrer1, QKeySequence::Save, Qt::CTRL | Qt::Key_S);
-    shortcut(Imprimer1, QKeySequence::Print, Qt::CTRL | Qt::Key_P);
-    shortcut(Quitter1, QKeySequence::Quit, Qt::CTRL | Qt::Key_Q);
+    const auto standard = [](QKeySequence::StandardKey key, QKeyCombination fallback) {
+        QList<QKeySequence> keys = QKeySequence::keyBindings(key);
+        return keys.isEmpty() ? QList<QKeySequence>{QKeySequence(fallback)} : keys;
+    };
+    shortcut(Anne1, {QKeySequence(Qt::CTRL | Qt::Key_G)});
+    shortcut(Police1, {QKeySequence(Qt::CTRL | Qt::Key_L)});
+    shortcut(Enregistrer1, standard(QKeySequence::Save, Qt::CTRL | Qt::Key_S));
+    shortcut(Imprimer1, standard(QKeySequence::Print, Qt::CTRL | Qt::Key_P));
+    shortcut(Credit1, {QKeySequence(Qt::Key_F1)});
+    shortcut(Quitter1, standard(QKeySequence::Quit, Qt::CTRL | Qt::Key_Q));
+
+    // A submenu's own item opens it and runs nothing; its key switches the
+    // pair to the item not checked, through that item's handler.
+    const auto switchKey = [&](QMenu *submenu, QKeyCombination key, std::function<void()> handler) {
+        QAction *action = submenu->menuAction();
+        shortcut(action, {QKeySequence(key)});
+        connect(action, &QAction::triggered, this, std::move(handler), Qt::QueuedConnection);
+    };
+    switchKey(Dimanche1, Qt::CTRL | Qt::Key_D, [this] { Fin1->isChecked() ? Debut1Click() : Fin1Click(); });
+    switchKey(Semaine, Qt::CTRL | Qt::Key_E,
+              [this] { Horizontal1->isChecked() ? Vertical1Click() : Horizontal1Click(); });
 }
 
 PageView TForm1::pageView() const

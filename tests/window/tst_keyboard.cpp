@@ -19,6 +19,7 @@
 #include <QMenu>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -97,6 +98,7 @@ private slots:
     void heldKeyLeavesTheTimerAlone();
     void homeIsToday();
     void shortcutsShownInTheMenu();
+    void switchKeys();
     void saveAndPrintShortcuts();
     void quitShortcut();
     void commandKeysInAWindowNotActive_data();
@@ -402,21 +404,58 @@ void TestKeyboard::shortcutsShownInTheMenu()
     FormFixture fixture;
     TForm1 &form = *fixture.form;
     const QList<std::pair<QAction *, QKeySequence>> expected = {
+        {form.Anne1, QKeySequence(Qt::CTRL | Qt::Key_G)},
+        {form.Police1, QKeySequence(Qt::CTRL | Qt::Key_L)},
         {form.Enregistrer1, QKeySequence(Qt::CTRL | Qt::Key_S)},
         {form.Imprimer1, QKeySequence(Qt::CTRL | Qt::Key_P)},
+        {form.Dimanche1->menuAction(), QKeySequence(Qt::CTRL | Qt::Key_D)},
+        {form.Semaine->menuAction(), QKeySequence(Qt::CTRL | Qt::Key_E)},
+        {form.Credit1, QKeySequence(Qt::Key_F1)},
         {form.Quitter1, QKeySequence(Qt::CTRL | Qt::Key_Q)},
     };
-    for (const auto &[action, keys] : expected) {
-        QCOMPARE(action->shortcut(), keys);
+    QSet<QKeySequence> keys;
+    for (const auto &[action, key] : expected) {
+        QCOMPARE(action->shortcut(), key);
         QVERIFY(action->isShortcutVisibleInContextMenu());
         // Also the window's own, so that they work with the menu closed.
         QVERIFY(form.actions().contains(action));
         QCOMPARE(action->shortcutContext(), Qt::WindowShortcut);
+        keys.insert(key);
     }
-    // No other item has a key of its own.
-    for (QAction *action : {form.Aujourdhui1, form.Anne1, form.Police1, form.Debut1, form.Fin1, form.Horizontal1,
-                            form.Vertical1, form.Credit1})
+    QCOMPARE(keys.size(), expected.size());
+    // "Aujourd'hui" is Home, the page's own key; the items of a pair are
+    // reached through the pair's key.
+    for (QAction *action : {form.Aujourdhui1, form.Debut1, form.Fin1, form.Horizontal1, form.Vertical1})
         QVERIFY2(action->shortcut().isEmpty(), qPrintable(action->text()));
+}
+
+// Ctrl+D and Ctrl+E switch their pair to the other item, as that item's
+// handler does: both marks set, the page redrawn in its new layout.
+void TestKeyboard::switchKeys()
+{
+    FormFixture fixture;
+    TForm1 &form = *fixture.form;
+    QVERIFY(activate(fixture));
+    QSignalSpy drawn(&form, &TForm1::drawn);
+    const auto pressed = [&](QKeyCombination key) {
+        press(form, key);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+    };
+
+    pressed(Qt::CTRL | Qt::Key_D);
+    QVERIFY(form.Debut1->isChecked() && !form.Fin1->isChecked());
+    QCOMPARE(form.sundayPosition(), SundayPosition::Start);
+    pressed(Qt::CTRL | Qt::Key_E);
+    QVERIFY(form.Vertical1->isChecked() && !form.Horizontal1->isChecked());
+    QCOMPARE(drawn.count(), 2);
+    // The page shows the new layout: today's number in its vertical cell.
+    QVERIFY(countInk(form.surface(), dayBox(form, today), PageColor::fuchsia) > 0);
+
+    pressed(Qt::CTRL | Qt::Key_D);
+    pressed(Qt::CTRL | Qt::Key_E);
+    QVERIFY(form.Fin1->isChecked() && !form.Debut1->isChecked());
+    QVERIFY(form.Horizontal1->isChecked() && !form.Vertical1->isChecked());
+    QCOMPARE(drawn.count(), 4);
 }
 
 // Ctrl+S and Ctrl+P run their commands through the real dialogs, as the
@@ -482,8 +521,11 @@ void TestKeyboard::commandKeysInAWindowNotActive_data()
 {
     QTest::addColumn<QKeyCombination>("key");
     QTest::addColumn<QString>("shows"); // the dialog's class; empty: the window closes
+    QTest::newRow("Ctrl+G opens the year entry") << (Qt::CTRL | Qt::Key_G) << "QInputDialog";
+    QTest::newRow("Ctrl+L opens the font dialog") << (Qt::CTRL | Qt::Key_L) << "QFontDialog";
     QTest::newRow("Ctrl+S opens the save dialog") << (Qt::CTRL | Qt::Key_S) << "QFileDialog";
     QTest::newRow("Ctrl+P opens the print dialog") << (Qt::CTRL | Qt::Key_P) << "QPrintDialog";
+    QTest::newRow("F1 shows the credit") << QKeyCombination(Qt::Key_F1) << "QMessageBox";
     QTest::newRow("Ctrl+Q closes the window") << (Qt::CTRL | Qt::Key_Q) << "";
 }
 
@@ -496,6 +538,7 @@ void TestKeyboard::commandKeysInAWindowNotActive()
     QFETCH(QString, shows);
     FormFixture fixture;
     TForm1 &form = *fixture.form;
+    form.urlOpener = {};
     fixture.settle();
     // A dialog closed leaves no window active, as on a bare X server.
     whenDialog<QInputDialog>([](QInputDialog *dialog) { dialog->reject(); });
