@@ -205,12 +205,13 @@ void TestAccessible::eventsFollowTheYearAndThePick()
     form.pageKeyDown(Qt::Key_Right, Qt::NoModifier);
     QCOMPARE(show(listener.take()), show(picked(y2025, QStringLiteral("mercredi 1 janvier 2025, férié"))));
 
-    // Page Up: the pick stays in 2025, off the page.
+    // Page Up: the pick goes along to 2024.
     form.pageKeyDown(Qt::Key_PageUp, Qt::NoModifier);
+    const QString before = QStringLiteral("lundi 1 janvier 2024, férié");
     QCOMPARE(show(listener.take()),
-             show(QList<Heard>{{QAccessible::NameChanged, y2024, none, {}}} + picked(y2024, none)));
+             show(QList<Heard>{{QAccessible::NameChanged, y2024, before, {}}} + picked(y2024, before)));
 
-    // Page Down: back to the pick's year; it shows again.
+    // Page Down: back to 2025, the pick with it.
     form.pageKeyDown(Qt::Key_PageDown, Qt::NoModifier);
     const QString newYear = QStringLiteral("mercredi 1 janvier 2025, férié");
     QCOMPARE(show(listener.take()),

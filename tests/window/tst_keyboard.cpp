@@ -97,6 +97,7 @@ private slots:
     void greenDayFollowsTheKeys();
     void heldKeyLeavesTheTimerAlone();
     void homeIsToday();
+    void mouseStepLeavesThePick();
     void shortcutsShownInTheMenu();
     void switchKeys();
     void saveAndPrintShortcuts();
@@ -199,13 +200,30 @@ void TestKeyboard::keyRule_data()
         QDate(2030, 1, 1));
     row("no pick on a page outside the band", 1582, none, rows, sundayLast, Qt::Key_Up, 1582, QDate(1582, 1, 1));
 
-    // Page Up / Page Down: the arrows' step; the pick stays as it was.
-    row("Page Up: the year before", 2024, ides, rows, sundayLast, Qt::Key_PageUp, 2023, ides);
-    row("Page Down: the year after", 2024, ides, columns, sundayFirst, Qt::Key_PageDown, 2025, ides);
+    // Page Up / Page Down: the arrows' step; the pick keeps its place, the
+    // same day of the same month in the new year.
+    row("Page Up: the pick to the year before", 2024, ides, rows, sundayLast, Qt::Key_PageUp, 2023,
+        QDate(2023, 3, 15));
+    row("Page Down: the pick to the year after", 2024, ides, columns, sundayFirst, Qt::Key_PageDown, 2025,
+        QDate(2025, 3, 15));
+    row("Page Down: 29 February to 28 February", 2024, QDate(2024, 2, 29), rows, sundayLast, Qt::Key_PageDown, 2025,
+        QDate(2025, 2, 28));
+    row("Page Up: 29 February to 28 February", 2024, QDate(2024, 2, 29), rows, sundayLast, Qt::Key_PageUp, 2023,
+        QDate(2023, 2, 28));
+    row("Page Down: 31 December to 31 December", 2024, QDate(2024, 12, 31), rows, sundayLast, Qt::Key_PageDown, 2025,
+        QDate(2025, 12, 31));
+    row("Page Up into the band: the pick goes along", 1582, QDate(1582, 10, 15), rows, sundayLast, Qt::Key_PageUp,
+        1900, QDate(1900, 10, 15));
+    row("Page Down: a pick in another year stays", 2024, QDate(2020, 6, 1), rows, sundayLast, Qt::Key_PageDown,
+        2025, QDate(2020, 6, 1));
+    row("Page Down onto the pick's year: it shows again", 2019, QDate(2020, 6, 1), rows, sundayLast,
+        Qt::Key_PageDown, 2020, QDate(2020, 6, 1));
     row("Page Down without a pick", 2024, none, rows, sundayLast, Qt::Key_PageDown, 2025, none);
     row("Page Up at 1900 stays", 1900, none, rows, sundayLast, Qt::Key_PageUp, 1900, none);
-    row("Page Down at 2199 stays", 2199, QDate(2199, 5, 1), rows, sundayLast, Qt::Key_PageDown, 2199,
+    row("Page Down at 2199 stays, the pick too", 2199, QDate(2199, 5, 1), rows, sundayLast, Qt::Key_PageDown, 2199,
         QDate(2199, 5, 1));
+    row("Page Up at 1900 stays, the pick too", 1900, QDate(1900, 2, 28), rows, sundayLast, Qt::Key_PageUp, 1900,
+        QDate(1900, 2, 28));
     row("Page Up from year 1 jumps to 1900", 1, none, rows, sundayLast, Qt::Key_PageUp, 1900, none);
     row("Page Down from year 1 moves one year", 1, none, rows, sundayLast, Qt::Key_PageDown, 2, none);
     row("Page Down from 9999 jumps to 2199", 9999, none, rows, sundayLast, Qt::Key_PageDown, 2199, none);
@@ -283,10 +301,13 @@ void TestKeyboard::keysThroughTheWindow_data()
         << false << false
         << QKeySequence(Qt::KeypadModifier | Qt::Key_Right, Qt::KeypadModifier | Qt::Key_Up,
                         Qt::KeypadModifier | Qt::Key_PageDown)
-        << 2025 << QDate(2024, 3, 8) << 3;
+        << 2025 << QDate(2025, 3, 8) << 3;
     QTest::newRow("Page Down twice, then Left: 1 January 2026")
         << false << false << QKeySequence(Qt::Key_PageDown, Qt::Key_PageDown, Qt::Key_Left) << 2026
         << QDate(2026, 1, 1) << 3;
+    QTest::newRow("Right, Page Down, Left: the day before in the next year")
+        << false << false << QKeySequence(Qt::Key_Right, Qt::Key_PageDown, Qt::Key_Left) << 2025
+        << QDate(2025, 3, 14) << 3;
     QTest::newRow("Page Up, Home: back to today's year, nothing picked")
         << false << false << QKeySequence(Qt::Key_PageUp, Qt::Key_Home) << 2024 << QDate() << 2;
     QTest::newRow("with a modifier the keys are not the page's")
@@ -383,8 +404,8 @@ void TestKeyboard::heldKeyLeavesTheTimerAlone()
     QCOMPARE(form.Timer1->Interval(), 500);
 }
 
-// Home does what "Aujourd'hui" does: the clock's year now, the pick and
-// the start-up day kept.
+// Home does what "Aujourd'hui" does: the clock's year now, the pick (moved
+// along by Page Down) and the start-up day kept.
 void TestKeyboard::homeIsToday()
 {
     FormFixture fixture;
@@ -395,8 +416,27 @@ void TestKeyboard::homeIsToday()
     setClock([] { return EncodeDate(2025, 1, 2) + 0.5; });
     press(form, Qt::Key_Home);
     QCOMPARE(shownYear(form), 2025);
-    QCOMPARE(qdate(form.datechoisie), today);
+    QCOMPARE(qdate(form.datechoisie), QDate(2025, 3, 15));
     QCOMPARE(form.datedujour, *dateValue(today));
+}
+
+// The arrows' press leaves the pick in its year, where it counts as none:
+// Page Down then keeps it there, and the first arrow key picks afresh.
+void TestKeyboard::mouseStepLeavesThePick()
+{
+    FormFixture fixture;
+    TForm1 &form = *fixture.form;
+    QVERIFY(activate(fixture));
+    press(form, Qt::Key_Right);
+    QTest::mousePress(form.Image1, Qt::LeftButton, {}, upArrowZone);
+    QTest::mouseRelease(form.Image1, Qt::LeftButton, {}, upArrowZone);
+    QCOMPARE(shownYear(form), 2025);
+    QCOMPARE(qdate(form.datechoisie), today);
+    press(form, Qt::Key_PageDown);
+    QCOMPARE(shownYear(form), 2026);
+    QCOMPARE(qdate(form.datechoisie), today);
+    press(form, Qt::Key_Right);
+    QCOMPARE(qdate(form.datechoisie), QDate(2026, 1, 1));
 }
 
 void TestKeyboard::shortcutsShownInTheMenu()
