@@ -33,7 +33,7 @@ void TForm1::setUpKeyboard()
     // keys, Ctrl+S, Ctrl+P and Ctrl+Q where its key scheme names none
     // (Windows-like schemes have no quit key). The others are keys no desktop
     // (GNOME, KDE, Xfce, openbox) takes for itself nor gives another meaning
-    // in a program: Ctrl+G "go to" a year, Ctrl+L the letters' face, F1 the
+    // in a program: Home today's year, Ctrl+G "go to" a year, Ctrl+L the letters' face, F1 the
     // credit (help), Ctrl+D and Ctrl+E switch Sunday ("Dimanche") and the
     // weeks ("sEmaine") to the other item of their pair.
     const auto shortcut = [this](QAction *action, const QList<QKeySequence> &keys) {
@@ -46,6 +46,7 @@ void TForm1::setUpKeyboard()
         QList<QKeySequence> keys = QKeySequence::keyBindings(key);
         return keys.isEmpty() ? QList<QKeySequence>{QKeySequence(fallback)} : keys;
     };
+    shortcut(Aujourdhui1, {QKeySequence(Qt::Key_Home)});
     shortcut(Anne1, {QKeySequence(Qt::CTRL | Qt::Key_G)});
     shortcut(Police1, {QKeySequence(Qt::CTRL | Qt::Key_L)});
     shortcut(Enregistrer1, standard(QKeySequence::Save, Qt::CTRL | Qt::Key_S));

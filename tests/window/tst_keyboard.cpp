@@ -42,9 +42,11 @@ const QDate today(2024, 3, 15);
 
 // A key as the keyboard sends it: through the platform window to the focus
 // widget, and on up to the window; shortcuts first.
+// A command's key runs its command from the event loop, as the menu does.
 void press(TForm1 &form, QKeyCombination key)
 {
     QTest::keyClick(form.windowHandle(), key.key(), key.keyboardModifiers());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
 }
 
 // The marks the menu sets: weeks in columns, Sunday at their start.
@@ -444,6 +446,7 @@ void TestKeyboard::shortcutsShownInTheMenu()
     FormFixture fixture;
     TForm1 &form = *fixture.form;
     const QList<std::pair<QAction *, QKeySequence>> expected = {
+        {form.Aujourdhui1, QKeySequence(Qt::Key_Home)},
         {form.Anne1, QKeySequence(Qt::CTRL | Qt::Key_G)},
         {form.Police1, QKeySequence(Qt::CTRL | Qt::Key_L)},
         {form.Enregistrer1, QKeySequence(Qt::CTRL | Qt::Key_S)},
@@ -463,9 +466,8 @@ void TestKeyboard::shortcutsShownInTheMenu()
         keys.insert(key);
     }
     QCOMPARE(keys.size(), expected.size());
-    // "Aujourd'hui" is Home, the page's own key; the items of a pair are
-    // reached through the pair's key.
-    for (QAction *action : {form.Aujourdhui1, form.Debut1, form.Fin1, form.Horizontal1, form.Vertical1})
+    // The items of a pair are reached through the pair's key.
+    for (QAction *action : {form.Debut1, form.Fin1, form.Horizontal1, form.Vertical1})
         QVERIFY2(action->shortcut().isEmpty(), qPrintable(action->text()));
 }
 
@@ -477,22 +479,18 @@ void TestKeyboard::switchKeys()
     TForm1 &form = *fixture.form;
     QVERIFY(activate(fixture));
     QSignalSpy drawn(&form, &TForm1::drawn);
-    const auto pressed = [&](QKeyCombination key) {
-        press(form, key);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
-    };
 
-    pressed(Qt::CTRL | Qt::Key_D);
+    press(form, Qt::CTRL | Qt::Key_D);
     QVERIFY(form.Debut1->isChecked() && !form.Fin1->isChecked());
     QCOMPARE(form.sundayPosition(), SundayPosition::Start);
-    pressed(Qt::CTRL | Qt::Key_E);
+    press(form, Qt::CTRL | Qt::Key_E);
     QVERIFY(form.Vertical1->isChecked() && !form.Horizontal1->isChecked());
     QCOMPARE(drawn.count(), 2);
     // The page shows the new layout: today's number in its vertical cell.
     QVERIFY(countInk(form.surface(), dayBox(form, today), PageColor::fuchsia) > 0);
 
-    pressed(Qt::CTRL | Qt::Key_D);
-    pressed(Qt::CTRL | Qt::Key_E);
+    press(form, Qt::CTRL | Qt::Key_D);
+    press(form, Qt::CTRL | Qt::Key_E);
     QVERIFY(form.Fin1->isChecked() && !form.Debut1->isChecked());
     QVERIFY(form.Horizontal1->isChecked() && !form.Vertical1->isChecked());
     QCOMPARE(drawn.count(), 4);
