@@ -47,6 +47,13 @@ int arrowDays(int key, Orientation orientation)
 
 } // namespace
 
+Point dayCellCorner(CellSize size, PageLayout layout, int year, int month, int day)
+{
+    const Point origin = blockOrigin(size, (month - 1) / 4, (month - 1) % 4);
+    const int position = decalage(year, month, layout.sunday) + day - 1;
+    return cellOrigin(size, origin, dayCell(position % 7, position / 7, layout.orientation));
+}
+
 std::optional<PageView> pageAfterKey(const PageView &view, DateValue today, PageLayout layout, int key)
 {
     if (key == Qt::Key_PageUp || key == Qt::Key_PageDown) {

@@ -49,6 +49,10 @@ struct PageLayout
     SundayPosition sunday = SundayPosition::End;
 };
 
+// Top-left corner of the cell of a day (year 1..9999, a day of the month)
+// on a page of cells of the given size.
+Point dayCellCorner(CellSize size, PageLayout layout, int year, int month, int day);
+
 // The page after a key press without modifiers (key: a Qt::Key value):
 // - Page Up / Page Down: the year before / after by stepYear. A pick on the
 //   page goes along, to the same day of the same month (29 February to 28

@@ -158,6 +158,10 @@ public:
     // is never touched, so a held key repeats at the keyboard's own rate.
     bool pageKeyDown(int key, Qt::KeyboardModifiers shift);
 
+    // Where the keyboard is on the page, in page pixels: the picked day's
+    // cell, or the year when no day of the shown year is picked.
+    QRect keyboardPlace() const;
+
     // Tells assistive tools that the page's name (the year) or its
     // description and value (the picked day) changed; Qt's accessibility
     // unless a test replaces it.

@@ -71,8 +71,24 @@ PageView TForm1::pageView() const
     return {DecodeDate(datecourante).year, datechoisie};
 }
 
+// The picked day's cell, grid lines included; with no pick on the page, the
+// middle of the banner, where the year is.
+QRect TForm1::keyboardPlace() const
+{
+    const CellSize size{largeur, hauteur};
+    if (const std::optional<DateValue> picked = pickOnPage(pageView())) {
+        const YearMonthDay day = DecodeDate(*picked);
+        const Point corner = dayCellCorner(size, {orientation(), sundayPosition()}, day.year, day.month, day.day);
+        return QRect(corner.x, corner.y, size.w + 1, size.h + 1);
+    }
+    return QRect(13 * size.w + 10, 4, 2 * size.w + 1, size.h + 1);
+}
+
 void TForm1::keyPressEvent(QKeyEvent *event)
 {
+    // Also a key that reaches the window without the page having the focus
+    // (no window manager made it active).
+    Image1->keyPressed();
     if (pageKeyDown(event->key(), event->modifiers()) || commandKeyDown(event))
         return;
     QWidget::keyPressEvent(event);
@@ -130,6 +146,7 @@ void TForm1::setUpAccessibility()
     accessibilityNotifier = [](QAccessibleEvent *event) { QAccessible::updateAccessibility(event); };
     // Every change of the year or the pick is followed by a drawing.
     connect(this, &TForm1::drawn, this, &TForm1::announcePage);
+    connect(this, &TForm1::drawn, this, [this] { Image1->setKeyboardPlace(keyboardPlace()); });
 }
 
 void TForm1::announcePage()

@@ -102,6 +102,8 @@ private slots:
     void mouseStepLeavesThePick();
     void shortcutsShownInTheMenu();
     void switchKeys();
+    void keyboardPlaceOnTheScreenOnly_data();
+    void keyboardPlaceOnTheScreenOnly();
     void saveAndPrintShortcuts();
     void quitShortcut();
     void commandKeysInAWindowNotActive_data();
@@ -494,6 +496,71 @@ void TestKeyboard::switchKeys()
     QVERIFY(form.Fin1->isChecked() && !form.Debut1->isChecked());
     QVERIFY(form.Horizontal1->isChecked() && !form.Vertical1->isChecked());
     QCOMPARE(drawn.count(), 4);
+}
+
+void TestKeyboard::keyboardPlaceOnTheScreenOnly_data()
+{
+    QTest::addColumn<bool>("vertical");
+    QTest::addColumn<bool>("sundayFirst");
+    QTest::newRow("rows, Sunday last") << false << false;
+    QTest::newRow("columns, Sunday first") << true << true;
+}
+
+// After a key, a dotted box in the highlight colour marks the keyboard's
+// place on the screen: the year while nothing is picked on the page, then
+// the picked day's cell. A click hides it until the next key. The surface,
+// hence the saved picture, never holds it, and the screen shows the surface
+// unchanged everywhere else.
+void TestKeyboard::keyboardPlaceOnTheScreenOnly()
+{
+    QFETCH(bool, vertical);
+    QFETCH(bool, sundayFirst);
+    FormFixture fixture;
+    TForm1 &form = *fixture.form;
+    QVERIFY(activate(fixture, {vertical, sundayFirst}));
+    const QRgb highlight = form.Image1->palette().color(QPalette::Active, QPalette::Highlight).rgb();
+    const QRect page(0, 0, pageWidth(form.largeur), pageHeight(form.hauteur));
+    const auto shown = [&form] { return form.Image1->grab().toImage().convertToFormat(QImage::Format_RGB32); };
+    // Where the screen and the surface differ, and that every such pixel
+    // is the highlight's.
+    const auto marked = [&](const QImage &screen) {
+        const QImage surface = form.surface().convertToFormat(QImage::Format_RGB32);
+        QRect box;
+        for (int y = 0; y < page.height(); ++y)
+            for (int x = 0; x < page.width(); ++x)
+                if (at(screen, x, y) != at(surface, x, y)) {
+                    if (at(screen, x, y) != (highlight | 0xFF000000))
+                        return QRect(-1, -1, 1, 1);
+                    box |= QRect(x, y, 1, 1);
+                }
+        return box;
+    };
+    const auto within = [](QRect box, QRect place) {
+        return !box.isEmpty() && place.contains(box) && box.width() >= place.width() - 4
+               && box.height() >= place.height() - 4;
+    };
+
+    QCOMPARE(marked(shown()), QRect());
+    press(form, Qt::Key_PageDown);
+    const QRect year(13 * form.largeur + 10, 4, 2 * form.largeur + 1, form.hauteur + 1);
+    QVERIFY2(within(marked(shown()), year), "the year is not marked");
+
+    press(form, Qt::Key_Right); // 1 January of the next year
+    const QRect newYearsDay = dayBox(form, QDate(2025, 1, 1)).adjusted(0, 0, 1, 1);
+    QImage screen = shown();
+    QVERIFY2(within(marked(screen), newYearsDay), "the picked day is not marked");
+    QCOMPARE(count(form.surface(), page, highlight), 0);
+    form.saveSurface(fixture.path(QStringLiteral("annee.bmp")));
+    const QImage saved(fixture.path(QStringLiteral("annee.bmp")));
+    QCOMPARE(saved.size(), QSize(1600, 1200));
+    QCOMPARE(count(saved, page, highlight), 0);
+
+    // A click on a day hides the place.
+    QTest::mouseClick(form.Image1, Qt::LeftButton, {}, thirdOfJanuary);
+    QCOMPARE(marked(shown()), QRect());
+    // Home shows this year, where the pick is not: the year is marked.
+    press(form, Qt::Key_Home);
+    QVERIFY2(within(marked(shown()), year), "the next key does not show the place again");
 }
 
 // Ctrl+S and Ctrl+P run their commands through the real dialogs, as the
