@@ -162,9 +162,9 @@ public:
     // cell, or the year when no day of the shown year is picked.
     QRect keyboardPlace() const;
 
-    // Tells assistive tools that the page's name (the year) or its
-    // description and value (the picked day) changed; Qt's accessibility
-    // unless a test replaces it.
+    // Tells assistive tools where the keyboard's place went and what that
+    // changed: the page's name (the year), the cells selected, the focus.
+    // Empty: Qt's accessibility, while a reader listens.
     std::function<void(QAccessibleEvent *)> accessibilityNotifier;
 
 protected:
@@ -174,12 +174,17 @@ private:
     void setUpKeyboard();
     bool commandKeyDown(const QKeyEvent *event);
     void setUpAccessibility();
-    // After each drawing: an event for each text of the page that changed
-    // since the drawing before.
+    // After each drawing that moved the year or the pick on the page: the
+    // events that tell readers.
     void announcePage();
 
-    QString m_spokenName;        // the page's texts as last drawn;
-    QString m_spokenDescription; // empty before the first drawing
+    struct SpokenPlace
+    {
+        int year = 0;
+        std::optional<DateValue> picked; // on the page
+        friend bool operator==(const SpokenPlace &, const SpokenPlace &) = default;
+    };
+    std::optional<SpokenPlace> m_spokenPlace; // as last drawn; none before the first drawing
 
 signals:
     // The page has just been drawn afresh on the surface.

@@ -143,34 +143,49 @@ bool TForm1::pageKeyDown(int key, Qt::KeyboardModifiers shift)
 void TForm1::setUpAccessibility()
 {
     installPageAccessibility();
-    accessibilityNotifier = [](QAccessibleEvent *event) { QAccessible::updateAccessibility(event); };
     // Every change of the year or the pick is followed by a drawing.
     connect(this, &TForm1::drawn, this, &TForm1::announcePage);
     connect(this, &TForm1::drawn, this, [this] { Image1->setKeyboardPlace(keyboardPlace()); });
 }
 
+// The keyboard's place moves as a calendar's focus does: readers follow the
+// focus and speak what gets it, the picked day's cell or, with no pick on
+// the page, the page named by its year.
 void TForm1::announcePage()
 {
     const PageView view = pageView();
-    const QString name = calendarName(view.year);
-    const QString description = pickedDayText(view, datedujour, processNames());
-    // The first drawing only notes the texts: nothing has changed for a
+    const SpokenPlace place{view.year, pickOnPage(view)};
+    // The first drawing only notes the place: nothing has changed for a
     // reader yet.
-    const bool first = m_spokenName.isEmpty();
-    const bool nameChanged = std::exchange(m_spokenName, name) != name;
-    const bool descriptionChanged = std::exchange(m_spokenDescription, description) != description;
-    if (first || !accessibilityNotifier)
+    const std::optional<SpokenPlace> before = std::exchange(m_spokenPlace, place);
+    if (!before || *before == place)
         return;
-    if (nameChanged) {
-        QAccessibleEvent event(Image1, QAccessible::NameChanged);
-        accessibilityNotifier(&event);
+    const auto notify = [this](QAccessibleEvent &&event) {
+        if (accessibilityNotifier)
+            accessibilityNotifier(&event);
+        else
+            QAccessible::updateAccessibility(&event);
+    };
+    if (!accessibilityNotifier && !QAccessible::isActive())
+        return;
+    const auto cell = [this](DateValue day) {
+        const YearMonthDay date = DecodeDate(day);
+        return dayAccessible(Image1, date.month, date.day);
+    };
+    QAccessible::State selection;
+    selection.selected = true;
+    if (before->year != place.year)
+        notify(QAccessibleEvent(Image1, QAccessible::NameChanged));
+    else if (before->picked)
+        if (QAccessibleInterface *old = cell(*before->picked))
+            notify(QAccessibleStateChangeEvent(old, selection));
+    if (!place.picked) {
+        notify(QAccessibleEvent(Image1, QAccessible::Focus));
+        return;
     }
-    if (descriptionChanged) {
-        // Readers on Linux follow the description; others read the value.
-        QAccessibleEvent event(Image1, QAccessible::DescriptionChanged);
-        accessibilityNotifier(&event);
-        QAccessibleValueChangeEvent value(Image1, description);
-        accessibilityNotifier(&value);
+    if (QAccessibleInterface *now = cell(*place.picked)) {
+        notify(QAccessibleStateChangeEvent(now, selection));
+        notify(QAccessibleEvent(now, QAccessible::Focus));
     }
 }
 
