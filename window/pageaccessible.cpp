@@ -402,6 +402,52 @@ private:
     std::vector<QAccessible::Id> m_days;
 };
 
+// The shown year in the banner, where the keyboard is while no day of that
+// year is picked; named as the page is, « Calendrier 2026 ». One is made per
+// year shown: a reader that follows the focus speaks each new year, where
+// it would say nothing of the page, already focused, renamed.
+class YearAccessible : public QAccessibleInterface, private PagePart
+{
+public:
+    YearAccessible(QWidget *control, QAccessible::Id page, int year)
+        : PagePart(control)
+        , m_page(page)
+        , m_year(year)
+    {
+    }
+
+    bool isValid() const override
+    {
+        const TForm1 *f = form();
+        return f && DecodeDate(f->datecourante).year == m_year;
+    }
+    QObject *object() const override { return nullptr; }
+    QWindow *window() const override { return controlWindow(); }
+    QAccessibleInterface *parent() const override { return QAccessible::accessibleInterface(m_page); }
+    QAccessibleInterface *child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface *) const override { return -1; }
+    QAccessibleInterface *childAt(int, int) const override { return nullptr; }
+    QAccessible::Role role() const override { return QAccessible::Client; }
+    QString text(QAccessible::Text t) const override { return t == QAccessible::Name ? calendarName(m_year) : QString(); }
+    void setText(QAccessible::Text, const QString &) override {}
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State state;
+        state.focusable = true;
+        state.invisible = !isValid() || !m_control->isVisible();
+        state.focused = !state.invisible && m_control->hasFocus() && !pickOnPage(form()->pageView());
+        return state;
+    }
+
+    QRect rect() const override { return isValid() ? onScreen(form()->yearPlace()) : QRect(); }
+
+private:
+    QAccessible::Id m_page;
+    int m_year;
+};
+
 // The image control of a calendar window: the window's whole client area,
 // hence the Client role. It is focusable and driven by keys, so not a
 // Graphic (a picture readers pass over). Its months are made for the year
@@ -441,7 +487,8 @@ public:
         }
     }
 
-    int childCount() const override { return formOf(widget()) ? int(m_arrows.size()) + 12 : 0; }
+    // The arrows, the twelve months, the year.
+    int childCount() const override { return formOf(widget()) ? int(m_arrows.size()) + 13 : 0; }
 
     QAccessibleInterface *child(int index) const override
     {
@@ -449,6 +496,8 @@ public:
             return nullptr;
         if (index < int(m_arrows.size()))
             return QAccessible::accessibleInterface(m_arrows[size_t(index)]);
+        if (index == childCount() - 1)
+            return year();
         return month(index - int(m_arrows.size()) + 1);
     }
 
@@ -471,25 +520,40 @@ public:
     // The month 1..12 of the shown year.
     MonthAccessible *month(int month) const
     {
-        const TForm1 *form = formOf(widget());
-        if (!form || month < 1 || month > 12)
+        if (month < 1 || month > 12 || !madeForShownYear())
             return nullptr;
-        const int year = DecodeDate(form->datecourante).year;
-        if (year != m_year) {
-            dropMonths();
-            m_year = year;
-            const QAccessible::Id self = QAccessible::uniqueId(const_cast<PageAccessible *>(this));
-            for (int m = 1; m <= 12; ++m) {
-                auto *made = new MonthAccessible(widget(), self, year, m);
-                const QAccessible::Id id = QAccessible::registerAccessibleInterface(made);
-                made->makeDays(id);
-                m_months.push_back(id);
-            }
-        }
         return static_cast<MonthAccessible *>(QAccessible::accessibleInterface(m_months[size_t(month - 1)]));
     }
 
+    // The shown year in the banner.
+    QAccessibleInterface *year() const
+    {
+        return madeForShownYear() ? QAccessible::accessibleInterface(m_months.back()) : nullptr;
+    }
+
 private:
+    // Makes the months and the year of the shown year, if they are not.
+    bool madeForShownYear() const
+    {
+        const TForm1 *form = formOf(widget());
+        if (!form)
+            return false;
+        const int year = DecodeDate(form->datecourante).year;
+        if (year == m_year)
+            return true;
+        dropMonths();
+        m_year = year;
+        const QAccessible::Id self = QAccessible::uniqueId(const_cast<PageAccessible *>(this));
+        for (int m = 1; m <= 12; ++m) {
+            auto *made = new MonthAccessible(widget(), self, year, m);
+            const QAccessible::Id id = QAccessible::registerAccessibleInterface(made);
+            made->makeDays(id);
+            m_months.push_back(id);
+        }
+        m_months.push_back(QAccessible::registerAccessibleInterface(new YearAccessible(widget(), self, year)));
+        return true;
+    }
+
     void dropMonths() const
     {
         for (QAccessible::Id id : m_months)
@@ -499,7 +563,7 @@ private:
     }
 
     std::vector<QAccessible::Id> m_arrows;
-    mutable std::vector<QAccessible::Id> m_months; // of m_year; none before they are asked for
+    mutable std::vector<QAccessible::Id> m_months; // of m_year, then its year; none before they are asked for
     mutable int m_year = 0;
 };
 
@@ -518,6 +582,12 @@ QAccessibleInterface *dayAccessible(QWidget *control, int month, int day)
     auto *page = dynamic_cast<PageAccessible *>(QAccessible::queryAccessibleInterface(control));
     MonthAccessible *months = page ? page->month(month) : nullptr;
     return months ? months->child(day - 1) : nullptr;
+}
+
+QAccessibleInterface *yearAccessible(QWidget *control)
+{
+    auto *page = dynamic_cast<PageAccessible *>(QAccessible::queryAccessibleInterface(control));
+    return page ? page->year() : nullptr;
 }
 
 void installPageAccessibility()

@@ -3,7 +3,7 @@
 // interface of the window's image control. The control is named by the
 // year shown and described by the picked day. Its children are the two year
 // arrows, buttons with a press action, then the twelve months of the shown
-// year, tables whose cells are the days.
+// year, tables whose cells are the days, then the year in the banner.
 #pragma once
 
 #include "calendar/dates.h"
@@ -36,6 +36,10 @@ QString monthText(int year, int month, const LocaleNames &names);
 // The accessible cell of a day of the shown year (month 1..12, day of that
 // month) on a calendar window's image control; null for any other day.
 QAccessibleInterface *dayAccessible(QWidget *control, int month, int day);
+
+// The accessible object of the shown year in the banner of a calendar
+// window's image control, named by calendarName; null for any other control.
+QAccessibleInterface *yearAccessible(QWidget *control);
 
 // Lets Qt's accessibility use the page's interface for the image control of
 // a calendar window. Installing it again changes nothing.

@@ -161,6 +161,8 @@ public:
     // Where the keyboard is on the page, in page pixels: the picked day's
     // cell, or the year when no day of the shown year is picked.
     QRect keyboardPlace() const;
+    // The year's place in the banner, in page pixels.
+    QRect yearPlace() const;
 
     // Tells assistive tools where the keyboard's place went and what that
     // changed: the page's name (the year), the cells selected, the focus.

@@ -81,7 +81,12 @@ QRect TForm1::keyboardPlace() const
         const Point corner = dayCellCorner(size, {orientation(), sundayPosition()}, day.year, day.month, day.day);
         return QRect(corner.x, corner.y, size.w + 1, size.h + 1);
     }
-    return QRect(13 * size.w + 10, 4, 2 * size.w + 1, size.h + 1);
+    return yearPlace();
+}
+
+QRect TForm1::yearPlace() const
+{
+    return QRect(13 * largeur + 10, 4, 2 * largeur + 1, hauteur + 1);
 }
 
 void TForm1::keyPressEvent(QKeyEvent *event)
@@ -150,7 +155,7 @@ void TForm1::setUpAccessibility()
 
 // The keyboard's place moves as a calendar's focus does: readers follow the
 // focus and speak what gets it, the picked day's cell or, with no pick on
-// the page, the page named by its year.
+// the page, the year in the banner.
 void TForm1::announcePage()
 {
     const PageView view = pageView();
@@ -180,7 +185,8 @@ void TForm1::announcePage()
         if (QAccessibleInterface *old = cell(*before->picked))
             notify(QAccessibleStateChangeEvent(old, selection));
     if (!place.picked) {
-        notify(QAccessibleEvent(Image1, QAccessible::Focus));
+        if (QAccessibleInterface *year = yearAccessible(Image1))
+            notify(QAccessibleEvent(year, QAccessible::Focus));
         return;
     }
     if (QAccessibleInterface *now = cell(*place.picked)) {

@@ -133,7 +133,8 @@ def main():
         check(children_names[:2] == ["Année précédente", "Année suivante"], "the arrows come first: %s" % children_names[:2])
         months = ["janvier", "février", "mars", "avril", "mai", "juin", "juillet", "août", "septembre",
                   "octobre", "novembre", "décembre"]
-        check(children_names[2:] == [m + " 2026" for m in months], "then the twelve months: %s" % children_names[2:])
+        check(children_names[2:14] == [m + " 2026" for m in months], "then the twelve months: %s" % children_names[2:14])
+        check(children_names[14:] == ["Calendrier 2026"], "then the year in the banner: %s" % children_names[14:])
         lengths = [31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31]
         counted = [page.getChildAtIndex(2 + k).childCount for k in range(12)]
         check(counted == lengths, "each month's cells count its days: %s" % counted)

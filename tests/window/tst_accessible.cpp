@@ -72,7 +72,8 @@ QList<Heard> dayFocused(const QString &name)
     return {{QAccessible::StateChanged, name}, {QAccessible::Focus, name}};
 }
 
-// A new year shown, with no pick on it: the page focused by its new name.
+// A new year shown, with no pick on it: the page renamed, the year in the
+// banner focused.
 QList<Heard> yearFocused(int year)
 {
     const QString name = calendarName(year);
@@ -185,11 +186,18 @@ void TestAccessible::thePageAsReadersSeeIt()
                      .kind,
                  kinds[k]);
     }
-    // Then the months, January first.
-    QCOMPARE(page->childCount(), 14);
+    // Then the months, January first, and the year in the banner, where
+    // the keyboard is while nothing is picked.
+    QCOMPARE(page->childCount(), 15);
     QCOMPARE(page->child(2)->text(QAccessible::Name), QStringLiteral("janvier 2024"));
     QCOMPARE(page->child(13)->text(QAccessible::Name), QStringLiteral("décembre 2024"));
-    QCOMPARE(page->child(14), nullptr);
+    QAccessibleInterface *year = page->child(14);
+    QCOMPARE(year, yearAccessible(form.Image1));
+    QCOMPARE(year->text(QAccessible::Name), QStringLiteral("Calendrier 2024"));
+    QCOMPARE(year->parent(), page);
+    QVERIFY(year->state().focusable);
+    QCOMPARE(year->rect(), QRect(form.Image1->mapToGlobal(form.yearPlace().topLeft()), form.yearPlace().size()));
+    QCOMPARE(page->child(15), nullptr);
     const QPoint third = form.Image1->mapToGlobal(thirdOfJanuary);
     QCOMPARE(page->childAt(third.x(), third.y()), page->child(2));
     QCOMPARE(page->child(2)->childAt(third.x(), third.y())->text(QAccessible::Name),
@@ -284,8 +292,8 @@ void TestAccessible::monthsAndDays()
 }
 
 // Each move of the keyboard's place, whichever way it is made, focuses
-// what is now there: the picked day's cell, or the page when no day of the
-// new year is picked. At a limit nothing is said.
+// what is now there: the picked day's cell, or the year in the banner when
+// no day of the new year is picked. At a limit nothing is said.
 void TestAccessible::focusFollowsTheKeyboardsPlace()
 {
     FormFixture fixture;
@@ -332,9 +340,13 @@ void TestAccessible::focusFollowsTheKeyboardsPlace()
     QCOMPARE(show(listener.take()), QString());
     QCOMPARE(qdate(*form.datechoisie), QDate(1900, 1, 1));
 
-    // "Aujourd'hui" is a year change too.
+    // "Aujourd'hui" is a year change too. The focus goes to the year's own
+    // object, one per year.
+    const QAccessible::Id year1900 = QAccessible::uniqueId(yearAccessible(form.Image1));
     form.Aujourdhui1Click();
     QCOMPARE(show(listener.take()), show(yearFocused(2024)));
+    QVERIFY(QAccessible::uniqueId(yearAccessible(form.Image1)) != year1900);
+    QCOMPARE(yearAccessible(form.Image1)->text(QAccessible::Name), calendarName(2024));
 }
 
 void TestAccessible::aRedrawWithoutChangeSaysNothing()
