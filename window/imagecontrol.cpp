@@ -4,6 +4,8 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPen>
+#include <QScopeGuard>
 #include <QRegion>
 #include <QWindow>
 
@@ -30,6 +32,46 @@ void ImageControl::setScreenSurface(const QImage *surface, qreal scale)
     m_screenSurface = surface;
     m_screenScale = scale;
     update();
+}
+
+void ImageControl::setKeyboardPlace(const QRect &box)
+{
+    if (box == m_keyboardPlace)
+        return;
+    if (showsKeyboardPlace())
+        update(m_keyboardPlace);
+    m_keyboardPlace = box;
+    if (showsKeyboardPlace())
+        update(m_keyboardPlace);
+}
+
+void ImageControl::keyPressed()
+{
+    setKeyboardInput(true);
+}
+
+void ImageControl::setKeyboardInput(bool keyboard)
+{
+    if (keyboard == m_keyboardInput)
+        return;
+    m_keyboardInput = keyboard;
+    if (!m_keyboardPlace.isEmpty())
+        update(m_keyboardPlace);
+}
+
+// A key for the window reaches the page first while it has the focus:
+// shortcuts too, before they run.
+bool ImageControl::event(QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride)
+        setKeyboardInput(true);
+    return QWidget::event(event);
+}
+
+void ImageControl::focusOutEvent(QFocusEvent *event)
+{
+    QWidget::focusOutEvent(event);
+    setKeyboardInput(false);
 }
 
 // Widgets get pointer positions rounded to whole page pixels; the window
@@ -77,6 +119,8 @@ void ImageControl::paintEvent(QPaintEvent *event)
     if (!m_surface)
         return;
     QPainter painter(this);
+    // Over the page however it was shown.
+    const auto keyboardPlace = qScopeGuard([&] { paintKeyboardPlace(painter); });
     const QRect area = event->rect();
     if (m_screenSurface && m_screenScale == devicePixelRatioF()) {
         // One screen pixel per pixel of the copy, so nothing is resampled;
@@ -94,8 +138,20 @@ void ImageControl::paintEvent(QPaintEvent *event)
         painter.fillRect(part, Qt::white);
 }
 
+// A dotted box one pixel inside the place's edges, as the desktop's styles
+// mark the focus.
+void ImageControl::paintKeyboardPlace(QPainter &painter) const
+{
+    if (!showsKeyboardPlace())
+        return;
+    painter.setPen(QPen(palette().color(QPalette::Active, QPalette::Highlight), 1, Qt::DotLine));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(m_keyboardPlace.adjusted(1, 1, -2, -2));
+}
+
 void ImageControl::mousePressEvent(QMouseEvent *event)
 {
+    setKeyboardInput(false);
     const QPoint at = pagePixel(event);
     emit mouseDown(event->button(), event->modifiers(), at.x(), at.y());
 }

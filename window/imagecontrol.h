@@ -7,6 +7,7 @@
 #include <QWidget>
 
 class QMenu;
+class QPainter;
 
 namespace jourmois {
 
@@ -30,6 +31,15 @@ public:
     // The page at the screen's resolution, `scale` pixels per page pixel,
     // or none on a screen of device pixel ratio 1.
     void setScreenSurface(const QImage *surface, qreal scale);
+    // The keyboard's place on the page, in page pixels (empty: none). While
+    // the last input the window had was a key, a dotted box in the desktop's
+    // highlight colour is drawn over it on the screen, never on the surface.
+    // A mouse press, or the window losing the keyboard, hides it until the
+    // next key.
+    void setKeyboardPlace(const QRect &box);
+    void keyPressed();
+    bool showsKeyboardPlace() const { return m_keyboardInput && !m_keyboardPlace.isEmpty(); }
+
     void setPopupMenu(QMenu *menu) { m_popupMenu = menu; }
     QMenu *popupMenu() const { return m_popupMenu; }
 
@@ -38,15 +48,19 @@ signals:
     void mouseUp(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, int x, int y);
 
 protected:
+    bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
 
 private:
     QPoint pagePixel(const QMouseEvent *event) const;
+    void setKeyboardInput(bool keyboard);
+    void paintKeyboardPlace(QPainter &painter) const;
 
     const QImage *m_surface = nullptr;
     const QImage *m_screenSurface = nullptr;
@@ -54,6 +68,8 @@ private:
     QMenu *m_popupMenu = nullptr;
     QPointer<QWindow> m_watched; // the window whose pointer positions are taken
     QPointF m_pointer;           // the last press's or release's there
+    QRect m_keyboardPlace;
+    bool m_keyboardInput = false; // the last input was a key
 };
 
 } // namespace jourmois

@@ -3,6 +3,8 @@
 
 #include <QtCore/qnamespace.h>
 
+#include <algorithm>
+
 namespace jourmois {
 
 YearStep stepYear(int year, int direction)
@@ -45,10 +47,23 @@ int arrowDays(int key, Orientation orientation)
 
 } // namespace
 
+Point dayCellCorner(CellSize size, PageLayout layout, int year, int month, int day)
+{
+    const Point origin = blockOrigin(size, (month - 1) / 4, (month - 1) % 4);
+    const int position = decalage(year, month, layout.sunday) + day - 1;
+    return cellOrigin(size, origin, dayCell(position % 7, position / 7, layout.orientation));
+}
+
 std::optional<PageView> pageAfterKey(const PageView &view, DateValue today, PageLayout layout, int key)
 {
-    if (key == Qt::Key_PageUp || key == Qt::Key_PageDown)
-        return PageView{stepYear(view.year, key == Qt::Key_PageUp ? -1 : 1).year, view.picked};
+    if (key == Qt::Key_PageUp || key == Qt::Key_PageDown) {
+        const int year = stepYear(view.year, key == Qt::Key_PageUp ? -1 : 1).year;
+        const std::optional<DateValue> picked = pickOnPage(view);
+        if (year == view.year || !picked)
+            return PageView{year, view.picked};
+        const YearMonthDay day = DecodeDate(*picked);
+        return PageView{year, EncodeDate(year, day.month, std::min(day.day, joursdumois(year, day.month)))};
+    }
 
     const int days = arrowDays(key, layout.orientation);
     if (days == 0)

@@ -49,8 +49,15 @@ struct PageLayout
     SundayPosition sunday = SundayPosition::End;
 };
 
+// Top-left corner of the cell of a day (year 1..9999, a day of the month)
+// on a page of cells of the given size.
+Point dayCellCorner(CellSize size, PageLayout layout, int year, int month, int day);
+
 // The page after a key press without modifiers (key: a Qt::Key value):
-// - Page Up / Page Down: the year before / after by stepYear; the pick stays.
+// - Page Up / Page Down: the year before / after by stepYear. A pick on the
+//   page goes along, to the same day of the same month (29 February to 28
+//   February); a pick in another year stays where it is. At a limit nothing
+//   changes.
 // - Arrows: the pick moves as it sits on the page. Weeks in rows: Left and
 //   Right one day, Up and Down seven; weeks in columns: Up and Down one day,
 //   Left and Right seven. A move into another year shows that year, unless

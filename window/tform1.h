@@ -164,9 +164,15 @@ public:
     // is never touched, so a held key repeats at the keyboard's own rate.
     bool pageKeyDown(int key, Qt::KeyboardModifiers shift);
 
-    // Tells assistive tools that the page's name (the year) or its
-    // description and value (the picked day) changed; Qt's accessibility
-    // unless a test replaces it.
+    // Where the keyboard is on the page, in page pixels: the picked day's
+    // cell, or the year when no day of the shown year is picked.
+    QRect keyboardPlace() const;
+    // The year's place in the banner, in page pixels.
+    QRect yearPlace() const;
+
+    // Tells assistive tools where the keyboard's place went and what that
+    // changed: the page's name (the year), the cells selected, the focus.
+    // Empty: Qt's accessibility, while a reader listens.
     std::function<void(QAccessibleEvent *)> accessibilityNotifier;
 
 protected:
@@ -176,12 +182,17 @@ private:
     void setUpKeyboard();
     bool commandKeyDown(const QKeyEvent *event);
     void setUpAccessibility();
-    // After each drawing: an event for each text of the page that changed
-    // since the drawing before.
+    // After each drawing that moved the year or the pick on the page: the
+    // events that tell readers.
     void announcePage();
 
-    QString m_spokenName;        // the page's texts as last drawn;
-    QString m_spokenDescription; // empty before the first drawing
+    struct SpokenPlace
+    {
+        int year = 0;
+        std::optional<DateValue> picked; // on the page
+        friend bool operator==(const SpokenPlace &, const SpokenPlace &) = default;
+    };
+    std::optional<SpokenPlace> m_spokenPlace; // as last drawn; none before the first drawing
 
 signals:
     // The page has just been drawn afresh on the surface.

@@ -400,6 +400,7 @@ private:
     bool chooseFromMenu(const QString &accessKey);
     bool quitAndWait();
     QString saveDialogWindow();
+    QString dialogWindow(const QString &title);
     QByteArray settingsText() const;
     void putSettings(const QByteArray &text);
 
@@ -658,7 +659,12 @@ QString TestEndToEnd::saveDialogWindow()
 {
     const bool french = QFile::exists(
         QLibraryInfo::path(QLibraryInfo::TranslationsPath) + QStringLiteral("/qtbase_fr.qm"));
-    const QString title = french ? QStringLiteral("Enregistrer sous") : QStringLiteral("Save As");
+    return dialogWindow(french ? QStringLiteral("Enregistrer sous") : QStringLiteral("Save As"));
+}
+
+// A visible window of the program's with exactly that title; empty if none.
+QString TestEndToEnd::dialogWindow(const QString &title)
+{
     QProcess search;
     search.start(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
                                              QStringLiteral("--all"), QStringLiteral("--pid"),
@@ -1215,8 +1221,10 @@ void TestEndToEnd::restartsComeBackUnchanged()
 
 // On a fresh start, with the pointer over the page and nothing clicked (a
 // bare X server then makes no window active, yet gives the keys to the one
-// under the pointer), the commands' keys work as the page's do: Ctrl+S opens
-// the save dialog, Ctrl+Q writes the settings and ends the program.
+// under the pointer), the commands' keys work as the page's do, also after
+// a dialog has closed: Ctrl+S opens the save dialog, Ctrl+G the year entry,
+// Ctrl+D and Ctrl+E switch Sunday and the weeks, Ctrl+Q writes the settings
+// and ends the program.
 void TestEndToEnd::commandKeysWithoutAClick()
 {
     QFile::remove(m_dir.filePath(QStringLiteral("jourmois.ini")));
@@ -1245,11 +1253,22 @@ void TestEndToEnd::commandKeysWithoutAClick()
     QVERIFY(waitUntil([&] { return saveDialogWindow().isEmpty(); }, commandTimeout));
     QVERIFY(!QFile::exists(m_dir.filePath(QStringLiteral("jourmois.ini"))));
 
+    // Ctrl+G opens the year entry; once it is closed, the keys that switch
+    // Sunday and the weeks still work.
     QVERIFY2(pointAt(m_client.center()), qPrintable(m_lastError));
+    QVERIFY2(xdotool({QStringLiteral("key"), QStringLiteral("ctrl+g")}), qPrintable(m_lastError));
+    QVERIFY2(waitUntil([&] { return !dialogWindow(QStringLiteral("Année")).isEmpty(); }, windowTimeout),
+             "Ctrl+G opened no year entry");
+    QVERIFY2(xdotool({QStringLiteral("key"), QStringLiteral("Escape")}), qPrintable(m_lastError));
+    QVERIFY(waitUntil([&] { return dialogWindow(QStringLiteral("Année")).isEmpty(); }, commandTimeout));
+    QVERIFY2(pointAt(m_client.center()), qPrintable(m_lastError));
+    QVERIFY2(xdotool({QStringLiteral("key"), QStringLiteral("ctrl+d")}), qPrintable(m_lastError));
+    QVERIFY2(xdotool({QStringLiteral("key"), QStringLiteral("ctrl+e")}), qPrintable(m_lastError));
+
     QVERIFY2(xdotool({QStringLiteral("key"), QStringLiteral("ctrl+q")}), qPrintable(m_lastError));
     QVERIFY2(m_program->waitForFinished(commandTimeout), "jourmois still runs after Ctrl+Q");
     QCOMPARE(m_program->exitCode(), 0);
-    QVERIFY(settingsText().startsWith("00\r\n"));
+    QVERIFY(settingsText().startsWith("11\r\n"));
 }
 
 // Under a tiling window manager (i3) the window takes the tile it is given,

@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The page for screen readers: the picked day in words, and the image
-// control's interface read through QAccessible, with the events the window
-// sends as the year and the pick change.
+// The page for screen readers: days in words, the image control's interface
+// with its months and days read through QAccessible, and the events the
+// window sends as the keyboard's place moves.
 //
 // The offscreen platform has no accessibility bridge, so QAccessible stays
 // inactive and its update handler is never called; the events are taken at
 // the window's notifier instead, the interfaces read as any client would.
+// tst_atspi reads the same through the real AT-SPI bus.
 #include "formfixture.h"
 
 #include "page/hittest.h"
@@ -29,13 +30,12 @@ LocaleNames namesFor(const QString &locale)
     return localeNames(environment);
 }
 
-// What a reader was told, and what it read back at that moment.
+// What a reader was told, and the name of what it was told about, read at
+// that moment.
 struct Heard
 {
     QAccessible::Event type;
     QString name;
-    QString description;
-    QString value; // of a value change: the value it carries
     friend bool operator==(const Heard &, const Heard &) = default;
 };
 
@@ -43,7 +43,7 @@ QString show(const QList<Heard> &heard)
 {
     QStringList lines;
     for (const Heard &h : heard)
-        lines << QStringLiteral("0x%1 «%2» «%3» «%4»").arg(int(h.type), 0, 16).arg(h.name, h.description, h.value);
+        lines << QStringLiteral("0x%1 «%2»").arg(int(h.type), 0, 16).arg(h.name);
     return lines.join(QLatin1Char('\n'));
 }
 
@@ -53,14 +53,10 @@ class Listener
 public:
     explicit Listener(TForm1 &form)
     {
-        form.accessibilityNotifier = [this, &form](QAccessibleEvent *event) {
-            QVERIFY(event->object() == form.Image1);
-            QAccessibleInterface *page = event->accessibleInterface();
-            QVERIFY(page);
-            Heard h{event->type(), page->text(QAccessible::Name), page->text(QAccessible::Description), {}};
-            if (event->type() == QAccessible::ValueChanged)
-                h.value = static_cast<QAccessibleValueChangeEvent *>(event)->value().toString();
-            heard << h;
+        form.accessibilityNotifier = [this](QAccessibleEvent *event) {
+            QAccessibleInterface *about = event->accessibleInterface();
+            QVERIFY(about);
+            heard << Heard{event->type(), about->text(QAccessible::Name)};
         };
     }
 
@@ -70,11 +66,24 @@ public:
     QList<Heard> heard;
 };
 
-// A pick heard: the description changes, the value carries it.
-QList<Heard> picked(const QString &name, const QString &description)
+// A day that gets the keyboard: selected, then focused.
+QList<Heard> dayFocused(const QString &name)
 {
-    return {{QAccessible::DescriptionChanged, name, description, {}},
-            {QAccessible::ValueChanged, name, description, description}};
+    return {{QAccessible::StateChanged, name}, {QAccessible::Focus, name}};
+}
+
+// A new year shown, with no pick on it: the page renamed, the year in the
+// banner focused.
+QList<Heard> yearFocused(int year)
+{
+    const QString name = calendarName(year);
+    return {{QAccessible::NameChanged, name}, {QAccessible::Focus, name}};
+}
+
+QDate qdate(DateValue value)
+{
+    const YearMonthDay ymd = DecodeDate(value);
+    return QDate(ymd.year, ymd.month, ymd.day);
 }
 
 } // namespace
@@ -87,7 +96,9 @@ private slots:
     void pickedDayInWords_data();
     void pickedDayInWords();
     void thePageAsReadersSeeIt();
-    void eventsFollowTheYearAndThePick();
+    void monthsAndDays_data();
+    void monthsAndDays();
+    void focusFollowsTheKeyboardsPlace();
     void aRedrawWithoutChangeSaysNothing();
     void arrowsPressOnce();
 };
@@ -153,7 +164,7 @@ void TestAccessible::thePageAsReadersSeeIt()
     QVERIFY(window->indexOfChild(page) >= 0);
     QCOMPARE(page->parent(), window);
 
-    QCOMPARE(page->childCount(), 2);
+    // The arrows first.
     const QStringList names = {QStringLiteral("Année précédente"), QStringLiteral("Année suivante")};
     const QList<PagePress::Kind> kinds = {PagePress::YearDown, PagePress::YearUp};
     for (int k = 0; k < 2; ++k) {
@@ -175,57 +186,167 @@ void TestAccessible::thePageAsReadersSeeIt()
                      .kind,
                  kinds[k]);
     }
-    QCOMPARE(page->child(2), nullptr);
-    QCOMPARE(page->childAt(form.Image1->mapToGlobal(thirdOfJanuary).x(), form.Image1->mapToGlobal(thirdOfJanuary).y()),
-             nullptr);
+    // Then the months, January first, and the year in the banner, where
+    // the keyboard is while nothing is picked.
+    QCOMPARE(page->childCount(), 15);
+    QCOMPARE(page->child(2)->text(QAccessible::Name), QStringLiteral("janvier 2024"));
+    QCOMPARE(page->child(13)->text(QAccessible::Name), QStringLiteral("décembre 2024"));
+    QAccessibleInterface *year = page->child(14);
+    QCOMPARE(year, yearAccessible(form.Image1));
+    QCOMPARE(year->text(QAccessible::Name), QStringLiteral("Calendrier 2024"));
+    QCOMPARE(year->parent(), page);
+    QVERIFY(year->state().focusable);
+    QCOMPARE(year->rect(), QRect(form.Image1->mapToGlobal(form.yearPlace().topLeft()), form.yearPlace().size()));
+    QCOMPARE(page->child(15), nullptr);
+    const QPoint third = form.Image1->mapToGlobal(thirdOfJanuary);
+    QCOMPARE(page->childAt(third.x(), third.y()), page->child(2));
+    QCOMPARE(page->child(2)->childAt(third.x(), third.y())->text(QAccessible::Name),
+             QStringLiteral("mercredi 3 janvier 2024"));
 }
 
-// Each change of the year or of the pick, whichever way it is made, tells
-// readers what changed; what they then read is the page as drawn.
-void TestAccessible::eventsFollowTheYearAndThePick()
+void TestAccessible::monthsAndDays_data()
+{
+    QTest::addColumn<bool>("vertical");
+    QTest::addColumn<bool>("sundayFirst");
+    QTest::newRow("weeks in rows, Sunday last") << false << false;
+    QTest::newRow("weeks in columns, Sunday first") << true << true;
+}
+
+// Every month of the shown year is a table of its days; each day a cell
+// named in words, where the page draws it, in the row and column it has
+// there; the picked day selected.
+void TestAccessible::monthsAndDays()
+{
+    QFETCH(bool, vertical);
+    QFETCH(bool, sundayFirst);
+    FormFixture fixture;
+    TForm1 &form = *fixture.form;
+    fixture.settle();
+    if (vertical)
+        form.Vertical1Click();
+    if (sundayFirst)
+        form.Debut1Click();
+    form.datechoisie = EncodeDate(2024, 7, 14);
+    form.dessine();
+    const LocaleNames &names = processNames();
+    const QStringList months = {"janvier", "février", "mars", "avril", "mai", "juin", "juillet",
+                                "août", "septembre", "octobre", "novembre", "décembre"};
+    QAccessibleInterface *page = QAccessible::queryAccessibleInterface(form.Image1);
+    int holidays = 0;
+    for (int month = 1; month <= 12; ++month) {
+        QAccessibleInterface *table = page->child(month + 1);
+        QVERIFY(table && table->isValid());
+        QCOMPARE(table->role(), QAccessible::Table);
+        QCOMPARE(table->text(QAccessible::Name), months[month - 1] + QStringLiteral(" 2024"));
+        QCOMPARE(table->parent(), page);
+        QCOMPARE(table->childCount(), joursdumois(2024, month));
+        QAccessibleTableInterface *grid = table->tableInterface();
+        QVERIFY(grid);
+        QCOMPARE(grid->rowCount(), vertical ? 7 : 6);
+        QCOMPARE(grid->columnCount(), vertical ? 6 : 7);
+        for (int day = 1; day <= table->childCount(); ++day) {
+            QAccessibleInterface *cell = table->child(day - 1);
+            const DateValue date = EncodeDate(2024, month, day);
+            QCOMPARE(cell->role(), QAccessible::Cell);
+            QCOMPARE(cell->parent(), table);
+            QCOMPARE(table->indexOfChild(cell), day - 1);
+            QCOMPARE(cell->text(QAccessible::Name), dayText(date, form.datedujour, names));
+            holidays += cell->text(QAccessible::Name).contains(QStringLiteral(", férié"));
+            // A press in the middle of its box picks that day.
+            const QPoint centre = form.Image1->mapFromGlobal(cell->rect().center());
+            const PagePress press = pressAt({centre.x(), centre.y()}, {form.largeur, form.hauteur}, 2024,
+                                            form.sundayPosition(), form.orientation());
+            QCOMPARE(QDate(press.year, press.month, press.day), QDate(2024, month, day));
+            QCOMPARE(cell->rect().size(), QSize(form.largeur, form.hauteur));
+            // Its row and column: the week and the weekday as laid out.
+            QAccessibleTableCellInterface *place = cell->tableCellInterface();
+            QVERIFY(place);
+            const int week = (decalage(2024, month, form.sundayPosition()) + day - 1) / 7;
+            const int slot = slotOfWeekday(DayOfWeek(date), form.sundayPosition());
+            QCOMPARE(place->rowIndex(), vertical ? slot : week);
+            QCOMPARE(place->columnIndex(), vertical ? week : slot);
+            QCOMPARE(grid->cellAt(place->rowIndex(), place->columnIndex()), cell);
+            QCOMPARE(place->table(), table);
+            const bool picked = month == 7 && day == 14;
+            QCOMPARE(place->isSelected(), picked);
+            QCOMPARE(bool(cell->state().selected), picked);
+            QVERIFY(cell->state().focusable);
+        }
+        QCOMPARE(grid->selectedCellCount(), month == 7 ? 1 : 0);
+    }
+    // Eleven French public holidays a year, all named so.
+    QCOMPARE(holidays, 11);
+    QCOMPARE(page->child(8)->child(13)->text(QAccessible::Name), QStringLiteral("dimanche 14 juillet 2024, férié"));
+    QCOMPARE(page->child(4)->child(14)->text(QAccessible::Name), QStringLiteral("vendredi 15 mars 2024, aujourd'hui"));
+
+    // Another year makes other months: February of a common year has 28
+    // days, and the cells of 2024 are no longer valid.
+    QAccessibleInterface *leapDay = page->child(3)->child(28);
+    QVERIFY(leapDay->isValid());
+    form.datecourante = EncodeDate(2025, 1, 1);
+    form.dessine();
+    QVERIFY(!leapDay->isValid());
+    QCOMPARE(page->child(3)->text(QAccessible::Name), QStringLiteral("février 2025"));
+    QCOMPARE(page->child(3)->childCount(), 28);
+    QCOMPARE(page->child(3)->tableInterface()->selectedCellCount(), 0);
+}
+
+// Each move of the keyboard's place, whichever way it is made, focuses
+// what is now there: the picked day's cell, or the year in the banner when
+// no day of the new year is picked. At a limit nothing is said.
+void TestAccessible::focusFollowsTheKeyboardsPlace()
 {
     FormFixture fixture;
     TForm1 &form = *fixture.form;
     fixture.settle();
     Listener listener(form);
-    const QString y2024 = QStringLiteral("Calendrier 2024");
-    const QString y2025 = QStringLiteral("Calendrier 2025");
-    const QString none = QStringLiteral("aucun jour choisi");
 
     // A click picks a day.
     QTest::mouseClick(form.Image1, Qt::LeftButton, {}, thirdOfJanuary);
-    QCOMPARE(show(listener.take()), show(picked(y2024, QStringLiteral("mercredi 3 janvier 2024"))));
+    QCOMPARE(show(listener.take()), show(dayFocused(QStringLiteral("mercredi 3 janvier 2024"))));
 
-    // The red arrow: a new name, and the pick is no longer on the page.
+    // The red arrow: the pick is no longer on the page.
     QTest::mouseClick(form.Image1, Qt::LeftButton, {}, upArrowZone);
-    QCOMPARE(show(listener.take()),
-             show(QList<Heard>{{QAccessible::NameChanged, y2025, none, {}}} + picked(y2025, none)));
+    QCOMPARE(show(listener.take()), show(yearFocused(2025)));
 
     // A key picks on the new page.
     form.pageKeyDown(Qt::Key_Right, Qt::NoModifier);
-    QCOMPARE(show(listener.take()), show(picked(y2025, QStringLiteral("mercredi 1 janvier 2025, férié"))));
+    QCOMPARE(show(listener.take()), show(dayFocused(QStringLiteral("mercredi 1 janvier 2025, férié"))));
 
-    // Page Up: the pick stays in 2025, off the page.
+    // Page Up: the pick goes along.
     form.pageKeyDown(Qt::Key_PageUp, Qt::NoModifier);
-    QCOMPARE(show(listener.take()),
-             show(QList<Heard>{{QAccessible::NameChanged, y2024, none, {}}} + picked(y2024, none)));
+    QCOMPARE(show(listener.take()), show(QList<Heard>{{QAccessible::NameChanged, calendarName(2024)}}
+                                         + dayFocused(QStringLiteral("lundi 1 janvier 2024, férié"))));
 
-    // Page Down: back to the pick's year; it shows again.
+    // Within the year the cell left behind is no longer selected.
+    form.pageKeyDown(Qt::Key_Right, Qt::NoModifier);
+    QCOMPARE(show(listener.take()), show(QList<Heard>{{QAccessible::StateChanged, QStringLiteral("lundi 1 janvier 2024, férié")}}
+                                         + dayFocused(QStringLiteral("mardi 2 janvier 2024"))));
+    QVERIFY(!dayAccessible(form.Image1, 1, 1)->state().selected);
+    QVERIFY(dayAccessible(form.Image1, 1, 2)->state().selected);
+
+    // At the limits nothing changes, and nothing is said.
+    form.datecourante = EncodeDate(2199, 1, 1);
+    form.dessine();
+    QCOMPARE(show(listener.take()), show(yearFocused(2199)));
     form.pageKeyDown(Qt::Key_PageDown, Qt::NoModifier);
-    const QString newYear = QStringLiteral("mercredi 1 janvier 2025, férié");
-    QCOMPARE(show(listener.take()),
-             show(QList<Heard>{{QAccessible::NameChanged, y2025, newYear, {}}} + picked(y2025, newYear)));
-
-    // A year step with nothing picked on either page: the name alone.
-    form.datechoisie.reset();
+    QTest::mouseClick(form.Image1, Qt::LeftButton, {}, upArrowZone);
+    form.datecourante = EncodeDate(1900, 1, 1);
+    form.datechoisie = EncodeDate(1900, 1, 1);
     form.dessine();
     listener.take();
-    form.pageKeyDown(Qt::Key_PageDown, Qt::NoModifier);
-    QCOMPARE(show(listener.take()), show({{QAccessible::NameChanged, QStringLiteral("Calendrier 2026"), none, {}}}));
+    form.pageKeyDown(Qt::Key_PageUp, Qt::NoModifier);
+    form.pageKeyDown(Qt::Key_Left, Qt::NoModifier);
+    QCOMPARE(show(listener.take()), QString());
+    QCOMPARE(qdate(*form.datechoisie), QDate(1900, 1, 1));
 
-    // "Aujourd'hui" is a year change too.
+    // "Aujourd'hui" is a year change too. The focus goes to the year's own
+    // object, one per year.
+    const QAccessible::Id year1900 = QAccessible::uniqueId(yearAccessible(form.Image1));
     form.Aujourdhui1Click();
-    QCOMPARE(show(listener.take()), show({{QAccessible::NameChanged, y2024, none, {}}}));
+    QCOMPARE(show(listener.take()), show(yearFocused(2024)));
+    QVERIFY(QAccessible::uniqueId(yearAccessible(form.Image1)) != year1900);
+    QCOMPARE(yearAccessible(form.Image1)->text(QAccessible::Name), calendarName(2024));
 }
 
 void TestAccessible::aRedrawWithoutChangeSaysNothing()

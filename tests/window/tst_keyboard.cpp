@@ -19,6 +19,7 @@
 #include <QMenu>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -41,9 +42,11 @@ const QDate today(2024, 3, 15);
 
 // A key as the keyboard sends it: through the platform window to the focus
 // widget, and on up to the window; shortcuts first.
+// A command's key runs its command from the event loop, as the menu does.
 void press(TForm1 &form, QKeyCombination key)
 {
     QTest::keyClick(form.windowHandle(), key.key(), key.keyboardModifiers());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
 }
 
 // The marks the menu sets: weeks in columns, Sunday at their start.
@@ -96,7 +99,11 @@ private slots:
     void greenDayFollowsTheKeys();
     void heldKeyLeavesTheTimerAlone();
     void homeIsToday();
+    void mouseStepLeavesThePick();
     void shortcutsShownInTheMenu();
+    void switchKeys();
+    void keyboardPlaceOnTheScreenOnly_data();
+    void keyboardPlaceOnTheScreenOnly();
     void saveAndPrintShortcuts();
     void quitShortcut();
     void commandKeysInAWindowNotActive_data();
@@ -197,13 +204,30 @@ void TestKeyboard::keyRule_data()
         QDate(2030, 1, 1));
     row("no pick on a page outside the band", 1582, none, rows, sundayLast, Qt::Key_Up, 1582, QDate(1582, 1, 1));
 
-    // Page Up / Page Down: the arrows' step; the pick stays as it was.
-    row("Page Up: the year before", 2024, ides, rows, sundayLast, Qt::Key_PageUp, 2023, ides);
-    row("Page Down: the year after", 2024, ides, columns, sundayFirst, Qt::Key_PageDown, 2025, ides);
+    // Page Up / Page Down: the arrows' step; the pick keeps its place, the
+    // same day of the same month in the new year.
+    row("Page Up: the pick to the year before", 2024, ides, rows, sundayLast, Qt::Key_PageUp, 2023,
+        QDate(2023, 3, 15));
+    row("Page Down: the pick to the year after", 2024, ides, columns, sundayFirst, Qt::Key_PageDown, 2025,
+        QDate(2025, 3, 15));
+    row("Page Down: 29 February to 28 February", 2024, QDate(2024, 2, 29), rows, sundayLast, Qt::Key_PageDown, 2025,
+        QDate(2025, 2, 28));
+    row("Page Up: 29 February to 28 February", 2024, QDate(2024, 2, 29), rows, sundayLast, Qt::Key_PageUp, 2023,
+        QDate(2023, 2, 28));
+    row("Page Down: 31 December to 31 December", 2024, QDate(2024, 12, 31), rows, sundayLast, Qt::Key_PageDown, 2025,
+        QDate(2025, 12, 31));
+    row("Page Up into the band: the pick goes along", 1582, QDate(1582, 10, 15), rows, sundayLast, Qt::Key_PageUp,
+        1900, QDate(1900, 10, 15));
+    row("Page Down: a pick in another year stays", 2024, QDate(2020, 6, 1), rows, sundayLast, Qt::Key_PageDown,
+        2025, QDate(2020, 6, 1));
+    row("Page Down onto the pick's year: it shows again", 2019, QDate(2020, 6, 1), rows, sundayLast,
+        Qt::Key_PageDown, 2020, QDate(2020, 6, 1));
     row("Page Down without a pick", 2024, none, rows, sundayLast, Qt::Key_PageDown, 2025, none);
     row("Page Up at 1900 stays", 1900, none, rows, sundayLast, Qt::Key_PageUp, 1900, none);
-    row("Page Down at 2199 stays", 2199, QDate(2199, 5, 1), rows, sundayLast, Qt::Key_PageDown, 2199,
+    row("Page Down at 2199 stays, the pick too", 2199, QDate(2199, 5, 1), rows, sundayLast, Qt::Key_PageDown, 2199,
         QDate(2199, 5, 1));
+    row("Page Up at 1900 stays, the pick too", 1900, QDate(1900, 2, 28), rows, sundayLast, Qt::Key_PageUp, 1900,
+        QDate(1900, 2, 28));
     row("Page Up from year 1 jumps to 1900", 1, none, rows, sundayLast, Qt::Key_PageUp, 1900, none);
     row("Page Down from year 1 moves one year", 1, none, rows, sundayLast, Qt::Key_PageDown, 2, none);
     row("Page Down from 9999 jumps to 2199", 9999, none, rows, sundayLast, Qt::Key_PageDown, 2199, none);
@@ -281,10 +305,13 @@ void TestKeyboard::keysThroughTheWindow_data()
         << false << false
         << QKeySequence(Qt::KeypadModifier | Qt::Key_Right, Qt::KeypadModifier | Qt::Key_Up,
                         Qt::KeypadModifier | Qt::Key_PageDown)
-        << 2025 << QDate(2024, 3, 8) << 3;
+        << 2025 << QDate(2025, 3, 8) << 3;
     QTest::newRow("Page Down twice, then Left: 1 January 2026")
         << false << false << QKeySequence(Qt::Key_PageDown, Qt::Key_PageDown, Qt::Key_Left) << 2026
         << QDate(2026, 1, 1) << 3;
+    QTest::newRow("Right, Page Down, Left: the day before in the next year")
+        << false << false << QKeySequence(Qt::Key_Right, Qt::Key_PageDown, Qt::Key_Left) << 2025
+        << QDate(2025, 3, 14) << 3;
     QTest::newRow("Page Up, Home: back to today's year, nothing picked")
         << false << false << QKeySequence(Qt::Key_PageUp, Qt::Key_Home) << 2024 << QDate() << 2;
     QTest::newRow("with a modifier the keys are not the page's")
@@ -381,8 +408,8 @@ void TestKeyboard::heldKeyLeavesTheTimerAlone()
     QCOMPARE(form.Timer1->Interval(), 500);
 }
 
-// Home does what "Aujourd'hui" does: the clock's year now, the pick and
-// the start-up day kept.
+// Home does what "Aujourd'hui" does: the clock's year now, the pick (moved
+// along by Page Down) and the start-up day kept.
 void TestKeyboard::homeIsToday()
 {
     FormFixture fixture;
@@ -393,8 +420,27 @@ void TestKeyboard::homeIsToday()
     setClock([] { return EncodeDate(2025, 1, 2) + 0.5; });
     press(form, Qt::Key_Home);
     QCOMPARE(shownYear(form), 2025);
-    QCOMPARE(qdate(form.datechoisie), today);
+    QCOMPARE(qdate(form.datechoisie), QDate(2025, 3, 15));
     QCOMPARE(form.datedujour, *dateValue(today));
+}
+
+// The arrows' press leaves the pick in its year, where it counts as none:
+// Page Down then keeps it there, and the first arrow key picks afresh.
+void TestKeyboard::mouseStepLeavesThePick()
+{
+    FormFixture fixture;
+    TForm1 &form = *fixture.form;
+    QVERIFY(activate(fixture));
+    press(form, Qt::Key_Right);
+    QTest::mousePress(form.Image1, Qt::LeftButton, {}, upArrowZone);
+    QTest::mouseRelease(form.Image1, Qt::LeftButton, {}, upArrowZone);
+    QCOMPARE(shownYear(form), 2025);
+    QCOMPARE(qdate(form.datechoisie), today);
+    press(form, Qt::Key_PageDown);
+    QCOMPARE(shownYear(form), 2026);
+    QCOMPARE(qdate(form.datechoisie), today);
+    press(form, Qt::Key_Right);
+    QCOMPARE(qdate(form.datechoisie), QDate(2026, 1, 1));
 }
 
 void TestKeyboard::shortcutsShownInTheMenu()
@@ -402,21 +448,119 @@ void TestKeyboard::shortcutsShownInTheMenu()
     FormFixture fixture;
     TForm1 &form = *fixture.form;
     const QList<std::pair<QAction *, QKeySequence>> expected = {
+        {form.Aujourdhui1, QKeySequence(Qt::Key_Home)},
+        {form.Anne1, QKeySequence(Qt::CTRL | Qt::Key_G)},
+        {form.Police1, QKeySequence(Qt::CTRL | Qt::Key_L)},
         {form.Enregistrer1, QKeySequence(Qt::CTRL | Qt::Key_S)},
         {form.Imprimer1, QKeySequence(Qt::CTRL | Qt::Key_P)},
+        {form.Dimanche1->menuAction(), QKeySequence(Qt::CTRL | Qt::Key_D)},
+        {form.Semaine->menuAction(), QKeySequence(Qt::CTRL | Qt::Key_E)},
+        {form.Credit1, QKeySequence(Qt::Key_F1)},
         {form.Quitter1, QKeySequence(Qt::CTRL | Qt::Key_Q)},
     };
-    for (const auto &[action, keys] : expected) {
-        QCOMPARE(action->shortcut(), keys);
+    QSet<QKeySequence> keys;
+    for (const auto &[action, key] : expected) {
+        QCOMPARE(action->shortcut(), key);
         QVERIFY(action->isShortcutVisibleInContextMenu());
         // Also the window's own, so that they work with the menu closed.
         QVERIFY(form.actions().contains(action));
         QCOMPARE(action->shortcutContext(), Qt::WindowShortcut);
+        keys.insert(key);
     }
-    // No other item has a key of its own.
-    for (QAction *action : {form.Aujourdhui1, form.Anne1, form.Police1, form.Debut1, form.Fin1, form.Horizontal1,
-                            form.Vertical1, form.Credit1})
+    QCOMPARE(keys.size(), expected.size());
+    // The items of a pair are reached through the pair's key.
+    for (QAction *action : {form.Debut1, form.Fin1, form.Horizontal1, form.Vertical1})
         QVERIFY2(action->shortcut().isEmpty(), qPrintable(action->text()));
+}
+
+// Ctrl+D and Ctrl+E switch their pair to the other item, as that item's
+// handler does: both marks set, the page redrawn in its new layout.
+void TestKeyboard::switchKeys()
+{
+    FormFixture fixture;
+    TForm1 &form = *fixture.form;
+    QVERIFY(activate(fixture));
+    QSignalSpy drawn(&form, &TForm1::drawn);
+
+    press(form, Qt::CTRL | Qt::Key_D);
+    QVERIFY(form.Debut1->isChecked() && !form.Fin1->isChecked());
+    QCOMPARE(form.sundayPosition(), SundayPosition::Start);
+    press(form, Qt::CTRL | Qt::Key_E);
+    QVERIFY(form.Vertical1->isChecked() && !form.Horizontal1->isChecked());
+    QCOMPARE(drawn.count(), 2);
+    // The page shows the new layout: today's number in its vertical cell.
+    QVERIFY(countInk(form.surface(), dayBox(form, today), PageColor::fuchsia) > 0);
+
+    press(form, Qt::CTRL | Qt::Key_D);
+    press(form, Qt::CTRL | Qt::Key_E);
+    QVERIFY(form.Fin1->isChecked() && !form.Debut1->isChecked());
+    QVERIFY(form.Horizontal1->isChecked() && !form.Vertical1->isChecked());
+    QCOMPARE(drawn.count(), 4);
+}
+
+void TestKeyboard::keyboardPlaceOnTheScreenOnly_data()
+{
+    QTest::addColumn<bool>("vertical");
+    QTest::addColumn<bool>("sundayFirst");
+    QTest::newRow("rows, Sunday last") << false << false;
+    QTest::newRow("columns, Sunday first") << true << true;
+}
+
+// After a key, a dotted box in the highlight colour marks the keyboard's
+// place on the screen: the year while nothing is picked on the page, then
+// the picked day's cell. A click hides it until the next key. The surface,
+// hence the saved picture, never holds it, and the screen shows the surface
+// unchanged everywhere else.
+void TestKeyboard::keyboardPlaceOnTheScreenOnly()
+{
+    QFETCH(bool, vertical);
+    QFETCH(bool, sundayFirst);
+    FormFixture fixture;
+    TForm1 &form = *fixture.form;
+    QVERIFY(activate(fixture, {vertical, sundayFirst}));
+    const QRgb highlight = form.Image1->palette().color(QPalette::Active, QPalette::Highlight).rgb();
+    const QRect page(0, 0, pageWidth(form.largeur), pageHeight(form.hauteur));
+    const auto shown = [&form] { return form.Image1->grab().toImage().convertToFormat(QImage::Format_RGB32); };
+    // Where the screen and the surface differ, and that every such pixel
+    // is the highlight's.
+    const auto marked = [&](const QImage &screen) {
+        const QImage surface = form.surface().convertToFormat(QImage::Format_RGB32);
+        QRect box;
+        for (int y = 0; y < page.height(); ++y)
+            for (int x = 0; x < page.width(); ++x)
+                if (at(screen, x, y) != at(surface, x, y)) {
+                    if (at(screen, x, y) != (highlight | 0xFF000000))
+                        return QRect(-1, -1, 1, 1);
+                    box |= QRect(x, y, 1, 1);
+                }
+        return box;
+    };
+    const auto within = [](QRect box, QRect place) {
+        return !box.isEmpty() && place.contains(box) && box.width() >= place.width() - 4
+               && box.height() >= place.height() - 4;
+    };
+
+    QCOMPARE(marked(shown()), QRect());
+    press(form, Qt::Key_PageDown);
+    const QRect year(13 * form.largeur + 10, 4, 2 * form.largeur + 1, form.hauteur + 1);
+    QVERIFY2(within(marked(shown()), year), "the year is not marked");
+
+    press(form, Qt::Key_Right); // 1 January of the next year
+    const QRect newYearsDay = dayBox(form, QDate(2025, 1, 1)).adjusted(0, 0, 1, 1);
+    QImage screen = shown();
+    QVERIFY2(within(marked(screen), newYearsDay), "the picked day is not marked");
+    QCOMPARE(count(form.surface(), page, highlight), 0);
+    form.saveSurface(fixture.path(QStringLiteral("annee.bmp")));
+    const QImage saved(fixture.path(QStringLiteral("annee.bmp")));
+    QCOMPARE(saved.size(), QSize(1600, 1200));
+    QCOMPARE(count(saved, page, highlight), 0);
+
+    // A click on a day hides the place.
+    QTest::mouseClick(form.Image1, Qt::LeftButton, {}, thirdOfJanuary);
+    QCOMPARE(marked(shown()), QRect());
+    // Home shows this year, where the pick is not: the year is marked.
+    press(form, Qt::Key_Home);
+    QVERIFY2(within(marked(shown()), year), "the next key does not show the place again");
 }
 
 // Ctrl+S and Ctrl+P run their commands through the real dialogs, as the
@@ -482,8 +626,11 @@ void TestKeyboard::commandKeysInAWindowNotActive_data()
 {
     QTest::addColumn<QKeyCombination>("key");
     QTest::addColumn<QString>("shows"); // the dialog's class; empty: the window closes
+    QTest::newRow("Ctrl+G opens the year entry") << (Qt::CTRL | Qt::Key_G) << "QInputDialog";
+    QTest::newRow("Ctrl+L opens the font dialog") << (Qt::CTRL | Qt::Key_L) << "QFontDialog";
     QTest::newRow("Ctrl+S opens the save dialog") << (Qt::CTRL | Qt::Key_S) << "QFileDialog";
     QTest::newRow("Ctrl+P opens the print dialog") << (Qt::CTRL | Qt::Key_P) << "QPrintDialog";
+    QTest::newRow("F1 shows the credit") << QKeyCombination(Qt::Key_F1) << "QMessageBox";
     QTest::newRow("Ctrl+Q closes the window") << (Qt::CTRL | Qt::Key_Q) << "";
 }
 
@@ -496,6 +643,7 @@ void TestKeyboard::commandKeysInAWindowNotActive()
     QFETCH(QString, shows);
     FormFixture fixture;
     TForm1 &form = *fixture.form;
+    form.urlOpener = {};
     fixture.settle();
     // A dialog closed leaves no window active, as on a bare X server.
     whenDialog<QInputDialog>([](QInputDialog *dialog) { dialog->reject(); });

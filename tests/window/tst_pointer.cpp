@@ -253,6 +253,7 @@ void TestPointer::menuKeyOpensNothing()
     form.activateWindow();
     form.Image1->setFocus();
     QTest::keyClick(form.Image1, Qt::Key_Menu);
+    QTest::keyClick(form.Image1, Qt::Key_F10, Qt::ShiftModifier);
     QContextMenuEvent keyboardRequest(QContextMenuEvent::Keyboard, QPoint(100, 100), form.Image1->mapToGlobal(QPoint(100, 100)));
     QCoreApplication::sendEvent(form.Image1, &keyboardRequest);
     QCoreApplication::processEvents();

@@ -1,0 +1,204 @@
+#!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
+"""The page as a screen reader gets it: through the real AT-SPI bus.
+
+    dbus-run-session -- /usr/bin/python3 tst_atspi.py <built jourmois>
+
+Run inside a private session bus, which starts the accessibility bus and its
+registry when asked. The test starts its own Xvfb and openbox, then the
+program with Qt's AT-SPI bridge on, its clock set to 15 June 2026 (a
+Monday) by libfaketime, so that nothing depends on the day it runs. It reads
+the tree and the focus events from outside with pyatspi, as Orca does, and
+sends real keys with xdotool.
+
+Nothing is skipped: without dbus-run-session, at-spi2-core, python3-pyatspi,
+faketime, Xvfb, openbox or xdotool the test fails.
+"""
+
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+TIMEOUT = 20  # seconds for anything to appear
+FAKETIME_LIBRARY = "/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1"
+
+failures = []
+
+
+def check(condition, what):
+    print(("PASS   : " if condition else "FAIL!  : ") + what, flush=True)
+    if not condition:
+        failures.append(what)
+    return condition
+
+
+def start_display():
+    """Xvfb on a display of its own choosing, and openbox on it."""
+    read_end, write_end = os.pipe()
+    server = subprocess.Popen(
+        ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
+        pass_fds=[write_end], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    os.close(write_end)
+    with os.fdopen(read_end) as reader:
+        number = reader.readline().strip()
+    if not number:
+        sys.exit("Xvfb gave no display")
+    os.environ["DISPLAY"] = ":" + number
+    manager = subprocess.Popen(["openbox"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    return [server, manager]
+
+
+def wait_for(find, what):
+    deadline = time.monotonic() + TIMEOUT
+    while time.monotonic() < deadline:
+        found = find()
+        if found:
+            return found
+        pump(0.1)
+    sys.exit(what + " did not appear")
+
+
+def pump(seconds):
+    """Lets the bus's events reach the listeners."""
+    from gi.repository import GLib
+    context = GLib.MainContext.default()
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        if not context.iteration(False):
+            time.sleep(0.01)
+
+
+def main():
+    if len(sys.argv) != 2:
+        sys.exit("usage: tst_atspi.py <jourmois>")
+    program = sys.argv[1]
+    for tool in ["Xvfb", "openbox", "xdotool"]:
+        if not shutil.which(tool):
+            sys.exit(tool + " is missing (Debian packages xvfb, openbox, xdotool)")
+    if not os.path.exists(FAKETIME_LIBRARY):
+        sys.exit("libfaketime is missing (Debian package faketime)")
+    if not os.environ.get("DBUS_SESSION_BUS_ADDRESS"):
+        sys.exit("no session bus: run under dbus-run-session")
+
+    children = start_display()
+    workdir = tempfile.TemporaryDirectory()
+    try:
+        # After DISPLAY: the accessibility bus is found through the session
+        # bus and the display.
+        import gi
+        gi.require_version("Atspi", "2.0")
+        import pyatspi
+
+        environment = dict(os.environ)
+        environment.update({
+            "QT_QPA_PLATFORM": "xcb",
+            "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1",
+            "LD_PRELOAD": FAKETIME_LIBRARY,
+            "FAKETIME": "@2026-06-15 12:00:00",
+            "FAKETIME_DONT_FAKE_MONOTONIC": "1",
+            # A sanitized build lets the clock's library load first.
+            "ASAN_OPTIONS": ":".join(filter(None, [os.environ.get("ASAN_OPTIONS"), "verify_asan_link_order=0"])),
+        })
+        jourmois = subprocess.Popen([program], cwd=workdir.name, env=environment)
+        children.append(jourmois)
+
+        def application():
+            desktop = pyatspi.Registry.getDesktop(0)
+            for k in range(desktop.childCount):
+                app = desktop.getChildAtIndex(k)
+                if app is not None and app.get_process_id() == jourmois.pid:
+                    return app
+            return None
+
+        def find_page(node, depth=0):
+            if node is None or depth > 6:
+                return None
+            if node.name.startswith("Calendrier "):
+                return node
+            for k in range(node.childCount):
+                found = find_page(node.getChildAtIndex(k), depth + 1)
+                if found:
+                    return found
+            return None
+
+        app = wait_for(application, "jourmois on the accessibility bus")
+        page = wait_for(lambda: find_page(app), "the page")
+
+        # ---- The tree ----------------------------------------------------
+        check(page.name == "Calendrier 2026", "the page is named by the faked year: " + page.name)
+        children_names = [page.getChildAtIndex(k).name for k in range(page.childCount)]
+        check(children_names[:2] == ["Année précédente", "Année suivante"], "the arrows come first: %s" % children_names[:2])
+        months = ["janvier", "février", "mars", "avril", "mai", "juin", "juillet", "août", "septembre",
+                  "octobre", "novembre", "décembre"]
+        check(children_names[2:14] == [m + " 2026" for m in months], "then the twelve months: %s" % children_names[2:14])
+        check(children_names[14:] == ["Calendrier 2026"], "then the year in the banner: %s" % children_names[14:])
+        lengths = [31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31]
+        counted = [page.getChildAtIndex(2 + k).childCount for k in range(12)]
+        check(counted == lengths, "each month's cells count its days: %s" % counted)
+        january = page.getChildAtIndex(2)
+        check(january.getRole() == pyatspi.ROLE_TABLE, "a month is a table: " + january.getRoleName())
+        new_year = january.getChildAtIndex(0)
+        check(new_year.getRole() == pyatspi.ROLE_TABLE_CELL, "a day is a table cell: " + new_year.getRoleName())
+        check(new_year.name == "jeudi 1 janvier 2026, férié", "a holiday's cell says so: " + new_year.name)
+        table = january.queryTable()
+        check((table.nRows, table.nColumns) == (6, 7), "weeks in rows: %d × %d" % (table.nRows, table.nColumns))
+        # 1 January 2026 is a Thursday: slot 3 of the first week (Monday first).
+        check(table.getAccessibleAt(0, 3).name == new_year.name, "the cell at row 0, column 3 is 1 January")
+        june = page.getChildAtIndex(2 + 5)
+        check(june.getChildAtIndex(14).name == "lundi 15 juin 2026, aujourd'hui", "today's cell says so")
+        arrow = page.getChildAtIndex(1)
+        action = arrow.queryAction()
+        check(action.nActions == 1 and action.getName(0) == "Press", "an arrow has its press action")
+
+        # ---- Focus follows the keys --------------------------------------
+        focused = []
+
+        def on_focus(event):
+            if event.detail1 == 1:
+                focused.append((event.source.name, event.source.getState().contains(pyatspi.STATE_SELECTED)))
+
+        pyatspi.Registry.registerEventListener(on_focus, "object:state-changed:focused")
+        window = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--pid", str(jourmois.pid)],
+                                capture_output=True, text=True, timeout=TIMEOUT).stdout.split()[0]
+        subprocess.run(["xdotool", "windowactivate", "--sync", window], timeout=TIMEOUT)
+        subprocess.run(["xdotool", "mousemove", "--window", window, "400", "300"], timeout=TIMEOUT)
+        pump(1)
+
+        table_of_keys = [
+            ("Page_Down", "Calendrier 2027", False),
+            ("Right", "vendredi 1 janvier 2027, férié", True),
+            ("Down", "vendredi 8 janvier 2027", True),
+            ("Page_Up", "jeudi 8 janvier 2026", True),
+            ("Left", "mercredi 7 janvier 2026", True),
+            ("Page_Up", "mardi 7 janvier 2025", True),
+            ("Home", "Calendrier 2026", False),
+            ("Right", "lundi 15 juin 2026, aujourd'hui", True),
+        ]
+        for key, name, selected in table_of_keys:
+            del focused[:]
+            subprocess.run(["xdotool", "key", key], timeout=TIMEOUT)
+            deadline = time.monotonic() + TIMEOUT
+            while not focused and time.monotonic() < deadline:
+                pump(0.05)
+            got = focused[-1] if focused else ("nothing", False)
+            check(got == (name, selected), "%s focuses « %s »%s: got « %s »" % (
+                key, name, " (selected)" if selected else "", got[0]))
+        pyatspi.Registry.deregisterEventListener(on_focus, "object:state-changed:focused")
+    finally:
+        for child in reversed(children):
+            child.terminate()
+            try:
+                child.wait(5)
+            except subprocess.TimeoutExpired:
+                child.kill()
+        workdir.cleanup()
+
+    print("Totals: %d failed" % len(failures))
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
