@@ -2,16 +2,13 @@
 // The window moved between screens of different scales: what it shows is the
 // page as last drawn, whichever surface shows it.
 #include "formfixture.h"
+#include "headlessscreens.h"
 
-#include "page/dessine.h"
-#include "page/imagecanvas.h"
 #include "window/imagecontrol.h"
 
 #include <QScreen>
 #include <QTest>
 #include <QWindow>
-
-#include <cstdio>
 
 namespace jourmois {
 
@@ -59,19 +56,11 @@ void TestScreenScale::movedToAPlainScreenShowsTheLastDrawing()
 int main(int argc, char *argv[])
 {
     QTemporaryDir folder;
-    const QString config = folder.filePath(QStringLiteral("screens.json"));
-    QFile file(config);
-    if (!folder.isValid() || !file.open(QIODevice::WriteOnly)
-        || file.write(R"({"screens": [{"name": "hidpi", "x": 0, "y": 0, "width": 3840, "height": 2400,
+    if (!jourmois::useHeadlessScreens(folder, R"({"screens": [{"name": "hidpi", "x": 0, "y": 0, "width": 3840, "height": 2400,
                           "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 2},
                          {"name": "plain", "x": 3840, "y": 0, "width": 1920, "height": 1200,
-                          "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})")
-               < 0) {
-        std::fprintf(stderr, "FAIL: cannot write the screen configuration\n");
+                          "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})"))
         return 1;
-    }
-    file.close();
-    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + QFile::encodeName(config));
     QApplication application(argc, argv);
     jourmois::TestScreenScale test;
     return QTest::qExec(&test, argc, argv);
