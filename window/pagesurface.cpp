@@ -163,14 +163,12 @@ bool PageSurface::cover(QSize visible)
     return true;
 }
 
-// A part in memory up to a quarter larger than needed is kept as it is, so
-// that small changes of size do not each make a new one.
 bool PageSurface::fit(QSize visible)
 {
     if (cover(visible))
         return true;
     const QSize size = needed(visible);
-    if (qint64(m_image.width()) * m_image.height() * 4 <= qint64(size.width()) * size.height() * 5)
+    if (m_image.size() == size)
         return false;
     reshape(size);
     return true;

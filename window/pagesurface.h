@@ -37,7 +37,7 @@ public:
     bool cover(QSize visible);
 
     // The same, and the part in memory no more than that (the rest is kept
-    // compact): called before a drawing at the visible size, so that memory
+    // compressed): called before a drawing at the visible size, so that memory
     // follows the window's size.
     bool fit(QSize visible);
 
