@@ -395,7 +395,8 @@ void TestRendering::drawingsAfterForgettingTheCaches()
     std::vector<PageState> states{pageState(2024), pageState(2025, SundayPosition::End, Orientation::Horizontal, 40, 30),
                                   pageState(2024), pageState(1999), pageState(2024)};
     states[2].datechoisie = EncodeDate(2024, 5, 20);
-    states[3].police = QStringLiteral("DejaVu Serif");
+    // A face once picked stays (an empty one leaves the canvas's face as it is).
+    states[3].police = states[4].police = QStringLiteral("DejaVu Serif");
     QImage kept(QSize(1600, 1200) * scale, QImage::Format_RGB32);
     kept.fill(Qt::white);
     QImage fresh = kept.copy();
