@@ -156,6 +156,7 @@ struct ImageCanvas::TextRendering
     QImage image;
     QPoint offset; // of the image from the box's top-left corner
     bool opaque = true;
+    bool used = true; // drawn since the caches were last trimmed
     // The image's pixels as they are copied.
     const QRgb *pixels = nullptr;
     qsizetype stride = 0;
@@ -178,6 +179,7 @@ struct ImageCanvas::TextEntry
 {
     int width = 0;
     std::vector<TextRendering> renderings;
+    bool used = true; // drawn or measured since the caches were last trimmed
 };
 
 struct ImageCanvas::FontEntry
@@ -204,13 +206,42 @@ struct ImageCanvas::FontEntry
     {
         const auto address = quintptr(string.constData());
         Recent &slot = recent[(address >> 4 ^ address >> 12) % recent.size()];
-        if (slot.entry && slot.text.constData() == string.constData() && slot.text.size() == string.size())
+        if (slot.entry && slot.text.constData() == string.constData() && slot.text.size() == string.size()) {
+            slot.entry->used = true;
             return *slot.entry;
+        }
         auto found = texts.find(string);
         if (found == texts.end())
             found = texts.emplace(string, TextEntry{metrics.horizontalAdvance(string), {}}).first;
+        found->second.used = true;
         slot = {string, &found->second};
         return found->second;
+    }
+
+    // Drops the texts and renderings not used since the last call; the bytes
+    // the renderings kept hold.
+    qsizetype forgetUnusedTexts()
+    {
+        qsizetype kept = 0;
+        bool dropped = false;
+        for (auto text = texts.begin(); text != texts.end();) {
+            TextEntry &entry = text->second;
+            if (!entry.used) {
+                text = texts.erase(text);
+                dropped = true;
+                continue;
+            }
+            dropped |= std::erase_if(entry.renderings, [](const TextRendering &rendering) { return !rendering.used; }) > 0;
+            for (TextRendering &rendering : entry.renderings) {
+                rendering.used = false;
+                kept += rendering.image.sizeInBytes();
+            }
+            entry.used = false;
+            ++text;
+        }
+        if (dropped)
+            recent = {};
+        return kept;
     }
 
     void forgetTexts()
@@ -256,6 +287,7 @@ struct ImageCanvas::EllipseStamp
     QRgb brush;
     bool fill;
     std::vector<Run> runs;
+    bool used = true; // drawn since the caches were last trimmed
 };
 
 struct ImageCanvas::Caches
@@ -311,6 +343,26 @@ QRect ImageCanvas::pageArea(const QRect &surfaceArea) const
 ImageCanvas::Marks ImageCanvas::marks() const
 {
     return {pageArea(m_filled.rect()), pageArea(m_drawn.rect())};
+}
+
+void ImageCanvas::forgetUnused()
+{
+    Caches &caches = *m_caches;
+    caches.renderedBytes = 0;
+    for (auto font = caches.fonts.begin(); font != caches.fonts.end();) {
+        FontEntry *entry = font->second.get();
+        const qsizetype kept = entry->forgetUnusedTexts();
+        const bool current = entry == m_font || entry == m_byWeight[0] || entry == m_byWeight[1];
+        if (entry->texts.empty() && !current) {
+            font = caches.fonts.erase(font);
+            continue;
+        }
+        caches.renderedBytes += kept;
+        ++font;
+    }
+    std::erase_if(caches.ellipses, [](const EllipseStamp &stamp) { return !stamp.used; });
+    for (EllipseStamp &stamp : caches.ellipses)
+        stamp.used = false;
 }
 
 int ImageCanvas::scaled(int v) const
@@ -536,11 +588,13 @@ void ImageCanvas::TextOut(int x, int y, const QString &text)
     const QSize box(device(x + entry.width) - boxX, device(y + font.cellHeight) - boxY);
     if (box.isEmpty())
         return; // below a scale of 1, a box may cover no surface pixel
-    const TextRendering *found = nullptr;
-    for (const TextRendering &rendering : entry.renderings)
+    TextRendering *found = nullptr;
+    for (TextRendering &rendering : entry.renderings)
         if (rendering.color == m_fontColor && rendering.background == m_brush && rendering.box == box)
             found = &rendering;
-    if (!found) {
+    if (found) {
+        found->used = true;
+    } else {
         entry.renderings.push_back(render(font, text, box));
         m_caches->renderedBytes += entry.renderings.back().image.sizeInBytes();
         found = &entry.renderings.back();
@@ -657,7 +711,7 @@ ImageCanvas::TextRendering ImageCanvas::render(const FontEntry &font, const QStr
         }
     }
     const QRect used = QRect(QPoint(left, top), QPoint(right, bottom)).translated(room.topLeft());
-    TextRendering rendering{m_fontColor, m_brush, boxSize, {}, box.topLeft(), true, nullptr, 0, {}};
+    TextRendering rendering{m_fontColor, m_brush, boxSize, {}, box.topLeft(), true, true, nullptr, 0, {}};
     if (used == box) {
         rendering.image = image.copy(box.translated(-room.topLeft())).convertToFormat(QImage::Format_RGB32);
     } else {
@@ -708,9 +762,11 @@ void ImageCanvas::drawEllipse(int x1, int y1, int x2, int y2, bool fill)
 const ImageCanvas::EllipseStamp &ImageCanvas::ellipseStamp(QSize box, bool fill)
 {
     const QRgb brush = fill ? m_brush : 0;
-    for (const EllipseStamp &stamp : m_caches->ellipses)
-        if (stamp.box == box && stamp.pen == m_pen && stamp.brush == brush && stamp.fill == fill)
+    for (EllipseStamp &stamp : m_caches->ellipses)
+        if (stamp.box == box && stamp.pen == m_pen && stamp.brush == brush && stamp.fill == fill) {
+            stamp.used = true;
             return stamp;
+        }
 
     // Drawn once by Qt on a clear image: the pixels it makes opaque are the
     // ellipse's, with room for what reaches out of the box.

@@ -73,6 +73,11 @@ public:
     Marks marks() const;
     void clearMarks() { m_filled = m_drawn = Extent(); }
 
+    // Forgets the fonts, texts and discs that nothing drew or measured since
+    // the last call: called after each drawing, it keeps what the page at its
+    // current size and state uses, and lets go of what older sizes needed.
+    void forgetUnused();
+
     // The QFont behind the current face, height and style (for inspection).
     QFont font() const;
 

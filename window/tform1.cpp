@@ -454,30 +454,39 @@ void TForm1::taille()
     Image1->setSurface(&m_surface.image());
 }
 
-// What the window shows of the surface is in memory: where the screen shows
-// the surface itself, the visible part.
+// What the window shows is in memory: the visible part of the surface, or
+// of the screen's own copy of the page where it shows one (with what earlier,
+// larger drawings left beyond the last one, until the next drawing; where
+// they left nothing, the copy shows white beyond its part in memory).
 void TForm1::coverVisiblePart()
 {
-    if (devicePixelRatioF() == 1)
+    if (m_screenCanvas) {
+        if (!m_screenSurface.whiteBeyond() && m_screenSurface.cover(screenPixels(Image1->size(), m_screenScale)))
+            makeScreenCanvas();
+    } else if (devicePixelRatioF() == 1) {
         coverPage(Image1->size());
+    }
 }
 
 // The part of the surface a drawing at this visible size reaches is in
-// memory, and the canvas draws on it (a canvas on a new image keeps nothing
-// of the old).
-void TForm1::coverPage(QSize visible)
+// memory (and, `fitted`, not much more: memory follows the window's size),
+// and the canvas draws on it (a canvas on a new image keeps nothing of the
+// old).
+void TForm1::coverPage(QSize visible, bool fitted)
 {
-    if (m_surface.cover(visible) || !m_canvas)
+    if ((fitted ? m_surface.fit(visible) : m_surface.cover(visible)) || !m_canvas)
         m_canvas = std::make_unique<ImageCanvas>(m_surface.image());
 }
 
-// A drawing of the page on the surface.
+// A drawing of the page on the surface. The canvas keeps the texts and discs
+// of this drawing only.
 void TForm1::drawPage(const PageState &state)
 {
     m_wholeSurface = QImage();
     coverPage(QSize(state.visibleWidth, state.visibleHeight));
     m_canvas->clearMarks();
     jourmois::dessine(*m_canvas, state);
+    m_canvas->forgetUnused();
 }
 
 // Where the screen shows its own copy of the page, the surface (saved and
@@ -533,10 +542,16 @@ QImage TForm1::surfaceAtScale(QSize area, qreal scale) const
     return picture;
 }
 
+// The surface then holds in memory as much as the last drawing needs.
 void TForm1::updateSurface()
 {
+    if (m_pendingPages.empty())
+        return;
+    const PageState &last = m_pendingPages.back().state;
+    const QSize visible(last.visibleWidth, last.visibleHeight);
     for (const PendingPage &page : std::exchange(m_pendingPages, {}))
         drawPage(page.state);
+    coverPage(visible, true);
 }
 
 QImage TForm1::surface()
@@ -745,14 +760,20 @@ PageState TForm1::pageState() const
 void TForm1::dessine()
 {
     const PageState state = pageState();
+    const QSize visible(state.visibleWidth, state.visibleHeight);
     if (drawScreenCopy(state)) {
         deferPage(state);
         keepShownPage(state, m_screenCanvas->marks());
     } else {
         updateSurface();
+        coverPage(visible, true);
         drawPage(state);
         keepShownPage(state, m_canvas->marks());
     }
+    // A drawing at a new size may have let go of images and cached texts of
+    // the old one, which the heap would otherwise keep.
+    if (std::exchange(m_lastDrawnSize, visible) != visible)
+        giveBackFreedMemory();
     Image1->update();
     emit drawn();
 }
@@ -760,17 +781,34 @@ void TForm1::dessine()
 void TForm1::screenChanged()
 {
     updateSizeHints();
-    if (!drawScreenCopy(pageState()))
+    if (!drawScreenCopy(pageState())) {
+        // The screen shows the surface again: it first gets the drawings it
+        // was spared while the screen showed its own copy.
+        updateSurface();
         coverVisiblePart();
+    }
     Image1->update();
+}
+
+// The size in pixels of a screen of this device pixel ratio of an area of
+// the page.
+QSize TForm1::screenPixels(QSize area, qreal scale)
+{
+    return {int(std::ceil(area.width() * scale)), int(std::ceil(area.height() * scale))};
+}
+
+void TForm1::makeScreenCanvas()
+{
+    m_screenCanvas = std::make_unique<ImageCanvas>(m_screenSurface.image(), m_screenScale);
+    Image1->setScreenSurface(&m_screenSurface.image(), m_screenScale);
 }
 
 // On a screen of another device pixel ratio than 1 the page is shown drawn
 // at the screen's resolution: a second drawing of the same page on a surface
-// of that many pixels per page pixel, as large as the visible part of the
-// page surface. The page surface itself stays what is saved and printed.
-// Beyond a few screen pixels per page pixel such a copy would hold more
-// than a screen shows (gigabytes at 40): the page is shown at scale 1,
+// of that many pixels per page pixel, in memory as far as the visible part
+// of the page surface. The page surface itself stays what is saved and
+// printed. Beyond a few screen pixels per page pixel such a copy would hold
+// more than a screen shows (gigabytes at 40): the page is shown at scale 1,
 // enlarged.
 bool TForm1::drawScreenCopy(const PageState &state)
 {
@@ -779,25 +817,25 @@ bool TForm1::drawScreenCopy(const PageState &state)
     if (scale == 1 || scale > largestCopyScale) {
         if (m_screenCanvas) {
             m_screenCanvas.reset();
-            m_screenSurface = QImage();
+            m_screenSurface = PageSurface();
             Image1->setScreenSurface(nullptr, 1);
         }
         return false;
     }
+    if (!m_screenCanvas || scale != m_screenScale) {
+        // Every drawing of the page clears the visible part first, and no
+        // more is shown: no room beyond it.
+        m_screenSurface = PageSurface(screenPixels(QSize(PageSurface::width, PageSurface::height), scale), 0);
+        m_screenScale = scale;
+        m_screenCanvas.reset();
+    }
     const QSize visible =
         QSize(state.visibleWidth, state.visibleHeight).boundedTo(QSize(PageSurface::width, PageSurface::height));
-    const QSize needed(int(std::ceil(visible.width() * scale)), int(std::ceil(visible.height() * scale)));
-    if (!m_screenCanvas || scale != m_screenScale || m_screenSurface.width() < needed.width()
-        || m_screenSurface.height() < needed.height()) {
-        // Not filled: every drawing of the page clears the visible part first,
-        // and no more is shown.
-        m_screenSurface = largePageImage(needed.expandedTo(m_screenSurface.size()));
-        m_screenScale = scale;
-        m_screenCanvas = std::make_unique<ImageCanvas>(m_screenSurface, scale);
-        Image1->setScreenSurface(&m_screenSurface, scale);
-    }
+    if (m_screenSurface.fit(screenPixels(visible, scale)) || !m_screenCanvas)
+        makeScreenCanvas();
     m_screenCanvas->clearMarks();
     jourmois::dessine(*m_screenCanvas, state);
+    m_screenCanvas->forgetUnused();
     return true;
 }
 

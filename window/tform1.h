@@ -30,7 +30,6 @@ class QPrinter;
 
 namespace jourmois {
 
-class Canvas;
 class ImageControl;
 class WindowTimer;
 class X11Window;
@@ -227,9 +226,11 @@ private:
     PageState pageState() const;
     bool drawScreenCopy(const PageState &state);
     void screenChanged();
+    static QSize screenPixels(QSize area, qreal scale);
+    void makeScreenCanvas();
 
     void coverVisiblePart();
-    void coverPage(QSize visible);
+    void coverPage(QSize visible, bool fitted = false);
     void drawPage(const PageState &state);
     void deferPage(const PageState &state);
     void updateSurface();
@@ -247,9 +248,10 @@ private:
     std::vector<PendingPage> m_shownPages;
     void keepShownPage(const PageState &state, const ImageCanvas::Marks &marks);
     QImage m_wholeSurface;                   // made up by surface(), until the next drawing
-    QImage m_screenSurface;                      // the page at the screen's resolution,
+    PageSurface m_screenSurface;                 // the page at the screen's resolution,
     std::unique_ptr<ImageCanvas> m_screenCanvas; // when its device pixel ratio is not 1
     qreal m_screenScale = 1;
+    QSize m_lastDrawnSize; // the visible size of the last drawing
     QString m_startDirectory;
     QFont m_dialogFont; // the font FontDialog1 opens on
     std::unique_ptr<QPrinter> m_printer; // made on first use

@@ -117,6 +117,8 @@ private slots:
     void monthNameAndYearInTheFace_data();
     void monthNameAndYearInTheFace();
     void shrinkingLeavesTheRestOfTheSurface();
+    void drawingsAfterForgettingTheCaches_data();
+    void drawingsAfterForgettingTheCaches();
     void tinyCells();
     void arrows_data();
     void arrows();
@@ -375,6 +377,37 @@ void TestRendering::shrinkingLeavesTheRestOfTheSurface()
     QCOMPARE(shrunk.copy(0, visible.height(), 1600, 1200 - visible.height()),
              large.copy(0, visible.height(), 1600, 1200 - visible.height()));
     QVERIFY(count(large, QRect(visible.width(), 0, 800, 1200), PageColor::black) > 0);
+}
+
+void TestRendering::drawingsAfterForgettingTheCaches_data()
+{
+    QTest::addColumn<qreal>("scale");
+    QTest::newRow("page surface") << 1.0;
+    QTest::newRow("screen copy at 2") << 2.0;
+}
+
+// One canvas through pages of other sizes, years, faces and picks, its
+// caches trimmed to each drawing, then the first page again: every drawing
+// is what a fresh canvas draws on the same surface.
+void TestRendering::drawingsAfterForgettingTheCaches()
+{
+    QFETCH(qreal, scale);
+    std::vector<PageState> states{pageState(2024), pageState(2025, SundayPosition::End, Orientation::Horizontal, 40, 30),
+                                  pageState(2024), pageState(1999), pageState(2024)};
+    states[2].datechoisie = EncodeDate(2024, 5, 20);
+    // A face once picked stays (an empty one leaves the canvas's face as it is).
+    states[3].police = states[4].police = QStringLiteral("DejaVu Serif");
+    QImage kept(QSize(1600, 1200) * scale, QImage::Format_RGB32);
+    kept.fill(Qt::white);
+    QImage fresh = kept.copy();
+    ImageCanvas canvas(kept, scale);
+    for (const PageState &state : states) {
+        dessine(canvas, state);
+        canvas.forgetUnused();
+        ImageCanvas once(fresh, scale);
+        dessine(once, state);
+        QCOMPARE(kept, fresh);
+    }
 }
 
 // The sanitizer build's smoke run over the degenerate pages: cells with no

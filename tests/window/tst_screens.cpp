@@ -5,6 +5,7 @@
 // is brought where it can be seen and reached whole; one that fits is left
 // exactly as the file has it.
 #include "formfixture.h"
+#include "headlessscreens.h"
 
 #include <QFile>
 #include <QGuiApplication>
@@ -12,7 +13,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <cstdio>
 
 namespace jourmois {
 
@@ -87,17 +87,9 @@ void TestScreens::fitsAndIsLeftAlone()
 int main(int argc, char *argv[])
 {
     QTemporaryDir folder;
-    const QString config = folder.filePath(QStringLiteral("screens.json"));
-    QFile file(config);
-    if (!folder.isValid() || !file.open(QIODevice::WriteOnly)
-        || file.write(R"({"screens": [{"name": "netbook", "x": 0, "y": 0, "width": 1024, "height": 600,
-                          "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})")
-               < 0) {
-        std::fprintf(stderr, "FAIL: cannot write the screen configuration\n");
+    if (!jourmois::useHeadlessScreens(folder, R"({"screens": [{"name": "netbook", "x": 0, "y": 0, "width": 1024, "height": 600,
+                          "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})"))
         return 1;
-    }
-    file.close();
-    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + QFile::encodeName(config));
     qputenv("QT_SCALE_FACTOR", "2");
     QApplication application(argc, argv);
     jourmois::TestScreens test;

@@ -1,0 +1,69 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The window moved between screens of different scales: what it shows is the
+// page as last drawn, whichever surface shows it.
+#include "formfixture.h"
+#include "headlessscreens.h"
+
+#include "window/imagecontrol.h"
+
+#include <QScreen>
+#include <QTest>
+#include <QWindow>
+
+namespace jourmois {
+
+class TestScreenScale : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void movedToAPlainScreenShowsTheLastDrawing();
+};
+
+void TestScreenScale::initTestCase()
+{
+    QCOMPARE(QGuiApplication::screens().size(), 2);
+    QCOMPARE(QGuiApplication::screens().at(0)->devicePixelRatio(), 2.0);
+    QCOMPARE(QGuiApplication::screens().at(1)->devicePixelRatio(), 1.0);
+}
+
+// Year steps on a screen scaled by 2 are drawn on its own copy of the page;
+// on a screen of scale 1 the window shows the page surface, which must have
+// them too.
+void TestScreenScale::movedToAPlainScreenShowsTheLastDrawing()
+{
+    FormFixture fixture;
+    TForm1 &form = *fixture.form;
+    fixture.settle();
+    QCOMPARE(form.devicePixelRatioF(), 2.0);
+    for (int k = 0; k < 3; ++k)
+        form.incdec(WindowTimer::yearUp);
+    QCOMPARE(shownYear(form), 2027);
+
+    form.windowHandle()->setScreen(QGuiApplication::screens().at(1));
+    QTRY_COMPARE(form.devicePixelRatioF(), 1.0);
+    QImage shown = form.Image1->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(shown.devicePixelRatio(), 1.0);
+    const QImage surface = form.surface();
+    QCOMPARE(shown, surface.copy(QRect(QPoint(0, 0), shown.size())));
+}
+
+} // namespace jourmois
+
+// Two headless screens side by side, the first scaled by 2, set up before
+// the application starts.
+int main(int argc, char *argv[])
+{
+    QTemporaryDir folder;
+    if (!jourmois::useHeadlessScreens(folder, R"({"screens": [{"name": "hidpi", "x": 0, "y": 0, "width": 3840, "height": 2400,
+                          "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 2},
+                         {"name": "plain", "x": 3840, "y": 0, "width": 1920, "height": 1200,
+                          "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})"))
+        return 1;
+    QApplication application(argc, argv);
+    jourmois::TestScreenScale test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_screenscale.moc"
