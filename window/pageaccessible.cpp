@@ -50,6 +50,24 @@ QString monthText(int year, int month, const LocaleNames &names)
 
 namespace {
 
+// Where `child` stands among `parent`'s children; -1 where it is none of them.
+int indexAmongChildren(const QAccessibleInterface *parent, const QAccessibleInterface *child)
+{
+    for (int k = 0; k < parent->childCount(); ++k)
+        if (parent->child(k) == child)
+            return k;
+    return -1;
+}
+
+// The child of `parent` whose screen rectangle holds the screen point (x, y).
+QAccessibleInterface *childContaining(const QAccessibleInterface *parent, int x, int y)
+{
+    for (int k = 0; k < parent->childCount(); ++k)
+        if (QAccessibleInterface *child = parent->child(k); child && child->rect().contains(x, y))
+            return child;
+    return nullptr;
+}
+
 // The calendar window an image control belongs to; null for any other.
 TForm1 *formOf(QWidget *control)
 {
@@ -301,20 +319,8 @@ public:
         return QAccessible::accessibleInterface(m_days[size_t(index)]);
     }
     int childCount() const override { return int(m_days.size()); }
-    int indexOfChild(const QAccessibleInterface *child) const override
-    {
-        for (int k = 0; k < childCount(); ++k)
-            if (this->child(k) == child)
-                return k;
-        return -1;
-    }
-    QAccessibleInterface *childAt(int x, int y) const override
-    {
-        for (int k = 0; k < childCount(); ++k)
-            if (QAccessibleInterface *day = child(k); day->rect().contains(x, y))
-                return day;
-        return nullptr;
-    }
+    int indexOfChild(const QAccessibleInterface *child) const override { return indexAmongChildren(this, child); }
+    QAccessibleInterface *childAt(int x, int y) const override { return childContaining(this, x, y); }
     QAccessible::Role role() const override { return QAccessible::Table; }
 
     QString text(QAccessible::Text t) const override
@@ -501,21 +507,9 @@ public:
         return month(index - int(m_arrows.size()) + 1);
     }
 
-    int indexOfChild(const QAccessibleInterface *child) const override
-    {
-        for (int k = 0; k < childCount(); ++k)
-            if (this->child(k) == child)
-                return k;
-        return -1;
-    }
+    int indexOfChild(const QAccessibleInterface *child) const override { return indexAmongChildren(this, child); }
 
-    QAccessibleInterface *childAt(int x, int y) const override
-    {
-        for (int k = 0; k < childCount(); ++k)
-            if (QAccessibleInterface *part = child(k); part->rect().contains(x, y))
-                return part;
-        return nullptr;
-    }
+    QAccessibleInterface *childAt(int x, int y) const override { return childContaining(this, x, y); }
 
     // The month 1..12 of the shown year.
     MonthAccessible *month(int month) const

@@ -6,6 +6,7 @@
 #include "surfacepixels.h"
 
 #include "calendar/dates.h"
+#include "window/imagecontrol.h"
 #include "window/tform1.h"
 #include "window/windowtimer.h"
 
@@ -106,5 +107,23 @@ private:
     QString m_previous;
     QTemporaryDir m_dir;
 };
+
+// The state of the page the window shows, as a drawing of it is made: what
+// a test replays to know the pixels the window must hold.
+inline PageState stateOf(TForm1 &form)
+{
+    PageState state;
+    state.datecourante = form.datecourante;
+    state.datedujour = form.datedujour;
+    state.datechoisie = form.datechoisie;
+    state.largeur = form.largeur;
+    state.hauteur = form.hauteur;
+    state.police = form.police;
+    state.sunday = form.sundayPosition();
+    state.orientation = form.orientation();
+    state.visibleWidth = form.Image1->width();
+    state.visibleHeight = form.Image1->height();
+    return state;
+}
 
 } // namespace jourmois

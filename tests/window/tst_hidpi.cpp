@@ -26,22 +26,6 @@ QImage surfaceAfter(const std::vector<PageState> &states, qreal scale = 1)
     return surface;
 }
 
-PageState stateOf(TForm1 &form)
-{
-    PageState state;
-    state.datecourante = form.datecourante;
-    state.datedujour = form.datedujour;
-    state.datechoisie = form.datechoisie;
-    state.largeur = form.largeur;
-    state.hauteur = form.hauteur;
-    state.police = form.police;
-    state.sunday = form.sundayPosition();
-    state.orientation = form.orientation();
-    state.visibleWidth = form.Image1->width();
-    state.visibleHeight = form.Image1->height();
-    return state;
-}
-
 } // namespace
 
 class TestHiDpi : public QObject

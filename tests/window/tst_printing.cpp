@@ -30,22 +30,6 @@ namespace jourmois {
 
 namespace {
 
-PageState stateOf(TForm1 &form)
-{
-    PageState state;
-    state.datecourante = form.datecourante;
-    state.datedujour = form.datedujour;
-    state.datechoisie = form.datechoisie;
-    state.largeur = form.largeur;
-    state.hauteur = form.hauteur;
-    state.police = form.police;
-    state.sunday = form.sundayPosition();
-    state.orientation = form.orientation();
-    state.visibleWidth = form.Image1->width();
-    state.visibleHeight = form.Image1->height();
-    return state;
-}
-
 // The surface as drawing these states one after the other, from white, at
 // `scale`, makes it: its top-left `size` pixels.
 QImage drawnAfter(const std::vector<PageState> &states, qreal scale, QSize size)
