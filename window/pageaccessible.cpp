@@ -68,6 +68,17 @@ QAccessibleInterface *childContaining(const QAccessibleInterface *parent, int x,
     return nullptr;
 }
 
+// A part of the page with no children: an arrow, a day, the year in the
+// banner.
+class AccessibleLeaf : public QAccessibleInterface
+{
+public:
+    QAccessibleInterface *child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface *) const override { return -1; }
+    QAccessibleInterface *childAt(int, int) const override { return nullptr; }
+};
+
 // The calendar window an image control belongs to; null for any other.
 TForm1 *formOf(QWidget *control)
 {
@@ -77,7 +88,7 @@ TForm1 *formOf(QWidget *control)
 // One of the year arrows: the blue one (direction -1, the year before) or
 // the red one (+1, the year after). Its press steps the year once, as Page
 // Up / Page Down do; a held arrow's repeat is the pointer's alone.
-class YearArrowAccessible : public QAccessibleInterface, public QAccessibleActionInterface
+class YearArrowAccessible : public AccessibleLeaf, public QAccessibleActionInterface
 {
 public:
     YearArrowAccessible(QWidget *control, int direction)
@@ -90,10 +101,6 @@ public:
     QObject *object() const override { return nullptr; }
     QWindow *window() const override { return m_control ? m_control->window()->windowHandle() : nullptr; }
     QAccessibleInterface *parent() const override { return QAccessible::queryAccessibleInterface(m_control); }
-    QAccessibleInterface *child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface *) const override { return -1; }
-    QAccessibleInterface *childAt(int, int) const override { return nullptr; }
     QAccessible::Role role() const override { return QAccessible::Button; }
 
     QString text(QAccessible::Text t) const override
@@ -187,7 +194,7 @@ protected:
 // selected when it is the picked day, focused when it also has the
 // keyboard. Its row and column are the page's: weeks in rows, the week row
 // and the week slot; weeks in columns, the other way round.
-class DayAccessible : public QAccessibleInterface, public QAccessibleTableCellInterface, private PagePart
+class DayAccessible : public AccessibleLeaf, public QAccessibleTableCellInterface, private PagePart
 {
 public:
     DayAccessible(QWidget *control, QAccessible::Id month, DateValue day)
@@ -208,10 +215,6 @@ public:
     QObject *object() const override { return nullptr; }
     QWindow *window() const override { return controlWindow(); }
     QAccessibleInterface *parent() const override { return QAccessible::accessibleInterface(m_month); }
-    QAccessibleInterface *child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface *) const override { return -1; }
-    QAccessibleInterface *childAt(int, int) const override { return nullptr; }
     QAccessible::Role role() const override { return QAccessible::Cell; }
 
     QString text(QAccessible::Text t) const override
@@ -412,7 +415,7 @@ private:
 // year is picked; named as the page is, « Calendrier 2026 ». One is made per
 // year shown: a reader that follows the focus speaks each new year, where
 // it would say nothing of the page, already focused, renamed.
-class YearAccessible : public QAccessibleInterface, private PagePart
+class YearAccessible : public AccessibleLeaf, private PagePart
 {
 public:
     YearAccessible(QWidget *control, QAccessible::Id page, int year)
@@ -430,10 +433,6 @@ public:
     QObject *object() const override { return nullptr; }
     QWindow *window() const override { return controlWindow(); }
     QAccessibleInterface *parent() const override { return QAccessible::accessibleInterface(m_page); }
-    QAccessibleInterface *child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface *) const override { return -1; }
-    QAccessibleInterface *childAt(int, int) const override { return nullptr; }
     QAccessible::Role role() const override { return QAccessible::Client; }
     QString text(QAccessible::Text t) const override { return t == QAccessible::Name ? calendarName(m_year) : QString(); }
     void setText(QAccessible::Text, const QString &) override {}
