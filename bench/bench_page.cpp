@@ -10,8 +10,8 @@
 // as the program is (the project's default build type, RelWithDebInfo), so
 // that it times the code users run.
 
-#include "page/dessine.h"
-#include "page/imagecanvas.h"
+#include "page/yearpage.h"
+#include "page/pagecanvas.h"
 #include "window/pagesurface.h"
 
 #include <benchmark/benchmark.h>
@@ -66,26 +66,26 @@ QImage &surface(const PageSize &size)
     return image;
 }
 
-PageState pageState(const PageSize &size)
+YearPage pageState(const PageSize &size)
 {
-    PageState state;
-    state.datecourante = EncodeDate(2024, 6, 1);
-    state.datedujour = EncodeDate(2024, 3, 15);
-    state.datechoisie = EncodeDate(2024, 5, 20);
-    state.largeur = size.w;
-    state.hauteur = size.h;
-    state.visibleWidth = pageWidth(size.w);
-    state.visibleHeight = pageHeight(size.h);
+    YearPage state;
+    state.shownYear = 2024;
+    state.today = EncodeDate(2024, 3, 15);
+    state.pickedDay = EncodeDate(2024, 5, 20);
+    state.cellSize.w = size.w;
+    state.cellSize.h = size.h;
+    state.visibleSize.setWidth(pageWidth(size.w));
+    state.visibleSize.setHeight(pageHeight(size.h));
     return state;
 }
 
 void redraw(benchmark::State &bench, PageSize size)
 {
-    ImageCanvas canvas(surface(size), size.scale);
-    const PageState state = pageState(size);
-    dessine(canvas, state); // fonts and names are made once, not per redraw
+    PageCanvas canvas(surface(size), size.scale);
+    const YearPage state = pageState(size);
+    paintYearPage(canvas, state); // fonts and names are made once, not per redraw
     for (auto _ : bench) {
-        dessine(canvas, state);
+        paintYearPage(canvas, state);
         benchmark::DoNotOptimize(surface(size).constBits());
         benchmark::ClobberMemory();
     }
@@ -93,12 +93,12 @@ void redraw(benchmark::State &bench, PageSize size)
 
 void clear(benchmark::State &bench, PageSize size)
 {
-    ImageCanvas canvas(surface(size), size.scale);
-    const PageState state = pageState(size);
+    PageCanvas canvas(surface(size), size.scale);
+    const YearPage state = pageState(size);
     canvas.setPenColor(PageColor::white);
     canvas.setBrushColor(PageColor::white);
     for (auto _ : bench) {
-        canvas.Rectangle(0, 0, state.visibleWidth, state.visibleHeight);
+        canvas.drawRect(0, 0, state.visibleSize.width(), state.visibleSize.height());
         benchmark::DoNotOptimize(surface(size).constBits());
         benchmark::ClobberMemory();
     }
@@ -125,7 +125,7 @@ public:
 
     void printRatio(const PageSize &size) const
     {
-        const auto redrawn = times.find(std::string("dessine/") + size.name);
+        const auto redrawn = times.find(std::string("paintYearPage/") + size.name);
         const auto cleared = times.find(std::string("clear/") + size.name);
         if (redrawn == times.end() || cleared == times.end() || cleared->second.real <= 0 || cleared->second.cpu <= 0)
             return;
@@ -164,7 +164,7 @@ int run(int argc, char **argv)
     QGuiApplication app(argc, argv);
 
     for (const PageSize &size : pageSizes) {
-        benchmark::RegisterBenchmark((std::string("dessine/") + size.name).c_str(), redraw, size)
+        benchmark::RegisterBenchmark((std::string("paintYearPage/") + size.name).c_str(), redraw, size)
             ->Unit(benchmark::kMicrosecond)
             ->Repetitions(repetitions)
             ->ReportAggregatesOnly(true);

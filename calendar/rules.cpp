@@ -42,21 +42,21 @@ bool isFixedHoliday(int month, int day)
 
 } // namespace
 
-int decalage(int year, int month, SundayPosition position)
+int firstDaySlot(int year, int month, SundayPosition position)
 {
     return slotOfWeekday(DayOfWeek(EncodeDate(year, month, 1)), position);
 }
 
-bool feriemobile(int year, int month, int day)
+bool isMovableHoliday(int year, int month, int day)
 {
     const DateValue easter = easterValue(year);
     const DateValue date = EncodeDate(year, month, day);
     return std::ranges::any_of(daysAfterEaster, [&](int after) { return date == easter + after; });
 }
 
-bool ferie(int year, int month, int day)
+bool isPublicHoliday(int year, int month, int day)
 {
-    return isFixedHoliday(month, day) || feriemobile(year, month, day);
+    return isFixedHoliday(month, day) || isMovableHoliday(year, month, day);
 }
 
 std::uint32_t holidaysOfMonth(int year, int month)

@@ -16,26 +16,26 @@ enum class SundayPosition {
 };
 
 // Gregorian rule for every year: 1900 and 2100 are common years, 2000 is leap.
-constexpr bool bissextile(int year)
+constexpr bool isLeapYear(int year)
 {
     return year % 100 != 0 ? year % 4 == 0 : (year / 100) % 4 == 0;
 }
 
 // Days in month 1..12 of a year.
-constexpr int joursdumois(int year, int month)
+constexpr int daysInMonth(int year, int month)
 {
     switch (month) {
     case 4: case 6: case 9: case 11:
         return 30;
     case 2:
-        return bissextile(year) ? 29 : 28;
+        return isLeapYear(year) ? 29 : 28;
     default:
         return 31;
     }
 }
 
 // Weekday number of week slot 0.
-constexpr int firstLabelDay(SundayPosition position)
+constexpr int firstWeekday(SundayPosition position)
 {
     return position == SundayPosition::End ? Monday : Sunday;
 }
@@ -43,13 +43,13 @@ constexpr int firstLabelDay(SundayPosition position)
 // Weekday number of week slot 0..6.
 constexpr int weekdayOfSlot(int slot, SundayPosition position)
 {
-    return (firstLabelDay(position) - 1 + slot) % 7 + 1;
+    return (firstWeekday(position) - 1 + slot) % 7 + 1;
 }
 
 // Week slot 0..6 of weekday number 1..7; the inverse of weekdayOfSlot.
 constexpr int slotOfWeekday(int weekday, SundayPosition position)
 {
-    return (weekday - firstLabelDay(position) + 7) % 7;
+    return (weekday - firstWeekday(position) + 7) % 7;
 }
 
 // The week slot that holds Sunday: 6 with Sunday at the end, 0 at the start.
@@ -59,7 +59,7 @@ constexpr int sundaySlot(SundayPosition position)
 }
 
 // Week slot 0..6 of the 1st of a month (year 1..9999, month 1..12).
-int decalage(int year, int month, SundayPosition position);
+int firstDaySlot(int year, int month, SundayPosition position);
 
 struct MonthDay
 {
@@ -84,16 +84,16 @@ constexpr MonthDay easterSunday(int year)
 
 // Easter Monday, Ascension Thursday or Whit Monday of that year (Easter and
 // Whit Sunday themselves are not public holidays). The date must be valid.
-bool feriemobile(int year, int month, int day);
+bool isMovableHoliday(int year, int month, int day);
 
 // French public holiday: the eleven days of the Code du travail,
 // art. L3133-1 — eight fixed dates (1 January, 1 May, 8 May, 14 July,
 // 15 August, 1 November, 11 November, 25 December) and the three movable
 // feasts above. The date must be valid.
-bool ferie(int year, int month, int day);
+bool isPublicHoliday(int year, int month, int day);
 
 // The public holidays of a month (year 1..9999, month 1..12) as a set of
-// days: bit n is set when day n is one, as ferie(year, month, n) says.
+// days: bit n is set when day n is one, as isPublicHoliday(year, month, n) says.
 // Easter is reckoned once for the whole month.
 std::uint32_t holidaysOfMonth(int year, int month);
 

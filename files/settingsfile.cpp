@@ -4,7 +4,7 @@
 #include "files/atomicfile.h"
 #include "files/errors.h"
 #include "files/fileerrortext.h"
-#include "files/strtoint.h"
+#include "files/parseinteger.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -81,7 +81,7 @@ private:
     bool ended_ = false;
 };
 
-// The line's text for StrToInt and its error message: UTF-8 when the bytes
+// The line's text for parseInteger and its error message: UTF-8 when the bytes
 // are valid UTF-8, otherwise Latin-1, which maps every byte to a character.
 // A cut line may end inside a character; that part of it is left out.
 QString lineText(const LineReader::Line &line)
@@ -105,7 +105,7 @@ int readInteger(LineReader &reader)
 {
     const LineReader::Line line = reader.readLine();
     refuseCut(line);
-    return StrToInt(lineText(line));
+    return parseInteger(lineText(line));
 }
 
 } // namespace

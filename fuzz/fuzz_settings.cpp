@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// libFuzzer entry: the settings reader and StrToInt on arbitrary bytes.
+// libFuzzer entry: the settings reader and parseInteger on arbitrary bytes.
 #include "fuzz/settingsinput.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)

@@ -3,7 +3,7 @@
 
 #include "files/errors.h"
 #include "files/settingsfile.h"
-#include "files/strtoint.h"
+#include "files/parseinteger.h"
 
 #include <QBuffer>
 #include <QByteArray>
@@ -48,11 +48,11 @@ void checkConversion(const QString &text)
 {
     int value = 0;
     try {
-        value = StrToInt(text);
+        value = parseInteger(text);
     } catch (const ProgramError &) {
         return;
     }
-    if (StrToInt(QString::number(value)) != value)
+    if (parseInteger(QString::number(value)) != value)
         std::abort();
 }
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// One fuzz input through the settings reader and StrToInt. Shared by the
+// One fuzz input through the settings reader and parseInteger. Shared by the
 // libFuzzer target and the corpus replay test, so both run the same code.
 #pragma once
 

@@ -13,9 +13,10 @@
 
 namespace jourmois {
 
-enum class Orientation {
-    Horizontal, // the week runs along a row (the default)
-    Vertical,   // the week runs down a column
+// How the weeks are laid out in a month's grid.
+enum class WeekLayout {
+    Rows,    // the week runs along a row (the default)
+    Columns, // the week runs down a column
 };
 
 struct Point
@@ -104,15 +105,15 @@ constexpr std::array<Line, 13> gridLines(CellSize size, Point origin)
 }
 
 // Cell (column, row) of weekday label k = 0..6.
-constexpr Point labelCell(int k, Orientation orientation)
+constexpr Point labelCell(int k, WeekLayout orientation)
 {
-    return orientation == Orientation::Horizontal ? Point{k, 2} : Point{0, k + 2};
+    return orientation == WeekLayout::Rows ? Point{k, 2} : Point{0, k + 2};
 }
 
 // Cell (column, row) of the day in week slot 0..6 and week row 0..5.
-constexpr Point dayCell(int slot, int weekRow, Orientation orientation)
+constexpr Point dayCell(int slot, int weekRow, WeekLayout orientation)
 {
-    return orientation == Orientation::Horizontal ? Point{slot, weekRow + 3} : Point{weekRow + 1, slot + 2};
+    return orientation == WeekLayout::Rows ? Point{slot, weekRow + 3} : Point{weekRow + 1, slot + 2};
 }
 
 // Top-left corner of a text of width textWidth in a cell whose top-left

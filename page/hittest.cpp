@@ -3,7 +3,7 @@
 
 namespace jourmois {
 
-PagePress pressAt(Point at, CellSize size, int year, SundayPosition sunday, Orientation orientation)
+PagePress pressAt(Point at, CellSize size, int year, SundayPosition sunday, WeekLayout orientation)
 {
     if (inBannerBand(size, at)) {
         if (inYearDownZone(size, at.x))
@@ -50,9 +50,9 @@ PagePress pressAt(Point at, CellSize size, int year, SundayPosition sunday, Orie
     if (d < 0 || d > 6 || b < 0 || b > 6)
         return {};
 
-    const int f = decalage(year, month, sunday);
-    const int day = orientation == Orientation::Horizontal ? 7 * (b - 1) + d - f + 1 : 7 * (d - 1) + b - f + 1;
-    if (day < 1 || day > joursdumois(year, month))
+    const int f = firstDaySlot(year, month, sunday);
+    const int day = orientation == WeekLayout::Rows ? 7 * (b - 1) + d - f + 1 : 7 * (d - 1) + b - f + 1;
+    if (day < 1 || day > daysInMonth(year, month))
         return {};
     return {PagePress::Day, year, month, day};
 }

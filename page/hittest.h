@@ -22,6 +22,6 @@ struct PagePress
 // banner band, a day of a month grid, or nothing (margins, gaps, month-name
 // rows, labels, cells outside the month, beyond the page, or any press below
 // the banner while a cell dimension is 0, when nothing can be picked).
-PagePress pressAt(Point at, CellSize size, int year, SundayPosition sunday, Orientation orientation);
+PagePress pressAt(Point at, CellSize size, int year, SundayPosition sunday, WeekLayout orientation);
 
 } // namespace jourmois

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "window/tform1.h"
+#include "window/calendarwindow.h"
 #include "window/translations.h"
 
 #include <buildinfo.h>
@@ -20,7 +20,7 @@ int main(int argc, char *argv[])
     QCoreApplication::setApplicationVersion(QString::fromLatin1(jourmois::buildinfo::version));
     jourmois::installFrenchTranslations();
 
-    jourmois::TForm1 form;
+    jourmois::CalendarWindow form;
     form.show();
     return QApplication::exec();
 }

@@ -3,8 +3,8 @@
 
 #include "calendar/rules.h"
 #include "page/geometry.h"
-#include "window/imagecontrol.h"
-#include "window/tform1.h"
+#include "window/pageview.h"
+#include "window/calendarwindow.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -30,14 +30,14 @@ QString dayText(DateValue day, DateValue today, const LocaleNames &names)
                        .arg(date.day)
                        .arg(names.monthsInDate[size_t(date.month - 1)])
                        .arg(date.year);
-    if (ferie(date.year, date.month, date.day))
+    if (isPublicHoliday(date.year, date.month, date.day))
         text += QStringLiteral(", férié");
     if (dateOnly(day) == dateOnly(today))
         text += QStringLiteral(", aujourd'hui");
     return text;
 }
 
-QString pickedDayText(const PageView &view, DateValue today, const LocaleNames &names)
+QString pickedDayText(const PagePlace &view, DateValue today, const LocaleNames &names)
 {
     const std::optional<DateValue> picked = pickOnPage(view);
     return picked ? dayText(*picked, today, names) : QStringLiteral("aucun jour choisi");
@@ -80,9 +80,9 @@ public:
 };
 
 // The calendar window an image control belongs to; null for any other.
-TForm1 *formOf(QWidget *control)
+CalendarWindow *formOf(QWidget *control)
 {
-    return control ? qobject_cast<TForm1 *>(control->parentWidget()) : nullptr;
+    return control ? qobject_cast<CalendarWindow *>(control->parentWidget()) : nullptr;
 }
 
 // One of the year arrows: the blue one (direction -1, the year before) or
@@ -122,11 +122,11 @@ public:
     // The arrow's triangle on the screen.
     QRect rect() const override
     {
-        const TForm1 *form = formOf(m_control);
+        const CalendarWindow *form = formOf(m_control);
         if (!form)
             return {};
-        const int w = form->largeur, h = form->hauteur;
-        const std::array<Point, 3> points = m_direction < 0 ? downArrow({w, h}) : upArrow({w, h});
+        const CellSize size = form->cellSize();
+        const std::array<Point, 3> points = m_direction < 0 ? downArrow(size) : upArrow(size);
         QPolygon triangle;
         for (const Point &point : points)
             triangle << QPoint(point.x, point.y);
@@ -144,7 +144,7 @@ public:
     void doAction(const QString &actionName) override
     {
         if (actionName == pressAction())
-            if (TForm1 *form = formOf(m_control))
+            if (CalendarWindow *form = formOf(m_control))
                 form->pageKeyDown(pageKey(), Qt::NoModifier);
     }
 
@@ -172,16 +172,16 @@ protected:
     {
     }
 
-    TForm1 *form() const { return formOf(m_control); }
+    CalendarWindow *form() const { return formOf(m_control); }
     CellSize cellSize() const
     {
-        const TForm1 *f = form();
-        return {f->largeur, f->hauteur};
+        const CalendarWindow *f = form();
+        return f->cellSize();
     }
     PageLayout layout() const
     {
-        const TForm1 *f = form();
-        return {f->orientation(), f->sundayPosition()};
+        const CalendarWindow *f = form();
+        return {f->weekLayout(), f->sundayPosition()};
     }
     // A box of page pixels on the screen.
     QRect onScreen(QRect box) const { return QRect(m_control->mapToGlobal(box.topLeft()), box.size()); }
@@ -209,8 +209,8 @@ public:
     // Valid while its year is shown.
     bool isValid() const override
     {
-        const TForm1 *f = form();
-        return f && DecodeDate(f->datecourante).year == DecodeDate(m_day).year;
+        const CalendarWindow *f = form();
+        return f && f->shownYear() == DecodeDate(m_day).year;
     }
     QObject *object() const override { return nullptr; }
     QWindow *window() const override { return controlWindow(); }
@@ -219,10 +219,10 @@ public:
 
     QString text(QAccessible::Text t) const override
     {
-        const TForm1 *f = form();
+        const CalendarWindow *f = form();
         if (t != QAccessible::Name || !f)
             return {};
-        return dayText(m_day, f->datedujour, processNames());
+        return dayText(m_day, f->today(), processNames());
     }
     void setText(QAccessible::Text, const QString &) override {}
 
@@ -254,8 +254,8 @@ public:
 
     bool isSelected() const override
     {
-        const TForm1 *f = form();
-        return f && pickOnPage(f->pageView()) == m_day;
+        const CalendarWindow *f = form();
+        return f && pickOnPage(f->pagePlace()) == m_day;
     }
     QList<QAccessibleInterface *> columnHeaderCells() const override { return {}; }
     QList<QAccessibleInterface *> rowHeaderCells() const override { return {}; }
@@ -270,9 +270,9 @@ private:
     Point place() const
     {
         const YearMonthDay date = DecodeDate(m_day);
-        const int position = decalage(date.year, date.month, layout().sunday) + date.day - 1;
+        const int position = firstDaySlot(date.year, date.month, layout().sundayPosition) + date.day - 1;
         const int slot = position % 7, week = position / 7;
-        return layout().orientation == Orientation::Horizontal ? Point{slot, week} : Point{week, slot};
+        return layout().weekLayout == WeekLayout::Rows ? Point{slot, week} : Point{week, slot};
     }
 
     QAccessible::Id m_month;
@@ -302,15 +302,15 @@ public:
     // them.
     void makeDays(QAccessible::Id self)
     {
-        for (int day = 1; day <= joursdumois(m_year, m_month); ++day)
+        for (int day = 1; day <= daysInMonth(m_year, m_month); ++day)
             m_days.push_back(QAccessible::registerAccessibleInterface(
                 new DayAccessible(m_control, self, EncodeDate(m_year, m_month, day))));
     }
 
     bool isValid() const override
     {
-        const TForm1 *f = form();
-        return f && DecodeDate(f->datecourante).year == m_year;
+        const CalendarWindow *f = form();
+        return f && f->shownYear() == m_year;
     }
     QObject *object() const override { return nullptr; }
     QWindow *window() const override { return controlWindow(); }
@@ -377,16 +377,16 @@ public:
     // The weekday of a column (weeks in rows) or of a row (weeks in columns).
     QString columnDescription(int column) const override
     {
-        return layout().orientation == Orientation::Horizontal ? weekdayName(column) : QString();
+        return layout().weekLayout == WeekLayout::Rows ? weekdayName(column) : QString();
     }
     QString rowDescription(int row) const override
     {
-        return layout().orientation == Orientation::Vertical ? weekdayName(row) : QString();
+        return layout().weekLayout == WeekLayout::Columns ? weekdayName(row) : QString();
     }
     int selectedColumnCount() const override { return 0; }
     int selectedRowCount() const override { return 0; }
-    int columnCount() const override { return layout().orientation == Orientation::Horizontal ? 7 : 6; }
-    int rowCount() const override { return layout().orientation == Orientation::Horizontal ? 6 : 7; }
+    int columnCount() const override { return layout().weekLayout == WeekLayout::Rows ? 7 : 6; }
+    int rowCount() const override { return layout().weekLayout == WeekLayout::Rows ? 6 : 7; }
     QList<int> selectedColumns() const override { return {}; }
     QList<int> selectedRows() const override { return {}; }
     bool isColumnSelected(int) const override { return false; }
@@ -402,7 +402,7 @@ private:
     {
         if (slot < 0 || slot > 6)
             return {};
-        return processNames().fullWeekdays[size_t(weekdayOfSlot(slot, layout().sunday) - 1)];
+        return processNames().fullWeekdays[size_t(weekdayOfSlot(slot, layout().sundayPosition) - 1)];
     }
 
     QAccessible::Id m_page;
@@ -427,8 +427,8 @@ public:
 
     bool isValid() const override
     {
-        const TForm1 *f = form();
-        return f && DecodeDate(f->datecourante).year == m_year;
+        const CalendarWindow *f = form();
+        return f && f->shownYear() == m_year;
     }
     QObject *object() const override { return nullptr; }
     QWindow *window() const override { return controlWindow(); }
@@ -442,7 +442,7 @@ public:
         QAccessible::State state;
         state.focusable = true;
         state.invisible = !isValid() || !m_control->isVisible();
-        state.focused = !state.invisible && m_control->hasFocus() && !pickOnPage(form()->pageView());
+        state.focused = !state.invisible && m_control->hasFocus() && !pickOnPage(form()->pagePlace());
         return state;
     }
 
@@ -478,15 +478,15 @@ public:
 
     QString text(QAccessible::Text t) const override
     {
-        const TForm1 *form = formOf(widget());
+        const CalendarWindow *form = formOf(widget());
         if (!form)
             return QAccessibleWidget::text(t);
         switch (t) {
         case QAccessible::Name:
-            return calendarName(form->pageView().year);
+            return calendarName(form->pagePlace().year);
         case QAccessible::Description:
         case QAccessible::Value:
-            return pickedDayText(form->pageView(), form->datedujour, processNames());
+            return pickedDayText(form->pagePlace(), form->today(), processNames());
         default:
             return QAccessibleWidget::text(t);
         }
@@ -528,10 +528,10 @@ private:
     // Makes the months and the year of the shown year, if they are not.
     bool madeForShownYear() const
     {
-        const TForm1 *form = formOf(widget());
+        const CalendarWindow *form = formOf(widget());
         if (!form)
             return false;
-        const int year = DecodeDate(form->datecourante).year;
+        const int year = form->shownYear();
         if (year == m_year)
             return true;
         dropMonths();
@@ -562,7 +562,7 @@ private:
 
 QAccessibleInterface *pageAccessibleFactory(const QString &className, QObject *object)
 {
-    if (className != QLatin1String(ImageControl::staticMetaObject.className()) || !object || !object->isWidgetType())
+    if (className != QLatin1String(PageView::staticMetaObject.className()) || !object || !object->isWidgetType())
         return nullptr;
     auto *control = static_cast<QWidget *>(object);
     return formOf(control) ? new PageAccessible(control) : nullptr;

@@ -28,7 +28,7 @@ QString dayText(DateValue day, DateValue today, const LocaleNames &names);
 
 // The picked day in words by dayText; "aucun jour choisi" when no day of the
 // shown year is picked, as the page then shows no green day (see pickOnPage).
-QString pickedDayText(const PageView &view, DateValue today, const LocaleNames &names);
+QString pickedDayText(const PagePlace &view, DateValue today, const LocaleNames &names);
 
 // A month of a year in words: "janvier 2026".
 QString monthText(int year, int month, const LocaleNames &names);

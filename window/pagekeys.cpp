@@ -7,17 +7,17 @@
 
 namespace jourmois {
 
-YearStep stepYear(int year, int direction)
+YearStep arrowStep(int year, Direction direction)
 {
-    const int next = year + direction;
-    if (direction < 0 && next < arrowFirstYear)
+    const int next = direction == Direction::Down ? year - 1 : year + 1;
+    if (direction == Direction::Down && next < arrowFirstYear)
         return {arrowFirstYear, true};
-    if (direction > 0 && next > arrowLastYear)
+    if (direction == Direction::Up && next > arrowLastYear)
         return {arrowLastYear, true};
     return {next, false};
 }
 
-std::optional<DateValue> pickOnPage(const PageView &view)
+std::optional<DateValue> pickOnPage(const PagePlace &view)
 {
     if (view.picked && DecodeDate(*view.picked).year == view.year)
         return view.picked;
@@ -27,10 +27,10 @@ std::optional<DateValue> pickOnPage(const PageView &view)
 namespace {
 
 // Days an arrow moves the pick by; 0 for any other key.
-int arrowDays(int key, Orientation orientation)
+int arrowDays(int key, WeekLayout orientation)
 {
-    const int across = orientation == Orientation::Horizontal ? 1 : 7; // Left / Right
-    const int down = orientation == Orientation::Horizontal ? 7 : 1;   // Up / Down
+    const int across = orientation == WeekLayout::Rows ? 1 : 7; // Left / Right
+    const int down = orientation == WeekLayout::Rows ? 7 : 1;   // Up / Down
     switch (key) {
     case Qt::Key_Left:
         return -across;
@@ -50,29 +50,29 @@ int arrowDays(int key, Orientation orientation)
 Point dayCellCorner(CellSize size, PageLayout layout, int year, int month, int day)
 {
     const Point origin = blockOrigin(size, (month - 1) / 4, (month - 1) % 4);
-    const int position = decalage(year, month, layout.sunday) + day - 1;
-    return cellOrigin(size, origin, dayCell(position % 7, position / 7, layout.orientation));
+    const int position = firstDaySlot(year, month, layout.sundayPosition) + day - 1;
+    return cellOrigin(size, origin, dayCell(position % 7, position / 7, layout.weekLayout));
 }
 
-std::optional<PageView> pageAfterKey(const PageView &view, DateValue today, PageLayout layout, int key)
+std::optional<PagePlace> pageAfterKey(const PagePlace &view, DateValue today, PageLayout layout, int key)
 {
     if (key == Qt::Key_PageUp || key == Qt::Key_PageDown) {
-        const int year = stepYear(view.year, key == Qt::Key_PageUp ? -1 : 1).year;
+        const int year = arrowStep(view.year, key == Qt::Key_PageUp ? Direction::Down : Direction::Up).year;
         const std::optional<DateValue> picked = pickOnPage(view);
         if (year == view.year || !picked)
-            return PageView{year, view.picked};
+            return PagePlace{year, view.picked};
         const YearMonthDay day = DecodeDate(*picked);
-        return PageView{year, EncodeDate(year, day.month, std::min(day.day, joursdumois(year, day.month)))};
+        return PagePlace{year, EncodeDate(year, day.month, std::min(day.day, daysInMonth(year, day.month)))};
     }
 
-    const int days = arrowDays(key, layout.orientation);
+    const int days = arrowDays(key, layout.weekLayout);
     if (days == 0)
         return std::nullopt;
 
     const std::optional<DateValue> picked = pickOnPage(view);
     if (!picked) {
         const bool todayOnPage = DecodeDate(today).year == view.year;
-        return PageView{view.year, todayOnPage ? today : EncodeDate(view.year, 1, 1)};
+        return PagePlace{view.year, todayOnPage ? today : EncodeDate(view.year, 1, 1)};
     }
 
     // Whole dates: the day n days later is the value plus n. The new year
@@ -86,7 +86,7 @@ std::optional<PageView> pageAfterKey(const PageView &view, DateValue today, Page
         ++year;
     if (year != view.year && (year < arrowFirstYear || year > arrowLastYear))
         return view;
-    return PageView{year, target};
+    return PagePlace{year, target};
 }
 
 } // namespace jourmois

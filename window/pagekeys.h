@@ -16,6 +16,9 @@ namespace jourmois {
 inline constexpr int arrowFirstYear = 1900;
 inline constexpr int arrowLastYear = 2199;
 
+// Which way an arrow steps the year.
+enum class Direction { Down, Up };
+
 struct YearStep
 {
     int year = 0;
@@ -23,30 +26,30 @@ struct YearStep
     friend constexpr bool operator==(const YearStep &, const YearStep &) = default;
 };
 
-// One step of the arrows from a year 1..9999: direction -1 the year before,
-// +1 the year after. A step down never goes below 1900 and a step up never
+// One step of the arrows from a year 1..9999: down the year before, up the
+// year after. A step down never goes below 1900 and a step up never
 // above 2199: a step that would gives that limit and is stopped. So a year
 // outside the band stepped outward jumps to the band (1800 down gives 1900)
 // and stepped inward moves one year (1800 up gives 1801).
-YearStep stepYear(int year, int direction);
+YearStep arrowStep(int year, Direction direction);
 
 // What the page shows: its year and the picked (green) day, a whole date.
-struct PageView
+struct PagePlace
 {
     int year = 0;
     std::optional<DateValue> picked;
-    friend bool operator==(const PageView &, const PageView &) = default;
+    friend bool operator==(const PagePlace &, const PagePlace &) = default;
 };
 
 // The picked day if it is a day of the shown year; none otherwise (no pick,
 // or a day picked before the year changed, which the page does not show).
-std::optional<DateValue> pickOnPage(const PageView &view);
+std::optional<DateValue> pickOnPage(const PagePlace &view);
 
 // How the weeks are laid out on the page.
 struct PageLayout
 {
-    Orientation orientation = Orientation::Horizontal;
-    SundayPosition sunday = SundayPosition::End;
+    WeekLayout weekLayout = WeekLayout::Rows;
+    SundayPosition sundayPosition = SundayPosition::End;
 };
 
 // Top-left corner of the cell of a day (year 1..9999, a day of the month)
@@ -54,7 +57,7 @@ struct PageLayout
 Point dayCellCorner(CellSize size, PageLayout layout, int year, int month, int day);
 
 // The page after a key press without modifiers (key: a Qt::Key value):
-// - Page Up / Page Down: the year before / after by stepYear. A pick on the
+// - Page Up / Page Down: the year before / after by arrowStep. A pick on the
 //   page goes along, to the same day of the same month (29 February to 28
 //   February); a pick in another year stays where it is. At a limit nothing
 //   changes.
@@ -68,6 +71,6 @@ Point dayCellCorner(CellSize size, PageLayout layout, int year, int month, int d
 //   date) if it is on the page, else 1 January of the shown year.
 // Any other key is none of the page's: std::nullopt. A page key that changes
 // nothing gives the view unchanged.
-std::optional<PageView> pageAfterKey(const PageView &view, DateValue today, PageLayout layout, int key);
+std::optional<PagePlace> pageAfterKey(const PagePlace &view, DateValue today, PageLayout layout, int key);
 
 } // namespace jourmois

@@ -149,8 +149,8 @@ void TestCalendar::holidays()
     QFETCH(int, day);
     QFETCH(bool, isFerie);
     QFETCH(bool, isMobile);
-    QCOMPARE(ferie(year, month, day), isFerie);
-    QCOMPARE(feriemobile(year, month, day), isMobile);
+    QCOMPARE(isPublicHoliday(year, month, day), isFerie);
+    QCOMPARE(isMovableHoliday(year, month, day), isMobile);
 }
 
 void TestCalendar::holidaysPerYear_data()
@@ -169,12 +169,12 @@ void TestCalendar::holidaysPerYear()
     QFETCH(int, count);
     int found = 0;
     for (int m = 1; m <= 12; ++m)
-        for (int d = 1; d <= joursdumois(year, m); ++d)
-            found += ferie(year, m, d) ? 1 : 0;
+        for (int d = 1; d <= daysInMonth(year, m); ++d)
+            found += isPublicHoliday(year, m, d) ? 1 : 0;
     QCOMPARE(found, count);
 }
 
-// The month's set of holidays says what ferie says of each of its days, and
+// The month's set of holidays says what isPublicHoliday says of each of its days, and
 // nothing of the days it does not have, in every month of every year.
 void TestCalendar::holidaysOfEveryMonth()
 {
@@ -182,11 +182,11 @@ void TestCalendar::holidaysOfEveryMonth()
         for (int month = 1; month <= 12; ++month) {
             const std::uint32_t days = holidaysOfMonth(year, month);
             std::uint32_t expected = 0;
-            for (int day = 1; day <= joursdumois(year, month); ++day)
-                if (ferie(year, month, day))
+            for (int day = 1; day <= daysInMonth(year, month); ++day)
+                if (isPublicHoliday(year, month, day))
                     expected |= std::uint32_t{1} << day;
             if (days != expected)
-                QFAIL(qPrintable(QStringLiteral("%1-%2: %3, ferie says %4")
+                QFAIL(qPrintable(QStringLiteral("%1-%2: %3, isPublicHoliday says %4")
                                      .arg(year)
                                      .arg(month)
                                      .arg(days, 0, 2)
@@ -212,20 +212,20 @@ void TestCalendar::decalageKnown()
     QFETCH(int, month);
     QFETCH(SundayPosition, position);
     QFETCH(int, slot);
-    QCOMPARE(decalage(year, month, position), slot);
+    QCOMPARE(firstDaySlot(year, month, position), slot);
 }
 
-// decalage, and the weekday that labels its slot, for every 1st of a month.
+// firstDaySlot, and the weekday that labels its slot, for every 1st of a month.
 void TestCalendar::firstOfEveryMonth()
 {
     for (int y = minimumYear; y <= maximumYear; ++y) {
         for (int m = 1; m <= 12; ++m) {
             const int w = sakamotoWeekday(y, m, 1); // 0 = Sunday
-            const int end = decalage(y, m, SundayPosition::End);
-            const int start = decalage(y, m, SundayPosition::Start);
+            const int end = firstDaySlot(y, m, SundayPosition::End);
+            const int start = firstDaySlot(y, m, SundayPosition::Start);
             if (end != (w + 6) % 7 || start != w || weekdayOfSlot(end, SundayPosition::End) != w + 1
                 || weekdayOfSlot(start, SundayPosition::Start) != w + 1)
-                QFAIL(("decalage " + ymd(y, m, 1) + ": end " + QByteArray::number(end) + ", start "
+                QFAIL(("firstDaySlot " + ymd(y, m, 1) + ": end " + QByteArray::number(end) + ", start "
                        + QByteArray::number(start) + ", weekday " + QByteArray::number(w))
                           .constData());
         }
@@ -256,11 +256,11 @@ void TestCalendar::joursdumoisKnown()
     QFETCH(int, year);
     QFETCH(int, month);
     QFETCH(int, days);
-    QCOMPARE(joursdumois(year, month), days);
+    QCOMPARE(daysInMonth(year, month), days);
 }
 
 // Every day of years 1..9999: consecutive whole values, decoding gives the
-// date back, the weekday steps by one, and the month ends where joursdumois
+// date back, the weekday steps by one, and the month ends where daysInMonth
 // says.
 void TestCalendar::everyDay()
 {
@@ -269,7 +269,7 @@ void TestCalendar::everyDay()
     int weekday = sakamotoWeekday(1, 1, 1); // of the day before, 1-based below
     for (int y = minimumYear; y <= maximumYear; ++y) {
         for (int m = 1; m <= 12; ++m) {
-            const int length = joursdumois(y, m);
+            const int length = daysInMonth(y, m);
             for (int d = 1; d <= length; ++d) {
                 const DateValue v = EncodeDate(y, m, d);
                 const YearMonthDay back = DecodeDate(v);

@@ -82,11 +82,11 @@ inline QPoint centroid(const std::array<Point, 3> &triangle)
 }
 
 // Top-left corner of the cell of a day on the page: day n of a month sits at
-// position decalage + n - 1 of its week grid.
-inline QPoint dayCorner(CellSize size, SundayPosition sunday, Orientation orientation, int year, int month, int day)
+// position firstDaySlot + n - 1 of its week grid.
+inline QPoint dayCorner(CellSize size, SundayPosition sunday, WeekLayout orientation, int year, int month, int day)
 {
     const Point origin = blockOrigin(size, (month - 1) / 4, (month - 1) % 4);
-    const int position = decalage(year, month, sunday) + day - 1;
+    const int position = firstDaySlot(year, month, sunday) + day - 1;
     const Point corner = cellOrigin(size, origin, dayCell(position % 7, position / 7, orientation));
     return {corner.x, corner.y};
 }

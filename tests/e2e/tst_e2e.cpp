@@ -24,10 +24,10 @@
 
 #include "calendar/dates.h"
 #include "calendar/rules.h"
-#include "page/dessine.h"
+#include "page/yearpage.h"
 #include "page/geometry.h"
 #include "page/hittest.h"
-#include "page/imagecanvas.h"
+#include "page/pagecanvas.h"
 #include "surfacepixels.h"
 
 #include <QDir>
@@ -249,8 +249,8 @@ bool waitUntil(const std::function<bool()> &condition, int timeout)
 struct Layout
 {
     CellSize cell{27, 25};
-    SundayPosition sunday = SundayPosition::End;
-    Orientation orientation = Orientation::Horizontal;
+    SundayPosition sundayPosition = SundayPosition::End;
+    WeekLayout weekLayout = WeekLayout::Rows;
 };
 
 struct Shown
@@ -262,18 +262,18 @@ struct Shown
     QSize client; // in page pixels
 };
 
-PageState pageState(const Shown &shown)
+YearPage pageState(const Shown &shown)
 {
-    PageState state;
-    state.datecourante = EncodeDate(shown.year, 1, 1);
-    state.datedujour = shown.today;
-    state.datechoisie = shown.picked;
-    state.largeur = shown.layout.cell.w;
-    state.hauteur = shown.layout.cell.h;
-    state.sunday = shown.layout.sunday;
-    state.orientation = shown.layout.orientation;
-    state.visibleWidth = shown.client.width();
-    state.visibleHeight = shown.client.height();
+    YearPage state;
+    state.shownYear = shown.year;
+    state.today = shown.today;
+    state.pickedDay = shown.picked;
+    state.cellSize.w = shown.layout.cell.w;
+    state.cellSize.h = shown.layout.cell.h;
+    state.sundayPosition = shown.layout.sundayPosition;
+    state.weekLayout = shown.layout.weekLayout;
+    state.visibleSize.setWidth(shown.client.width());
+    state.visibleSize.setHeight(shown.client.height());
     return state;
 }
 
@@ -282,8 +282,8 @@ QImage expectedSurface(const Shown &shown)
 {
     QImage surface(1600, 1200, QImage::Format_RGB32);
     surface.fill(Qt::white);
-    ImageCanvas canvas(surface);
-    dessine(canvas, pageState(shown));
+    PageCanvas canvas(surface);
+    paintYearPage(canvas, pageState(shown));
     return surface;
 }
 
@@ -292,15 +292,15 @@ QImage expectedScreen(const Shown &shown, QSize screenSize)
 {
     QImage surface(screenSize, QImage::Format_RGB32);
     surface.fill(Qt::white);
-    ImageCanvas canvas(surface, desktop.scale);
-    dessine(canvas, pageState(shown));
+    PageCanvas canvas(surface, desktop.scale);
+    paintYearPage(canvas, pageState(shown));
     return surface;
 }
 
 // Top-left corner of the cell of a day on the page.
 QPoint dayCorner(const Layout &layout, int year, int month, int day)
 {
-    return dayCorner(layout.cell, layout.sunday, layout.orientation, year, month, day);
+    return dayCorner(layout.cell, layout.sundayPosition, layout.weekLayout, year, month, day);
 }
 
 // Inside the banner frame: the year's digits and the two arrows.
@@ -880,8 +880,8 @@ void TestEndToEnd::clickOnADayTurnsItGreen()
     const QPoint corner = dayCorner(m_shown.layout, m_year, m_pickMonth, m_pickDay);
     const QPoint centre = corner + QPoint(cell.w / 2, cell.h / 2);
     // The page's own hit-testing agrees on the cell.
-    QCOMPARE(pressAt({centre.x(), centre.y()}, cell, m_year, m_shown.layout.sunday,
-                     m_shown.layout.orientation),
+    QCOMPARE(pressAt({centre.x(), centre.y()}, cell, m_year, m_shown.layout.sundayPosition,
+                     m_shown.layout.weekLayout),
              (PagePress{PagePress::Day, m_year, m_pickMonth, m_pickDay}));
 
     QVERIFY2(click(centre, 1), qPrintable(m_lastError));
@@ -1153,11 +1153,11 @@ void TestEndToEnd::restartsComeBackUnchanged_data()
     QTest::addColumn<int>("orientation");
 
     QTest::newRow("no settings file") << QByteArray() << QPoint(53, 32) << QSize(782, 664) << false
-                                      << int(SundayPosition::End) << int(Orientation::Horizontal);
+                                      << int(SundayPosition::End) << int(WeekLayout::Rows);
     // The outer 900 × 700 less the frame, snapped.
     QTest::newRow("larger, elsewhere, Sunday first, vertical weeks")
         << QByteArray("11\r\n100\r\n200\r\n900\r\n700\r\n") << QPoint(200, 100) << QSize(900, 700) << true
-        << int(SundayPosition::Start) << int(Orientation::Vertical);
+        << int(SundayPosition::Start) << int(WeekLayout::Columns);
 }
 
 // Quit and start again, four times: the window comes back at the same frame
@@ -1200,7 +1200,7 @@ void TestEndToEnd::restartsComeBackUnchanged()
         // settings.
         m_shown = Shown{m_year, m_today, std::nullopt,
                         Layout{cellSize(client.width(), client.height()), SundayPosition(sunday),
-                               Orientation(orientation)},
+                               WeekLayout(orientation)},
                         client};
         if (m_client.size() == QSize(onScreen(client.width()), onScreen(client.height()))) {
             QString failure;

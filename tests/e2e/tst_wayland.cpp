@@ -9,7 +9,7 @@
 // Nothing is skipped: without weston or Qt's Wayland platform the test
 // fails.
 #include "testfiles.h"
-#include "window/tform1.h"
+#include "window/calendarwindow.h"
 
 #include <QApplication>
 #include <QDir>
@@ -108,7 +108,7 @@ private:
 };
 
 // The frame Qt draws around the client area on Wayland.
-QSize frameSize(const TForm1 &form)
+QSize frameSize(const CalendarWindow &form)
 {
     return form.frameGeometry().size() - form.size();
 }
@@ -159,7 +159,7 @@ void TestWayland::cleanup()
 // than anything Wayland makes up, and the size the window had.
 void TestWayland::maximisedRestoredAndClosed()
 {
-    TForm1 form;
+    CalendarWindow form;
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     QVERIFY(waitUntil([&] { return form.size() == QSize(776, 645); }));
@@ -173,13 +173,13 @@ void TestWayland::maximisedRestoredAndClosed()
     const QSize maximised = form.size();
     QVERIFY(maximised.width() > 1000);
     // The cells of the largest page that fits, however large the window.
-    QCOMPARE(form.largeur, qMin((maximised.width() - 20) / 28, (1600 - frameSize(form).width() - 20) / 28));
-    QCOMPARE(form.hauteur, qMin((maximised.height() - 20) / 25, (1200 - frameSize(form).height() - 20) / 25));
+    QCOMPARE(form.cellSize().w, qMin((maximised.width() - 20) / 28, (1600 - frameSize(form).width() - 20) / 28));
+    QCOMPARE(form.cellSize().h, qMin((maximised.height() - 20) / 25, (1200 - frameSize(form).height() - 20) / 25));
 
     form.showNormal();
     QVERIFY(waitUntil([&] { return !form.isMaximized() && form.size() == QSize(776, 645); }));
-    QCOMPARE(form.largeur, 27);
-    QCOMPARE(form.hauteur, 25);
+    QCOMPARE(form.cellSize().w, 27);
+    QCOMPARE(form.cellSize().h, 25);
 
     const QSize outer = QSize(776, 645) + frameSize(form);
     QVERIFY(form.close());
@@ -214,7 +214,7 @@ void TestWayland::settingsComeBackExactly()
     QByteArray first;
     QSize client;
     for (int run = 1; run <= 3; ++run) {
-        TForm1 form;
+        CalendarWindow form;
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         QVERIFY(waitUntil([&] { return !frameSize(form).isEmpty(); }));

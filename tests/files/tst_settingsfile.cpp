@@ -170,7 +170,7 @@ void TestSettingsFile::read_data()
     file("space and 11 marks nothing", " 11\r\n100\r\n200\r\n900\r\n700\r\n", valuesOnly, none);
     file("byte order mark marks nothing", "\xEF\xBB\xBF" "11\r\n100\r\n200\r\n900\r\n700\r\n", valuesOnly, none);
 
-    // Values go through StrToInt, unchecked for range.
+    // Values go through parseInteger, unchecked for range.
     file("leading spaces", "00\r\n  100\r\n200\r\n900\r\n700\r\n", valuesOnly, none);
     file("hexadecimal", "00\r\n$64\r\n0xC8\r\nx384\r\n$2BC\r\n", valuesOnly, none);
     file("negative and extreme", "00\r\n-32000\r\n-2147483648\r\n2147483647\r\n0\r\n",

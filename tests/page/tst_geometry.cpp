@@ -5,7 +5,7 @@
 
 #include <QTest>
 
-Q_DECLARE_METATYPE(jourmois::Orientation)
+Q_DECLARE_METATYPE(jourmois::WeekLayout)
 Q_DECLARE_METATYPE(jourmois::Point)
 
 namespace jourmois {
@@ -116,13 +116,13 @@ void TestGeometry::outlines()
 
 void TestGeometry::cells_data()
 {
-    QTest::addColumn<Orientation>("orientation");
+    QTest::addColumn<WeekLayout>("orientation");
     QTest::addColumn<int>("index");
     QTest::addColumn<int>("weekRow");
     QTest::addColumn<Point>("label");
     QTest::addColumn<Point>("day");
-    const auto H_ = Orientation::Horizontal;
-    const auto V_ = Orientation::Vertical;
+    const auto H_ = WeekLayout::Rows;
+    const auto V_ = WeekLayout::Columns;
     QTest::newRow("horizontal first") << H_ << 0 << 0 << Point{0, 2} << Point{0, 3};
     QTest::newRow("horizontal middle") << H_ << 3 << 2 << Point{3, 2} << Point{3, 5};
     QTest::newRow("horizontal last") << H_ << 6 << 5 << Point{6, 2} << Point{6, 8};
@@ -134,7 +134,7 @@ void TestGeometry::cells_data()
 
 void TestGeometry::cells()
 {
-    QFETCH(Orientation, orientation);
+    QFETCH(WeekLayout, orientation);
     QFETCH(int, index);
     QFETCH(int, weekRow);
     QFETCH(Point, label);

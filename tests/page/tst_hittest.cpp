@@ -10,7 +10,7 @@
 #include <vector>
 
 Q_DECLARE_METATYPE(jourmois::SundayPosition)
-Q_DECLARE_METATYPE(jourmois::Orientation)
+Q_DECLARE_METATYPE(jourmois::WeekLayout)
 Q_DECLARE_METATYPE(jourmois::PagePress)
 
 namespace jourmois {
@@ -39,8 +39,8 @@ namespace {
 constexpr CellSize defaultCells{27, 25}; // the default window's cell size
 constexpr auto End = SundayPosition::End;
 constexpr auto Start = SundayPosition::Start;
-constexpr auto Across = Orientation::Horizontal;
-constexpr auto Down = Orientation::Vertical;
+constexpr auto Across = WeekLayout::Rows;
+constexpr auto Down = WeekLayout::Columns;
 
 PagePress dayOf(int year, int month, int day)
 {
@@ -68,7 +68,7 @@ void TestHitTest::presses_data()
     QTest::addColumn<int>("x");
     QTest::addColumn<int>("y");
     QTest::addColumn<SundayPosition>("sunday");
-    QTest::addColumn<Orientation>("orientation");
+    QTest::addColumn<WeekLayout>("orientation");
     QTest::addColumn<PagePress>("expected");
 
     // Picks in 2024 (1 Jan a Monday, 1 Mar a Friday, 1 Sep and 1 Dec Sundays).
@@ -109,7 +109,7 @@ void TestHitTest::presses()
     QFETCH(int, x);
     QFETCH(int, y);
     QFETCH(SundayPosition, sunday);
-    QFETCH(Orientation, orientation);
+    QFETCH(WeekLayout, orientation);
     QFETCH(PagePress, expected);
     QCOMPARE(pressAt({x, y}, defaultCells, 2024, sunday, orientation), expected);
 }
@@ -120,7 +120,7 @@ void TestHitTest::everyPixel_data()
     QTest::addColumn<int>("h");
     QTest::addColumn<int>("year");
     QTest::addColumn<SundayPosition>("sunday");
-    QTest::addColumn<Orientation>("orientation");
+    QTest::addColumn<WeekLayout>("orientation");
     for (const CellSize size : {defaultCells, CellSize{28, 24}, CellSize{1, 1}, CellSize{5, 3}}) {
         for (const int year : {2024, 2025}) {
             QTest::addRow("%dx%d %d Sunday last, across", size.w, size.h, year) << size.w << size.h << year << End << Across;
@@ -132,7 +132,7 @@ void TestHitTest::everyPixel_data()
 }
 
 // Paint each day's cell with its date, placing day n at position
-// decalage + n - 1 of the week grid, then press every pixel below the banner
+// firstDaySlot + n - 1 of the week grid, then press every pixel below the banner
 // and one cell beyond the page: cells give their day, everything else nothing.
 void TestHitTest::everyPixel()
 {
@@ -140,12 +140,12 @@ void TestHitTest::everyPixel()
     QFETCH(int, h);
     QFETCH(int, year);
     QFETCH(SundayPosition, sunday);
-    QFETCH(Orientation, orientation);
+    QFETCH(WeekLayout, orientation);
 
     const int width = pageWidth(w) + w, height = pageHeight(h) + h;
     std::vector<PagePress> map(std::size_t(width) * std::size_t(height));
     for (int month = 1; month <= 12; ++month) {
-        for (int n = 1; n <= joursdumois(year, month); ++n) {
+        for (int n = 1; n <= daysInMonth(year, month); ++n) {
             const QPoint corner = dayCorner({w, h}, sunday, orientation, year, month, n);
             for (int y = corner.y(); y < corner.y() + h; ++y)
                 for (int x = corner.x(); x < corner.x() + w; ++x)

@@ -7,8 +7,8 @@
 // locale gives, with the French ones standing in for the C locale's.
 #include "surfacepixels.h"
 
-#include "page/dessine.h"
-#include "page/imagecanvas.h"
+#include "page/yearpage.h"
+#include "page/pagecanvas.h"
 #include "page/pagenames.h"
 
 #include <QDate>
@@ -19,7 +19,7 @@
 #include <cmath>
 #include <map>
 
-Q_DECLARE_METATYPE(jourmois::Orientation)
+Q_DECLARE_METATYPE(jourmois::WeekLayout)
 Q_DECLARE_METATYPE(jourmois::SundayPosition)
 Q_DECLARE_METATYPE(jourmois::Point)
 
@@ -33,36 +33,36 @@ constexpr int numberHeight = 19; // the text height of the default page
 
 DateValue dateValue(QDate date) { return date.isValid() ? EncodeDate(date.year(), date.month(), date.day()) : 0; }
 
-PageState pageState(int year, SundayPosition sunday = SundayPosition::End,
-                    Orientation orientation = Orientation::Horizontal, int w = W, int h = H)
+YearPage pageState(int year, SundayPosition sunday = SundayPosition::End,
+                    WeekLayout orientation = WeekLayout::Rows, int w = W, int h = H)
 {
-    PageState state;
-    state.datecourante = EncodeDate(year, 1, 1);
-    state.datedujour = EncodeDate(1990, 6, 15); // not on the pages drawn unless a test says so
-    state.largeur = w;
-    state.hauteur = h;
-    state.sunday = sunday;
-    state.orientation = orientation;
-    state.visibleWidth = pageWidth(w);
-    state.visibleHeight = pageHeight(h);
+    YearPage state;
+    state.shownYear = year;
+    state.today = EncodeDate(1990, 6, 15); // not on the pages drawn unless a test says so
+    state.cellSize.w = w;
+    state.cellSize.h = h;
+    state.sundayPosition = sunday;
+    state.weekLayout = orientation;
+    state.visibleSize.setWidth(pageWidth(w));
+    state.visibleSize.setHeight(pageHeight(h));
     return state;
 }
 
-QImage draw(const PageState &state, QImage image = whiteSurface())
+QImage draw(const YearPage &state, QImage image = whiteSurface())
 {
-    ImageCanvas canvas(image);
-    dessine(canvas, state);
+    PageCanvas canvas(image);
+    paintYearPage(canvas, state);
     return image;
 }
 
 // The page drawn at a screen's scale, on a surface of that many pixels per
 // page pixel.
-QImage drawAt(const PageState &state, qreal scale)
+QImage drawAt(const YearPage &state, qreal scale)
 {
     QImage image(QSize(1600, 1200) * scale, QImage::Format_RGB32);
     image.fill(Qt::white);
-    ImageCanvas canvas(image, scale);
-    dessine(canvas, state);
+    PageCanvas canvas(image, scale);
+    paintYearPage(canvas, state);
     return image;
 }
 
@@ -71,30 +71,30 @@ QImage drawAt(const PageState &state, qreal scale)
 int surfacePixel(int v, qreal scale) { return int(std::ceil(v * scale - 1e-9)); }
 int lineThickness(qreal scale) { return std::max(1, int(std::floor(scale + 1e-9))); }
 
-CellSize sizeOf(const PageState &state) { return {state.largeur, state.hauteur}; }
+CellSize sizeOf(const YearPage &state) { return {state.cellSize.w, state.cellSize.h}; }
 
-Point blockOf(const PageState &state, int month)
+Point blockOf(const YearPage &state, int month)
 {
     return blockOrigin(sizeOf(state), (month - 1) / 4, (month - 1) % 4);
 }
 
 // Top-left corner of a cell (column, row) of a month's block.
-Point cellOf(const PageState &state, int month, Point cell)
+Point cellOf(const YearPage &state, int month, Point cell)
 {
     return cellOrigin(sizeOf(state), blockOf(state, month), cell);
 }
 
-Point dayCellOf(const PageState &state, QDate date)
+Point dayCellOf(const YearPage &state, QDate date)
 {
     const QPoint corner =
-        dayCorner(sizeOf(state), state.sunday, state.orientation, date.year(), date.month(), date.day());
+        dayCorner(sizeOf(state), state.sundayPosition, state.weekLayout, date.year(), date.month(), date.day());
     return {corner.x(), corner.y()};
 }
 
 // Inside a cell, without its grid lines.
-QRect inside(const PageState &state, Point cell)
+QRect inside(const YearPage &state, Point cell)
 {
-    return QRect(cell.x + 1, cell.y + 1, state.largeur - 1, state.hauteur - 1);
+    return QRect(cell.x + 1, cell.y + 1, state.cellSize.w - 1, state.cellSize.h - 1);
 }
 
 const QRgb textColours[] = {PageColor::black, PageColor::red, PageColor::fuchsia, PageColor::green, PageColor::blue};
@@ -173,11 +173,11 @@ void TestRendering::dayNumberColour()
     QFETCH(QDate, picked);
     QFETCH(QRgb, expected);
 
-    PageState state = pageState(day.year(), sunday);
+    YearPage state = pageState(day.year(), sunday);
     if (today.isValid())
-        state.datedujour = dateValue(today);
+        state.today = dateValue(today);
     if (picked.isValid())
-        state.datechoisie = dateValue(picked);
+        state.pickedDay = dateValue(picked);
     const QImage page = draw(state);
 
     const QRect cell = inside(state, dayCellOf(state, day));
@@ -208,9 +208,9 @@ void TestRendering::holiday()
     QFETCH(QDate, picked);
     QFETCH(QRgb, expected);
 
-    PageState state = pageState(day.year());
+    YearPage state = pageState(day.year());
     if (picked.isValid())
-        state.datechoisie = dateValue(picked);
+        state.pickedDay = dateValue(picked);
     const QImage page = draw(state);
     const Point cell = dayCellOf(state, day);
     const int l = cell.x, t = cell.y;
@@ -238,13 +238,13 @@ void TestRendering::holiday()
     // drawn alone on yellow, leaving out what the rim itself paints.
     const QString number = QString::number(day.day());
     QImage rim = whiteSurface(), normal = whiteSurface();
-    ImageCanvas rimCanvas(rim), normalCanvas(normal);
+    PageCanvas rimCanvas(rim), normalCanvas(normal);
     const Box disc = discBox({W, H}, cell);
-    rimCanvas.Arc(disc.left, disc.top, disc.right, disc.bottom);
+    rimCanvas.drawArc(disc.left, disc.top, disc.right, disc.bottom);
     normalCanvas.setFontHeight(numberHeight);
     normalCanvas.setFontColor(expected);
     normalCanvas.setBrushColor(PageColor::yellow);
-    normalCanvas.TextOut(l, t, number);
+    normalCanvas.drawText(l, t, number);
     const QRect box = inside(state, cell);
     const int ink = count(page, box, expected) - count(rim, box, expected);
     const int normalInk = count(normal, QRect(l, t, W, H), expected);
@@ -255,13 +255,13 @@ void TestRendering::holiday()
 void TestRendering::weekdayLabels_data()
 {
     QTest::addColumn<SundayPosition>("sunday");
-    QTest::addColumn<Orientation>("orientation");
+    QTest::addColumn<WeekLayout>("orientation");
     QTest::addColumn<int>("sundayLabel");
 
-    QTest::newRow("Sunday at the end, horizontal") << SundayPosition::End << Orientation::Horizontal << 6;
-    QTest::newRow("Sunday at the start, horizontal") << SundayPosition::Start << Orientation::Horizontal << 0;
-    QTest::newRow("Sunday at the end, vertical") << SundayPosition::End << Orientation::Vertical << 6;
-    QTest::newRow("Sunday at the start, vertical") << SundayPosition::Start << Orientation::Vertical << 0;
+    QTest::newRow("Sunday at the end, horizontal") << SundayPosition::End << WeekLayout::Rows << 6;
+    QTest::newRow("Sunday at the start, horizontal") << SundayPosition::Start << WeekLayout::Rows << 0;
+    QTest::newRow("Sunday at the end, vertical") << SundayPosition::End << WeekLayout::Columns << 6;
+    QTest::newRow("Sunday at the start, vertical") << SundayPosition::Start << WeekLayout::Columns << 0;
 }
 
 // Blue labels with a red Sunday, along row 2 or down column 0, in every
@@ -269,10 +269,10 @@ void TestRendering::weekdayLabels_data()
 void TestRendering::weekdayLabels()
 {
     QFETCH(SundayPosition, sunday);
-    QFETCH(Orientation, orientation);
+    QFETCH(WeekLayout, orientation);
     QFETCH(int, sundayLabel);
 
-    const PageState state = pageState(2024, sunday, orientation);
+    const YearPage state = pageState(2024, sunday, orientation);
     const QImage page = draw(state);
     for (int month = 1; month <= 12; ++month) {
         for (int k = 0; k < 7; ++k) {
@@ -292,24 +292,24 @@ void TestRendering::weekdayLabels()
 
 void TestRendering::lastWeekOfALongMonth_data()
 {
-    QTest::addColumn<Orientation>("orientation");
+    QTest::addColumn<WeekLayout>("orientation");
     QTest::addColumn<Point>("lastDay");
     QTest::addColumn<Point>("afterIt");
 
     // August 2027 starts on a Sunday, the last slot with Sunday at the end:
     // 31 reaches week row 5, slot 1.
-    QTest::newRow("horizontal: row 8") << Orientation::Horizontal << Point{1, 8} << Point{2, 8};
-    QTest::newRow("vertical: column 6") << Orientation::Vertical << Point{6, 3} << Point{6, 4};
+    QTest::newRow("horizontal: row 8") << WeekLayout::Rows << Point{1, 8} << Point{2, 8};
+    QTest::newRow("vertical: column 6") << WeekLayout::Columns << Point{6, 3} << Point{6, 4};
 }
 
 void TestRendering::lastWeekOfALongMonth()
 {
-    QFETCH(Orientation, orientation);
+    QFETCH(WeekLayout, orientation);
     QFETCH(Point, lastDay);
     QFETCH(Point, afterIt);
 
-    const PageState state = pageState(2027, SundayPosition::End, orientation);
-    QCOMPARE(decalage(2027, 8, state.sunday), 6);
+    const YearPage state = pageState(2027, SundayPosition::End, orientation);
+    QCOMPARE(firstDaySlot(2027, 8, state.sundayPosition), 6);
     const QImage page = draw(state);
     QVERIFY(count(page, inside(state, cellOf(state, 8, lastDay)), PageColor::black) > 0);
     const QRect empty = inside(state, cellOf(state, 8, afterIt));
@@ -339,38 +339,38 @@ void TestRendering::monthNameAndYearInTheFace()
     QFETCH(int, h);
     QFETCH(int, textHeight);
 
-    PageState state = pageState(2024, SundayPosition::End, Orientation::Horizontal, w, h);
-    state.police = police;
+    YearPage state = pageState(2024, SundayPosition::End, WeekLayout::Rows, w, h);
+    state.fontFamily = police;
     const QImage page = draw(state);
 
     QImage reference = whiteSurface();
-    ImageCanvas canvas(reference);
+    PageCanvas canvas(reference);
     canvas.setFontName(police);
     canvas.setFontHeight(textHeight);
     auto sameText = [&](Point at, const QString &text) {
-        canvas.TextOut(at.x, at.y, text);
-        const QRect box(at.x, at.y, canvas.TextWidth(text), textHeight);
+        canvas.drawText(at.x, at.y, text);
+        const QRect box(at.x, at.y, canvas.textWidth(text), textHeight);
         QVERIFY2(count(reference, box, PageColor::white) < box.width() * box.height(), "the reference has ink");
         QCOMPARE(page.copy(box), reference.copy(box));
     };
     for (const int month : {1, 7, 12}) {
         const QString &name = monthName(month);
-        sameText(monthNamePosition({w, h}, blockOf(state, month), canvas.TextWidth(name), textHeight), name);
+        sameText(monthNamePosition({w, h}, blockOf(state, month), canvas.textWidth(name), textHeight), name);
     }
     const QString year = QStringLiteral("2024");
-    sameText(yearPosition({w, h}, canvas.TextWidth(year), textHeight), year);
+    sameText(yearPosition({w, h}, canvas.textWidth(year), textHeight), year);
 }
 
 // Only the visible part is cleared: a smaller page leaves the larger one's
 // drawing around it, and inside it looks as on a fresh surface.
 void TestRendering::shrinkingLeavesTheRestOfTheSurface()
 {
-    const QImage large = draw(pageState(2024, SundayPosition::End, Orientation::Horizontal, 55, 45));
-    const PageState small = pageState(2025);
+    const QImage large = draw(pageState(2024, SundayPosition::End, WeekLayout::Rows, 55, 45));
+    const YearPage small = pageState(2025);
     const QImage shrunk = draw(small, large);
     const QImage fresh = draw(small);
 
-    const QRect visible(0, 0, small.visibleWidth, small.visibleHeight);
+    const QRect visible(0, 0, small.visibleSize.width(), small.visibleSize.height());
     QCOMPARE(shrunk.copy(visible), fresh.copy(visible));
     QCOMPARE(shrunk.copy(visible.width(), 0, 1600 - visible.width(), 1200),
              large.copy(visible.width(), 0, 1600 - visible.width(), 1200));
@@ -392,20 +392,20 @@ void TestRendering::drawingsAfterForgettingTheCaches_data()
 void TestRendering::drawingsAfterForgettingTheCaches()
 {
     QFETCH(qreal, scale);
-    std::vector<PageState> states{pageState(2024), pageState(2025, SundayPosition::End, Orientation::Horizontal, 40, 30),
+    std::vector<YearPage> states{pageState(2024), pageState(2025, SundayPosition::End, WeekLayout::Rows, 40, 30),
                                   pageState(2024), pageState(1999), pageState(2024)};
-    states[2].datechoisie = EncodeDate(2024, 5, 20);
+    states[2].pickedDay = EncodeDate(2024, 5, 20);
     // A face once picked stays (an empty one leaves the canvas's face as it is).
-    states[3].police = states[4].police = QStringLiteral("DejaVu Serif");
+    states[3].fontFamily = states[4].fontFamily = QStringLiteral("DejaVu Serif");
     QImage kept(QSize(1600, 1200) * scale, QImage::Format_RGB32);
     kept.fill(Qt::white);
     QImage fresh = kept.copy();
-    ImageCanvas canvas(kept, scale);
-    for (const PageState &state : states) {
-        dessine(canvas, state);
+    PageCanvas canvas(kept, scale);
+    for (const YearPage &state : states) {
+        paintYearPage(canvas, state);
         canvas.forgetUnused();
-        ImageCanvas once(fresh, scale);
-        dessine(once, state);
+        PageCanvas once(fresh, scale);
+        paintYearPage(once, state);
         QCOMPARE(kept, fresh);
     }
 }
@@ -416,13 +416,13 @@ void TestRendering::drawingsAfterForgettingTheCaches()
 // frame's first corner shows that the page was drawn.
 void TestRendering::tinyCells()
 {
-    for (const Orientation orientation : {Orientation::Horizontal, Orientation::Vertical}) {
+    for (const WeekLayout orientation : {WeekLayout::Rows, WeekLayout::Columns}) {
         for (int w = 0; w <= 6; ++w) {
             for (int h = 0; h <= 6; ++h) {
                 // 2024 has holidays on Sundays, today and the picked day.
-                PageState state = pageState(2024, SundayPosition::End, orientation, w, h);
-                state.datedujour = EncodeDate(2024, 5, 8);
-                state.datechoisie = EncodeDate(2024, 5, 9);
+                YearPage state = pageState(2024, SundayPosition::End, orientation, w, h);
+                state.today = EncodeDate(2024, 5, 8);
+                state.pickedDay = EncodeDate(2024, 5, 9);
                 const QImage page = draw(state);
                 QCOMPARE(at(page, 4, 4), PageColor::black);
             }
@@ -464,7 +464,7 @@ void TestRendering::arrows()
     QFETCH(int, h);
     QFETCH(QPoint, at);
     QFETCH(QRgb, colour);
-    const QImage page = draw(pageState(2024, SundayPosition::End, Orientation::Horizontal, w, h));
+    const QImage page = draw(pageState(2024, SundayPosition::End, WeekLayout::Rows, w, h));
     QCOMPARE(jourmois::at(page, at.x(), at.y()), colour);
 }
 
@@ -488,7 +488,7 @@ void TestRendering::arrowsWhole()
     QFETCH(int, w);
     QFETCH(int, h);
     QFETCH(qreal, scale);
-    const QImage page = drawAt(pageState(2024, SundayPosition::End, Orientation::Horizontal, w, h), scale);
+    const QImage page = drawAt(pageState(2024, SundayPosition::End, WeekLayout::Rows, w, h), scale);
     const int line = lineThickness(scale);
     const std::pair<std::array<Point, 3>, QRgb> arrows[] = {{downArrow({w, h}), PageColor::blue},
                                                              {upArrow({w, h}), PageColor::red}};
@@ -539,7 +539,7 @@ void TestRendering::boxCornersClosed()
     QFETCH(int, w);
     QFETCH(int, h);
     QFETCH(qreal, scale);
-    const PageState state = pageState(2024, SundayPosition::End, Orientation::Horizontal, w, h);
+    const YearPage state = pageState(2024, SundayPosition::End, WeekLayout::Rows, w, h);
     const QImage page = drawAt(state, scale);
     const int line = lineThickness(scale);
 
@@ -601,8 +601,8 @@ void TestRendering::numbersBesideAHoliday()
     QFETCH(QString, police);
     QFETCH(SundayPosition, sunday);
     const auto stateOf = [&](int year) {
-        PageState state = pageState(year, sunday, Orientation::Horizontal, w, h);
-        state.police = police;
+        YearPage state = pageState(year, sunday, WeekLayout::Rows, w, h);
+        state.fontFamily = police;
         return state;
     };
     std::map<int, QImage> pages;
@@ -613,35 +613,35 @@ void TestRendering::numbersBesideAHoliday()
         return found->second;
     };
     const auto interior = [&](int year, int month, int day) {
-        const QPoint corner = dayCorner({w, h}, sunday, Orientation::Horizontal, year, month, day);
+        const QPoint corner = dayCorner({w, h}, sunday, WeekLayout::Rows, year, month, day);
         return pageOf(year).copy(corner.x() + 1, corner.y() + 1, w - 1, h - 1);
     };
     const auto isSunday = [&](int year, int month, int day) {
-        return (decalage(year, month, sunday) + day - 1) % 7 == sundaySlot(sunday);
+        return (firstDaySlot(year, month, sunday) + day - 1) % 7 == sundaySlot(sunday);
     };
     const auto besideNoHoliday = [](int year, int month, int day) {
-        return !ferie(year, month, day) && (day == 1 || !ferie(year, month, day - 1))
-            && (day == joursdumois(year, month) || !ferie(year, month, day + 1));
+        return !isPublicHoliday(year, month, day) && (day == 1 || !isPublicHoliday(year, month, day - 1))
+            && (day == daysInMonth(year, month) || !isPublicHoliday(year, month, day + 1));
     };
 
     int checked = 0;
     for (int month = 1; month <= 12; ++month) {
-        for (int day = 2; day <= joursdumois(2026, month); ++day) {
-            if (!ferie(2026, month, day) || (decalage(2026, month, sunday) + day - 1) % 7 == 0)
+        for (int day = 2; day <= daysInMonth(2026, month); ++day) {
+            if (!isPublicHoliday(2026, month, day) || (firstDaySlot(2026, month, sunday) + day - 1) % 7 == 0)
                 continue; // no holiday, or the day before ends the week above
             const int before = day - 1;
             // The same number, as red or black, beside no holiday.
             QImage reference;
             for (int year = 2020; year <= 2040 && reference.isNull(); ++year)
                 for (int m = 1; m <= 12 && reference.isNull(); ++m)
-                    if (before <= joursdumois(year, m) && besideNoHoliday(year, m, before)
+                    if (before <= daysInMonth(year, m) && besideNoHoliday(year, m, before)
                         && isSunday(year, m, before) == isSunday(2026, month, before))
                         reference = interior(year, m, before);
             QVERIFY(!reference.isNull());
             const QByteArray date = QByteArray::number(before) + "/" + QByteArray::number(month);
             QVERIFY2(interior(2026, month, before) == reference, date + " differs from the same number beside no holiday");
 
-            const QPoint corner = dayCorner({w, h}, sunday, Orientation::Horizontal, 2026, month, day);
+            const QPoint corner = dayCorner({w, h}, sunday, WeekLayout::Rows, 2026, month, day);
             const QImage &page = pageOf(2026);
             for (int k = 0; k <= h; ++k)
                 QVERIFY2(at(page, corner.x(), corner.y() + k) == PageColor::black
@@ -678,16 +678,16 @@ void TestRendering::labelsFitTheirCells()
     environment.insert(QStringLiteral("LANG"), lang);
     const LocaleNames names = localeNames(environment);
     QImage image(1, 1, QImage::Format_RGB32);
-    ImageCanvas canvas(image);
+    PageCanvas canvas(image);
     canvas.setFontBold(true);
     for (int h = 0; h <= 47; ++h) {
         const int height = std::max(h < w ? h - 6 : w - 6, 1);
         canvas.setFontHeight(height);
         for (const QString &name : names.weekdays) {
             const QString label = name.left(2);
-            QVERIFY2(canvas.TextWidth(label) <= w, qPrintable(QStringLiteral("%1 is %2 pixels wide at height %3")
+            QVERIFY2(canvas.textWidth(label) <= w, qPrintable(QStringLiteral("%1 is %2 pixels wide at height %3")
                                                                   .arg(label)
-                                                                  .arg(canvas.TextWidth(label))
+                                                                  .arg(canvas.textWidth(label))
                                                                   .arg(height)));
         }
     }
@@ -701,9 +701,9 @@ void TestRendering::pagesAtScalesBelowOne()
     for (const qreal scale : {0.5, 0.75}) {
         for (int w = 0; w <= 9; ++w) {
             for (int h = 0; h <= 9; ++h) {
-                PageState state = pageState(2024, SundayPosition::End, Orientation::Horizontal, w, h);
-                state.datedujour = EncodeDate(2024, 5, 8);
-                state.datechoisie = EncodeDate(2024, 5, 9);
+                YearPage state = pageState(2024, SundayPosition::End, WeekLayout::Rows, w, h);
+                state.today = EncodeDate(2024, 5, 8);
+                state.pickedDay = EncodeDate(2024, 5, 9);
                 const QImage page = drawAt(state, scale);
                 QCOMPARE(at(page, surfacePixel(4, scale), surfacePixel(4, scale)), PageColor::black);
             }

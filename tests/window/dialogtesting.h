@@ -4,7 +4,7 @@
 // answers.
 #pragma once
 
-#include "formfixture.h"
+#include "windowfixture.h"
 
 #include <QAction>
 #include <QApplication>

@@ -7,10 +7,10 @@
 // inactive and its update handler is never called; the events are taken at
 // the window's notifier instead, the interfaces read as any client would.
 // tst_atspi reads the same through the real AT-SPI bus.
-#include "formfixture.h"
+#include "windowfixture.h"
 
 #include "page/hittest.h"
-#include "window/imagecontrol.h"
+#include "window/pageview.h"
 #include "window/pageaccessible.h"
 
 #include <QAccessible>
@@ -51,7 +51,7 @@ QString show(const QList<Heard> &heard)
 class Listener
 {
 public:
-    explicit Listener(TForm1 &form)
+    explicit Listener(CalendarWindow &form)
     {
         form.accessibilityNotifier = [this](QAccessibleEvent *event) {
             QAccessibleInterface *about = event->accessibleInterface();
@@ -146,10 +146,10 @@ void TestAccessible::pickedDayInWords()
 // two arrows as buttons.
 void TestAccessible::thePageAsReadersSeeIt()
 {
-    FormFixture fixture;
-    TForm1 &form = *fixture.form;
+    WindowFixture fixture;
+    CalendarWindow &form = *fixture.form;
     fixture.settle();
-    QAccessibleInterface *page = QAccessible::queryAccessibleInterface(form.Image1);
+    QAccessibleInterface *page = QAccessible::queryAccessibleInterface(form.m_pageView);
     QVERIFY(page);
     QVERIFY(page->isValid());
     QCOMPARE(page->role(), QAccessible::Client);
@@ -157,7 +157,7 @@ void TestAccessible::thePageAsReadersSeeIt()
     QCOMPARE(page->text(QAccessible::Description), QStringLiteral("aucun jour choisi"));
     QCOMPARE(page->text(QAccessible::Value), QStringLiteral("aucun jour choisi"));
     QVERIFY(page->state().focusable);
-    QCOMPARE(page->rect(), QRect(form.Image1->mapToGlobal(QPoint(0, 0)), form.Image1->size()));
+    QCOMPARE(page->rect(), QRect(form.m_pageView->mapToGlobal(QPoint(0, 0)), form.m_pageView->size()));
 
     // Reached from the window.
     QAccessibleInterface *window = QAccessible::queryAccessibleInterface(&form);
@@ -180,9 +180,9 @@ void TestAccessible::thePageAsReadersSeeIt()
         const QRect box = arrow->rect();
         QVERIFY(!box.isEmpty());
         QCOMPARE(page->childAt(box.center().x(), box.center().y()), arrow);
-        const QPoint local = form.Image1->mapFromGlobal(box.center());
-        QCOMPARE(pressAt({local.x(), local.y()}, {form.largeur, form.hauteur}, 2024, form.sundayPosition(),
-                         form.orientation())
+        const QPoint local = form.m_pageView->mapFromGlobal(box.center());
+        QCOMPARE(pressAt({local.x(), local.y()}, {form.cellSize().w, form.cellSize().h}, 2024, form.sundayPosition(),
+                         form.weekLayout())
                      .kind,
                  kinds[k]);
     }
@@ -192,13 +192,13 @@ void TestAccessible::thePageAsReadersSeeIt()
     QCOMPARE(page->child(2)->text(QAccessible::Name), QStringLiteral("janvier 2024"));
     QCOMPARE(page->child(13)->text(QAccessible::Name), QStringLiteral("décembre 2024"));
     QAccessibleInterface *year = page->child(14);
-    QCOMPARE(year, yearAccessible(form.Image1));
+    QCOMPARE(year, yearAccessible(form.m_pageView));
     QCOMPARE(year->text(QAccessible::Name), QStringLiteral("Calendrier 2024"));
     QCOMPARE(year->parent(), page);
     QVERIFY(year->state().focusable);
-    QCOMPARE(year->rect(), QRect(form.Image1->mapToGlobal(form.yearPlace().topLeft()), form.yearPlace().size()));
+    QCOMPARE(year->rect(), QRect(form.m_pageView->mapToGlobal(form.yearPlace().topLeft()), form.yearPlace().size()));
     QCOMPARE(page->child(15), nullptr);
-    const QPoint third = form.Image1->mapToGlobal(thirdOfJanuary);
+    const QPoint third = form.m_pageView->mapToGlobal(thirdOfJanuary);
     QCOMPARE(page->childAt(third.x(), third.y()), page->child(2));
     QCOMPARE(page->child(2)->childAt(third.x(), third.y())->text(QAccessible::Name),
              QStringLiteral("mercredi 3 janvier 2024"));
@@ -219,19 +219,18 @@ void TestAccessible::monthsAndDays()
 {
     QFETCH(bool, vertical);
     QFETCH(bool, sundayFirst);
-    FormFixture fixture;
-    TForm1 &form = *fixture.form;
+    WindowFixture fixture;
+    CalendarWindow &form = *fixture.form;
     fixture.settle();
     if (vertical)
-        form.Vertical1Click();
+        form.setWeekLayout(WeekLayout::Columns);
     if (sundayFirst)
-        form.Debut1Click();
-    form.datechoisie = EncodeDate(2024, 7, 14);
-    form.dessine();
+        form.setSundayPosition(SundayPosition::Start);
+    form.pickDay(EncodeDate(2024, 7, 14));
     const LocaleNames &names = processNames();
     const QStringList months = {"janvier", "février", "mars", "avril", "mai", "juin", "juillet",
                                 "août", "septembre", "octobre", "novembre", "décembre"};
-    QAccessibleInterface *page = QAccessible::queryAccessibleInterface(form.Image1);
+    QAccessibleInterface *page = QAccessible::queryAccessibleInterface(form.m_pageView);
     int holidays = 0;
     for (int month = 1; month <= 12; ++month) {
         QAccessibleInterface *table = page->child(month + 1);
@@ -239,7 +238,7 @@ void TestAccessible::monthsAndDays()
         QCOMPARE(table->role(), QAccessible::Table);
         QCOMPARE(table->text(QAccessible::Name), months[month - 1] + QStringLiteral(" 2024"));
         QCOMPARE(table->parent(), page);
-        QCOMPARE(table->childCount(), joursdumois(2024, month));
+        QCOMPARE(table->childCount(), daysInMonth(2024, month));
         QAccessibleTableInterface *grid = table->tableInterface();
         QVERIFY(grid);
         QCOMPARE(grid->rowCount(), vertical ? 7 : 6);
@@ -250,18 +249,18 @@ void TestAccessible::monthsAndDays()
             QCOMPARE(cell->role(), QAccessible::Cell);
             QCOMPARE(cell->parent(), table);
             QCOMPARE(table->indexOfChild(cell), day - 1);
-            QCOMPARE(cell->text(QAccessible::Name), dayText(date, form.datedujour, names));
+            QCOMPARE(cell->text(QAccessible::Name), dayText(date, form.today(), names));
             holidays += cell->text(QAccessible::Name).contains(QStringLiteral(", férié"));
             // A press in the middle of its box picks that day.
-            const QPoint centre = form.Image1->mapFromGlobal(cell->rect().center());
-            const PagePress press = pressAt({centre.x(), centre.y()}, {form.largeur, form.hauteur}, 2024,
-                                            form.sundayPosition(), form.orientation());
+            const QPoint centre = form.m_pageView->mapFromGlobal(cell->rect().center());
+            const PagePress press = pressAt({centre.x(), centre.y()}, {form.cellSize().w, form.cellSize().h}, 2024,
+                                            form.sundayPosition(), form.weekLayout());
             QCOMPARE(QDate(press.year, press.month, press.day), QDate(2024, month, day));
-            QCOMPARE(cell->rect().size(), QSize(form.largeur, form.hauteur));
+            QCOMPARE(cell->rect().size(), QSize(form.cellSize().w, form.cellSize().h));
             // Its row and column: the week and the weekday as laid out.
             QAccessibleTableCellInterface *place = cell->tableCellInterface();
             QVERIFY(place);
-            const int week = (decalage(2024, month, form.sundayPosition()) + day - 1) / 7;
+            const int week = (firstDaySlot(2024, month, form.sundayPosition()) + day - 1) / 7;
             const int slot = slotOfWeekday(DayOfWeek(date), form.sundayPosition());
             QCOMPARE(place->rowIndex(), vertical ? slot : week);
             QCOMPARE(place->columnIndex(), vertical ? week : slot);
@@ -283,8 +282,7 @@ void TestAccessible::monthsAndDays()
     // days, and the cells of 2024 are no longer valid.
     QAccessibleInterface *leapDay = page->child(3)->child(28);
     QVERIFY(leapDay->isValid());
-    form.datecourante = EncodeDate(2025, 1, 1);
-    form.dessine();
+    form.showYear(2025);
     QVERIFY(!leapDay->isValid());
     QCOMPARE(page->child(3)->text(QAccessible::Name), QStringLiteral("février 2025"));
     QCOMPARE(page->child(3)->childCount(), 28);
@@ -296,17 +294,17 @@ void TestAccessible::monthsAndDays()
 // no day of the new year is picked. At a limit nothing is said.
 void TestAccessible::focusFollowsTheKeyboardsPlace()
 {
-    FormFixture fixture;
-    TForm1 &form = *fixture.form;
+    WindowFixture fixture;
+    CalendarWindow &form = *fixture.form;
     fixture.settle();
     Listener listener(form);
 
     // A click picks a day.
-    QTest::mouseClick(form.Image1, Qt::LeftButton, {}, thirdOfJanuary);
+    QTest::mouseClick(form.m_pageView, Qt::LeftButton, {}, thirdOfJanuary);
     QCOMPARE(show(listener.take()), show(dayFocused(QStringLiteral("mercredi 3 janvier 2024"))));
 
     // The red arrow: the pick is no longer on the page.
-    QTest::mouseClick(form.Image1, Qt::LeftButton, {}, upArrowZone);
+    QTest::mouseClick(form.m_pageView, Qt::LeftButton, {}, upArrowZone);
     QCOMPARE(show(listener.take()), show(yearFocused(2025)));
 
     // A key picks on the new page.
@@ -322,44 +320,42 @@ void TestAccessible::focusFollowsTheKeyboardsPlace()
     form.pageKeyDown(Qt::Key_Right, Qt::NoModifier);
     QCOMPARE(show(listener.take()), show(QList<Heard>{{QAccessible::StateChanged, QStringLiteral("lundi 1 janvier 2024, férié")}}
                                          + dayFocused(QStringLiteral("mardi 2 janvier 2024"))));
-    QVERIFY(!dayAccessible(form.Image1, 1, 1)->state().selected);
-    QVERIFY(dayAccessible(form.Image1, 1, 2)->state().selected);
+    QVERIFY(!dayAccessible(form.m_pageView, 1, 1)->state().selected);
+    QVERIFY(dayAccessible(form.m_pageView, 1, 2)->state().selected);
 
     // At the limits nothing changes, and nothing is said.
-    form.datecourante = EncodeDate(2199, 1, 1);
-    form.dessine();
+    form.showYear(2199);
     QCOMPARE(show(listener.take()), show(yearFocused(2199)));
     form.pageKeyDown(Qt::Key_PageDown, Qt::NoModifier);
-    QTest::mouseClick(form.Image1, Qt::LeftButton, {}, upArrowZone);
-    form.datecourante = EncodeDate(1900, 1, 1);
-    form.datechoisie = EncodeDate(1900, 1, 1);
-    form.dessine();
+    QTest::mouseClick(form.m_pageView, Qt::LeftButton, {}, upArrowZone);
+    form.showYear(1900);
+    form.pickDay(EncodeDate(1900, 1, 1));
     listener.take();
     form.pageKeyDown(Qt::Key_PageUp, Qt::NoModifier);
     form.pageKeyDown(Qt::Key_Left, Qt::NoModifier);
     QCOMPARE(show(listener.take()), QString());
-    QCOMPARE(qdate(*form.datechoisie), QDate(1900, 1, 1));
+    QCOMPARE(qdate(*form.pickedDay()), QDate(1900, 1, 1));
 
     // "Aujourd'hui" is a year change too. The focus goes to the year's own
     // object, one per year.
-    const QAccessible::Id year1900 = QAccessible::uniqueId(yearAccessible(form.Image1));
-    form.Aujourdhui1Click();
+    const QAccessible::Id year1900 = QAccessible::uniqueId(yearAccessible(form.m_pageView));
+    form.showCurrentYear();
     QCOMPARE(show(listener.take()), show(yearFocused(2024)));
-    QVERIFY(QAccessible::uniqueId(yearAccessible(form.Image1)) != year1900);
-    QCOMPARE(yearAccessible(form.Image1)->text(QAccessible::Name), calendarName(2024));
+    QVERIFY(QAccessible::uniqueId(yearAccessible(form.m_pageView)) != year1900);
+    QCOMPARE(yearAccessible(form.m_pageView)->text(QAccessible::Name), calendarName(2024));
 }
 
 void TestAccessible::aRedrawWithoutChangeSaysNothing()
 {
-    FormFixture fixture;
-    TForm1 &form = *fixture.form;
+    WindowFixture fixture;
+    CalendarWindow &form = *fixture.form;
     fixture.settle();
     form.pageKeyDown(Qt::Key_Right, Qt::NoModifier);
     Listener listener(form);
-    form.dessine();
-    form.Debut1Click();
-    form.Vertical1Click();
-    form.Aujourdhui1Click(); // the year shown already
+    form.redrawPage();
+    form.setSundayPosition(SundayPosition::Start);
+    form.setWeekLayout(WeekLayout::Columns);
+    form.showCurrentYear(); // the year shown already
     form.resize(900, 700);
     fixture.settle();
     QCOMPARE(show(listener.take()), QString());
@@ -369,11 +365,11 @@ void TestAccessible::aRedrawWithoutChangeSaysNothing()
 // and leaves the timer alone.
 void TestAccessible::arrowsPressOnce()
 {
-    FormFixture fixture;
-    TForm1 &form = *fixture.form;
+    WindowFixture fixture;
+    CalendarWindow &form = *fixture.form;
     form.resize(900, 700);
-    QCOMPARE(form.Timer1->Tag, WindowTimer::redrawPending);
-    QAccessibleInterface *page = QAccessible::queryAccessibleInterface(form.Image1);
+    QCOMPARE(form.m_repeatTimer->mode(), YearRepeatTimer::Mode::RedrawPending);
+    QAccessibleInterface *page = QAccessible::queryAccessibleInterface(form.m_pageView);
     QVERIFY(page);
     QAccessibleActionInterface *before = page->child(0)->actionInterface();
     QAccessibleActionInterface *after = page->child(1)->actionInterface();
@@ -384,18 +380,18 @@ void TestAccessible::arrowsPressOnce()
     QCOMPARE(after->keyBindingsForAction(QAccessibleActionInterface::pressAction()),
              QStringList{QKeySequence(Qt::Key_PageDown).toString(QKeySequence::NativeText)});
 
-    QSignalSpy drawn(&form, &TForm1::drawn);
+    QSignalSpy drawn(&form, &CalendarWindow::drawn);
     before->doAction(QAccessibleActionInterface::pressAction());
-    QCOMPARE(DecodeDate(form.datecourante).year, 2023);
+    QCOMPARE(form.shownYear(), 2023);
     after->doAction(QAccessibleActionInterface::pressAction());
     after->doAction(QAccessibleActionInterface::pressAction());
-    QCOMPARE(DecodeDate(form.datecourante).year, 2025);
+    QCOMPARE(form.shownYear(), 2025);
     after->doAction(QStringLiteral("no such action"));
-    QCOMPARE(DecodeDate(form.datecourante).year, 2025);
+    QCOMPARE(form.shownYear(), 2025);
     QCOMPARE(drawn.count(), 3);
     QCOMPARE(page->text(QAccessible::Name), QStringLiteral("Calendrier 2025"));
-    QCOMPARE(form.Timer1->Tag, WindowTimer::redrawPending);
-    QCOMPARE(form.Timer1->Interval(), 500);
+    QCOMPARE(form.m_repeatTimer->mode(), YearRepeatTimer::Mode::RedrawPending);
+    QCOMPARE(form.m_repeatTimer->interval(), 500);
 }
 
 } // namespace jourmois

@@ -2,11 +2,11 @@
 // The window on a screen scaled by 2: what it shows is the page drawn at the
 // screen's resolution, while the page surface, saved and printed, is drawn
 // at scale 1 only when asked for, with every drawing that left a mark on it.
-#include "formfixture.h"
+#include "windowfixture.h"
 
-#include "page/dessine.h"
-#include "page/imagecanvas.h"
-#include "window/imagecontrol.h"
+#include "page/yearpage.h"
+#include "page/pagecanvas.h"
+#include "window/pageview.h"
 
 #include <QTest>
 
@@ -16,13 +16,13 @@ namespace {
 
 // The page surface as drawing these states one after the other, from white,
 // makes it.
-QImage surfaceAfter(const std::vector<PageState> &states, qreal scale = 1)
+QImage surfaceAfter(const std::vector<YearPage> &states, qreal scale = 1)
 {
     QImage surface(QSize(1600, 1200) * scale, QImage::Format_RGB32);
     surface.fill(Qt::white);
-    ImageCanvas canvas(surface, scale);
-    for (const PageState &state : states)
-        dessine(canvas, state);
+    PageCanvas canvas(surface, scale);
+    for (const YearPage &state : states)
+        paintYearPage(canvas, state);
     return surface;
 }
 
@@ -47,10 +47,10 @@ void TestHiDpi::initTestCase()
 // enlarged.
 void TestHiDpi::screenShowsThePageAtItsResolution()
 {
-    FormFixture fixture;
-    TForm1 &form = *fixture.form;
+    WindowFixture fixture;
+    CalendarWindow &form = *fixture.form;
     fixture.settle();
-    QImage shown = form.Image1->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QImage shown = form.m_pageView->grab().toImage().convertToFormat(QImage::Format_RGB32);
     shown.setDevicePixelRatio(1);
     QCOMPARE(shown.size(), QSize(1552, 1290));
     const QImage expected = surfaceAfter({stateOf(form)}, 2).copy(QRect(QPoint(0, 0), shown.size()));
@@ -65,29 +65,28 @@ void TestHiDpi::screenShowsThePageAtItsResolution()
 // the same size change nothing.
 void TestHiDpi::surfaceGetsEveryDrawingThatShows()
 {
-    FormFixture fixture;
-    TForm1 &form = *fixture.form;
+    WindowFixture fixture;
+    CalendarWindow &form = *fixture.form;
     fixture.settle();
-    std::vector<PageState> drawn;
+    std::vector<YearPage> drawn;
     form.resize(1200, 900);
     fixture.settle();
     drawn.push_back(stateOf(form));
-    form.Vertical1Click();
+    form.setWeekLayout(WeekLayout::Columns);
     drawn.push_back(stateOf(form));
     form.resize(776, 645);
     fixture.settle();
     drawn.push_back(stateOf(form));
     for (int k = 0; k < 40; ++k) {
-        form.incdec(WindowTimer::yearUp);
+        form.stepYear(Direction::Up);
         drawn.push_back(stateOf(form));
     }
-    form.datechoisie = EncodeDate(2064, 3, 15);
-    form.dessine();
+    form.pickDay(EncodeDate(2064, 3, 15));
     drawn.push_back(stateOf(form));
 
     QCOMPARE(form.surface(), surfaceAfter(drawn));
     // Asked for again after one more drawing: the same as drawing them all.
-    form.Debut1Click();
+    form.setSundayPosition(SundayPosition::Start);
     drawn.push_back(stateOf(form));
     QCOMPARE(form.surface(), surfaceAfter(drawn));
     // Drawn again for a printer at scale 1: the same surface, from the

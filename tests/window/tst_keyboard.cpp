@@ -5,8 +5,8 @@
 #include "dialogtesting.h"
 #include "surfacepixels.h"
 
-#include "page/dessine.h"
-#include "window/imagecontrol.h"
+#include "page/yearpage.h"
+#include "window/pageview.h"
 #include "window/pagekeys.h"
 
 #include <QDate>
@@ -43,7 +43,7 @@ const QDate today(2024, 3, 15);
 // A key as the keyboard sends it: through the platform window to the focus
 // widget, and on up to the window; shortcuts first.
 // A command's key runs its command from the event loop, as the menu does.
-void press(TForm1 &form, QKeyCombination key)
+void press(CalendarWindow &form, QKeyCombination key)
 {
     QTest::keyClick(form.windowHandle(), key.key(), key.keyboardModifiers());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
@@ -59,23 +59,23 @@ struct Marks
 // Makes the shown form the active window, as the desktop does with a new
 // window, lets any pending redraw happen, then sets the marks through their
 // menu items.
-bool activate(FormFixture &fixture, Marks marks = {})
+bool activate(WindowFixture &fixture, Marks marks = {})
 {
     fixture.form->activateWindow();
     const bool active = QTest::qWaitForWindowActive(fixture.form.get());
     fixture.settle();
     if (marks.vertical)
-        runCommand(fixture.form->Vertical1);
+        runCommand(fixture.form->m_weeksInColumnsAction);
     if (marks.sundayFirst)
-        runCommand(fixture.form->Debut1);
+        runCommand(fixture.form->m_sundayFirstAction);
     return active;
 }
 
 // The cell of a day of the shown year, as the window draws it now.
-QRect dayBox(const TForm1 &form, QDate date)
+QRect dayBox(const CalendarWindow &form, QDate date)
 {
-    const CellSize size{form.largeur, form.hauteur};
-    const QPoint corner = dayCorner(size, form.sundayPosition(), form.orientation(), date.year(), date.month(), date.day());
+    const CellSize size{form.cellSize().w, form.cellSize().h};
+    const QPoint corner = dayCorner(size, form.sundayPosition(), form.weekLayout(), date.year(), date.month(), date.day());
     return QRect(corner, QSize(size.w, size.h));
 }
 
@@ -244,9 +244,9 @@ void TestKeyboard::keyRule()
     QFETCH(int, expectedYear);
     QFETCH(QDate, expectedPick);
 
-    const PageLayout layout{vertical ? Orientation::Vertical : Orientation::Horizontal,
+    const PageLayout layout{vertical ? WeekLayout::Columns : WeekLayout::Rows,
                             sundayFirst ? SundayPosition::Start : SundayPosition::End};
-    const std::optional<PageView> after = pageAfterKey({year, dateValue(picked)}, *dateValue(today), layout, key);
+    const std::optional<PagePlace> after = pageAfterKey({year, dateValue(picked)}, *dateValue(today), layout, key);
     QVERIFY(after.has_value());
     QCOMPARE(after->year, expectedYear);
     QCOMPARE(qdate(after->picked), expectedPick);
@@ -259,7 +259,7 @@ void TestKeyboard::keyRule()
 // Home handled by the window itself).
 void TestKeyboard::otherKeysAreNotThePages()
 {
-    const PageView view{2024, dateValue(today)};
+    const PagePlace view{2024, dateValue(today)};
     for (const Qt::Key key : {Qt::Key_Home, Qt::Key_End, Qt::Key_Menu, Qt::Key_Space, Qt::Key_Return, Qt::Key_Tab,
                               Qt::Key_S, Qt::Key_Escape})
         QVERIFY2(!pageAfterKey(view, *dateValue(today), {}, key).has_value(), qPrintable(QString::number(key, 16)));
@@ -279,9 +279,9 @@ void TestKeyboard::init()
 // Activating the window puts the focus on the page, where keys arrive.
 void TestKeyboard::thePageHasTheFocus()
 {
-    FormFixture fixture;
+    WindowFixture fixture;
     QVERIFY(activate(fixture));
-    QCOMPARE(QApplication::focusWidget(), fixture.form->Image1);
+    QCOMPARE(QApplication::focusWidget(), fixture.form->m_pageView);
 }
 
 void TestKeyboard::keysThroughTheWindow_data()
@@ -334,18 +334,18 @@ void TestKeyboard::keysThroughTheWindow()
     QFETCH(int, expectedYear);
     QFETCH(QDate, expectedPick);
     QFETCH(int, draws);
-    FormFixture fixture;
-    TForm1 &form = *fixture.form;
+    WindowFixture fixture;
+    CalendarWindow &form = *fixture.form;
     QVERIFY(activate(fixture, {vertical, sundayFirst}));
 
-    QSignalSpy drawn(&form, &TForm1::drawn);
+    QSignalSpy drawn(&form, &CalendarWindow::drawn);
     for (int k = 0; k < keys.count(); ++k)
         press(form, keys[k]);
 
     QCOMPARE(shownYear(form), expectedYear);
-    QCOMPARE(qdate(form.datechoisie), expectedPick);
+    QCOMPARE(qdate(form.pickedDay()), expectedPick);
     QCOMPARE(drawn.count(), draws);
-    QVERIFY(!form.PopupMenu1->isVisible());
+    QVERIFY(!form.m_contextMenu->isVisible());
     QCOMPARE(QApplication::activePopupWidget(), nullptr);
     QCOMPARE(QApplication::activeModalWidget(), nullptr);
 }
@@ -364,8 +364,8 @@ void TestKeyboard::greenDayFollowsTheKeys()
 {
     QFETCH(bool, vertical);
     QFETCH(bool, sundayFirst);
-    FormFixture fixture;
-    TForm1 &form = *fixture.form;
+    WindowFixture fixture;
+    CalendarWindow &form = *fixture.form;
     QVERIFY(activate(fixture, {vertical, sundayFirst}));
     const Qt::Key next = vertical ? Qt::Key_Down : Qt::Key_Right;
     const QRect ides = dayBox(form, today);
@@ -388,75 +388,74 @@ void TestKeyboard::greenDayFollowsTheKeys()
 // or while a redraw is pending.
 void TestKeyboard::heldKeyLeavesTheTimerAlone()
 {
-    FormFixture fixture;
-    TForm1 &form = *fixture.form;
+    WindowFixture fixture;
+    CalendarWindow &form = *fixture.form;
     QVERIFY(activate(fixture));
-    form.datecourante = EncodeDate(2197, 3, 1);
+    form.showYear(2197);
     form.resize(900, 700);
-    QCOMPARE(form.Timer1->Tag, WindowTimer::redrawPending);
-    QCOMPARE(form.Timer1->Interval(), 500);
+    QCOMPARE(form.m_repeatTimer->mode(), YearRepeatTimer::Mode::RedrawPending);
+    QCOMPARE(form.m_repeatTimer->interval(), 500);
 
-    QSignalSpy drawn(&form, &TForm1::drawn);
+    QSignalSpy drawn(&form, &CalendarWindow::drawn);
     for (int k = 0; k < 4; ++k) {
         QKeyEvent repeat(QEvent::KeyPress, Qt::Key_PageDown, Qt::NoModifier, QString(), k > 0);
-        QApplication::sendEvent(form.Image1, &repeat);
+        QApplication::sendEvent(form.m_pageView, &repeat);
     }
     QCOMPARE(shownYear(form), 2199);
-    QCOMPARE(form.datecourante, EncodeDate(2199, 3, 1));
     QCOMPARE(drawn.count(), 2); // 2198, 2199; then nothing left to change
-    QCOMPARE(form.Timer1->Tag, WindowTimer::redrawPending);
-    QCOMPARE(form.Timer1->Interval(), 500);
+    QCOMPARE(form.m_repeatTimer->mode(), YearRepeatTimer::Mode::RedrawPending);
+    QCOMPARE(form.m_repeatTimer->interval(), 500);
 }
 
 // Home does what "Aujourd'hui" does: the clock's year now, the pick (moved
 // along by Page Down) and the start-up day kept.
 void TestKeyboard::homeIsToday()
 {
-    FormFixture fixture;
-    TForm1 &form = *fixture.form;
+    WindowFixture fixture;
+    CalendarWindow &form = *fixture.form;
     QVERIFY(activate(fixture));
     press(form, Qt::Key_Right);
     press(form, Qt::Key_PageDown);
     setClock([] { return EncodeDate(2025, 1, 2) + 0.5; });
     press(form, Qt::Key_Home);
     QCOMPARE(shownYear(form), 2025);
-    QCOMPARE(qdate(form.datechoisie), QDate(2025, 3, 15));
-    QCOMPARE(form.datedujour, *dateValue(today));
+    QCOMPARE(qdate(form.pickedDay()), QDate(2025, 3, 15));
+    QCOMPARE(form.today(), *dateValue(today));
 }
 
 // The arrows' press leaves the pick in its year, where it counts as none:
 // Page Down then keeps it there, and the first arrow key picks afresh.
 void TestKeyboard::mouseStepLeavesThePick()
 {
-    FormFixture fixture;
-    TForm1 &form = *fixture.form;
+    WindowFixture fixture;
+    CalendarWindow &form = *fixture.form;
     QVERIFY(activate(fixture));
     press(form, Qt::Key_Right);
-    QTest::mousePress(form.Image1, Qt::LeftButton, {}, upArrowZone);
-    QTest::mouseRelease(form.Image1, Qt::LeftButton, {}, upArrowZone);
+    QTest::mousePress(form.m_pageView, Qt::LeftButton, {}, upArrowZone);
+    QTest::mouseRelease(form.m_pageView, Qt::LeftButton, {}, upArrowZone);
     QCOMPARE(shownYear(form), 2025);
-    QCOMPARE(qdate(form.datechoisie), today);
+    QCOMPARE(qdate(form.pickedDay()), today);
     press(form, Qt::Key_PageDown);
     QCOMPARE(shownYear(form), 2026);
-    QCOMPARE(qdate(form.datechoisie), today);
+    QCOMPARE(qdate(form.pickedDay()), today);
     press(form, Qt::Key_Right);
-    QCOMPARE(qdate(form.datechoisie), QDate(2026, 1, 1));
+    QCOMPARE(qdate(form.pickedDay()), QDate(2026, 1, 1));
 }
 
 void TestKeyboard::shortcutsShownInTheMenu()
 {
-    FormFixture fixture;
-    TForm1 &form = *fixture.form;
+    WindowFixture fixture;
+    CalendarWindow &form = *fixture.form;
     const QList<std::pair<QAction *, QKeySequence>> expected = {
-        {form.Aujourdhui1, QKeySequence(Qt::Key_Home)},
-        {form.Anne1, QKeySequence(Qt::CTRL | Qt::Key_G)},
-        {form.Police1, QKeySequence(Qt::CTRL | Qt::Key_L)},
-        {form.Enregistrer1, QKeySequence(Qt::CTRL | Qt::Key_S)},
-        {form.Imprimer1, QKeySequence(Qt::CTRL | Qt::Key_P)},
-        {form.Dimanche1->menuAction(), QKeySequence(Qt::CTRL | Qt::Key_D)},
-        {form.Semaine->menuAction(), QKeySequence(Qt::CTRL | Qt::Key_E)},
-        {form.Credit1, QKeySequence(Qt::Key_F1)},
-        {form.Quitter1, QKeySequence(Qt::CTRL | Qt::Key_Q)},
+        {form.m_todayAction, QKeySequence(Qt::Key_Home)},
+        {form.m_goToYearAction, QKeySequence(Qt::CTRL | Qt::Key_G)},
+        {form.m_fontAction, QKeySequence(Qt::CTRL | Qt::Key_L)},
+        {form.m_saveAction, QKeySequence(Qt::CTRL | Qt::Key_S)},
+        {form.m_printAction, QKeySequence(Qt::CTRL | Qt::Key_P)},
+        {form.m_sundayMenu->menuAction(), QKeySequence(Qt::CTRL | Qt::Key_D)},
+        {form.m_weekLayoutMenu->menuAction(), QKeySequence(Qt::CTRL | Qt::Key_E)},
+        {form.m_creditsAction, QKeySequence(Qt::Key_F1)},
+        {form.m_quitAction, QKeySequence(Qt::CTRL | Qt::Key_Q)},
     };
     QSet<QKeySequence> keys;
     for (const auto &[action, key] : expected) {
@@ -469,7 +468,7 @@ void TestKeyboard::shortcutsShownInTheMenu()
     }
     QCOMPARE(keys.size(), expected.size());
     // The items of a pair are reached through the pair's key.
-    for (QAction *action : {form.Debut1, form.Fin1, form.Horizontal1, form.Vertical1})
+    for (QAction *action : {form.m_sundayFirstAction, form.m_sundayLastAction, form.m_weeksInRowsAction, form.m_weeksInColumnsAction})
         QVERIFY2(action->shortcut().isEmpty(), qPrintable(action->text()));
 }
 
@@ -477,24 +476,24 @@ void TestKeyboard::shortcutsShownInTheMenu()
 // handler does: both marks set, the page redrawn in its new layout.
 void TestKeyboard::switchKeys()
 {
-    FormFixture fixture;
-    TForm1 &form = *fixture.form;
+    WindowFixture fixture;
+    CalendarWindow &form = *fixture.form;
     QVERIFY(activate(fixture));
-    QSignalSpy drawn(&form, &TForm1::drawn);
+    QSignalSpy drawn(&form, &CalendarWindow::drawn);
 
     press(form, Qt::CTRL | Qt::Key_D);
-    QVERIFY(form.Debut1->isChecked() && !form.Fin1->isChecked());
+    QVERIFY(form.m_sundayFirstAction->isChecked() && !form.m_sundayLastAction->isChecked());
     QCOMPARE(form.sundayPosition(), SundayPosition::Start);
     press(form, Qt::CTRL | Qt::Key_E);
-    QVERIFY(form.Vertical1->isChecked() && !form.Horizontal1->isChecked());
+    QVERIFY(form.m_weeksInColumnsAction->isChecked() && !form.m_weeksInRowsAction->isChecked());
     QCOMPARE(drawn.count(), 2);
     // The page shows the new layout: today's number in its vertical cell.
     QVERIFY(countInk(form.surface(), dayBox(form, today), PageColor::fuchsia) > 0);
 
     press(form, Qt::CTRL | Qt::Key_D);
     press(form, Qt::CTRL | Qt::Key_E);
-    QVERIFY(form.Fin1->isChecked() && !form.Debut1->isChecked());
-    QVERIFY(form.Horizontal1->isChecked() && !form.Vertical1->isChecked());
+    QVERIFY(form.m_sundayLastAction->isChecked() && !form.m_sundayFirstAction->isChecked());
+    QVERIFY(form.m_weeksInRowsAction->isChecked() && !form.m_weeksInColumnsAction->isChecked());
     QCOMPARE(drawn.count(), 4);
 }
 
@@ -515,12 +514,12 @@ void TestKeyboard::keyboardPlaceOnTheScreenOnly()
 {
     QFETCH(bool, vertical);
     QFETCH(bool, sundayFirst);
-    FormFixture fixture;
-    TForm1 &form = *fixture.form;
+    WindowFixture fixture;
+    CalendarWindow &form = *fixture.form;
     QVERIFY(activate(fixture, {vertical, sundayFirst}));
-    const QRgb highlight = form.Image1->palette().color(QPalette::Active, QPalette::Highlight).rgb();
-    const QRect page(0, 0, pageWidth(form.largeur), pageHeight(form.hauteur));
-    const auto shown = [&form] { return form.Image1->grab().toImage().convertToFormat(QImage::Format_RGB32); };
+    const QRgb highlight = form.m_pageView->palette().color(QPalette::Active, QPalette::Highlight).rgb();
+    const QRect page(0, 0, pageWidth(form.cellSize().w), pageHeight(form.cellSize().h));
+    const auto shown = [&form] { return form.m_pageView->grab().toImage().convertToFormat(QImage::Format_RGB32); };
     // Where the screen and the surface differ, and that every such pixel
     // is the highlight's.
     const auto marked = [&](const QImage &screen) {
@@ -542,7 +541,7 @@ void TestKeyboard::keyboardPlaceOnTheScreenOnly()
 
     QCOMPARE(marked(shown()), QRect());
     press(form, Qt::Key_PageDown);
-    const QRect year(13 * form.largeur + 10, 4, 2 * form.largeur + 1, form.hauteur + 1);
+    const QRect year(13 * form.cellSize().w + 10, 4, 2 * form.cellSize().w + 1, form.cellSize().h + 1);
     QVERIFY2(within(marked(shown()), year), "the year is not marked");
 
     press(form, Qt::Key_Right); // 1 January of the next year
@@ -556,7 +555,7 @@ void TestKeyboard::keyboardPlaceOnTheScreenOnly()
     QCOMPARE(count(saved, page, highlight), 0);
 
     // A click on a day hides the place.
-    QTest::mouseClick(form.Image1, Qt::LeftButton, {}, thirdOfJanuary);
+    QTest::mouseClick(form.m_pageView, Qt::LeftButton, {}, thirdOfJanuary);
     QCOMPARE(marked(shown()), QRect());
     // Home shows this year, where the pick is not: the year is marked.
     press(form, Qt::Key_Home);
@@ -567,8 +566,8 @@ void TestKeyboard::keyboardPlaceOnTheScreenOnly()
 // menu's items do.
 void TestKeyboard::saveAndPrintShortcuts()
 {
-    FormFixture fixture;
-    TForm1 &form = *fixture.form;
+    WindowFixture fixture;
+    CalendarWindow &form = *fixture.form;
     QVERIFY(activate(fixture));
 
     bool saveShown = false;
@@ -607,8 +606,8 @@ void TestKeyboard::saveAndPrintShortcuts()
 // Ctrl+Q closes the window, which writes the settings and ends the program.
 void TestKeyboard::quitShortcut()
 {
-    FormFixture fixture;
-    TForm1 &form = *fixture.form;
+    WindowFixture fixture;
+    CalendarWindow &form = *fixture.form;
     QVERIFY(activate(fixture, {.sundayFirst = true}));
     QTimer::singleShot(0, &form, [&form] { press(form, Qt::CTRL | Qt::Key_Q); });
     QTimer watchdog;
@@ -641,13 +640,13 @@ void TestKeyboard::commandKeysInAWindowNotActive()
 {
     QFETCH(QKeyCombination, key);
     QFETCH(QString, shows);
-    FormFixture fixture;
-    TForm1 &form = *fixture.form;
+    WindowFixture fixture;
+    CalendarWindow &form = *fixture.form;
     form.urlOpener = {};
     fixture.settle();
     // A dialog closed leaves no window active, as on a bare X server.
     whenDialog<QInputDialog>([](QInputDialog *dialog) { dialog->reject(); });
-    runCommand(form.Anne1);
+    runCommand(form.m_goToYearAction);
     QCOMPARE(QGuiApplication::focusWindow(), nullptr);
     const int year = shownYear(form);
     press(form, Qt::Key_PageDown);

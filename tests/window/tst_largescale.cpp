@@ -2,9 +2,9 @@
 // The window on a screen scaled beyond what a screen's own copy of the page
 // is drawn for: it shows the page surface, drawn at scale 1, enlarged, and
 // keeps no copy as large as the screen's pixels.
-#include "formfixture.h"
+#include "windowfixture.h"
 
-#include "window/imagecontrol.h"
+#include "window/pageview.h"
 
 #include <QTest>
 
@@ -27,12 +27,12 @@ void TestLargeScale::initTestCase()
 // Each page pixel fills a block of 5 × 5 screen pixels of its own colour.
 void TestLargeScale::screenShowsThePageAtScaleOne()
 {
-    FormFixture fixture;
-    TForm1 &form = *fixture.form;
+    WindowFixture fixture;
+    CalendarWindow &form = *fixture.form;
     fixture.settle();
-    QImage shown = form.Image1->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QImage shown = form.m_pageView->grab().toImage().convertToFormat(QImage::Format_RGB32);
     shown.setDevicePixelRatio(1);
-    const QSize page = form.Image1->size();
+    const QSize page = form.m_pageView->size();
     QCOMPARE(shown.size(), page * 5);
     const QImage surface = form.surface();
     QVERIFY(count(surface, QRect(QPoint(0, 0), page), PageColor::black) > 0);

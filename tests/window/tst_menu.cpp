@@ -5,11 +5,11 @@
 #include "dialogtesting.h"
 #include "testfiles.h"
 
-#include "page/dessine.h"
+#include "page/yearpage.h"
 #include "page/geometry.h"
-#include "page/imagecanvas.h"
+#include "page/pagecanvas.h"
 #include "window/errorbox.h"
-#include "window/imagecontrol.h"
+#include "window/pageview.h"
 #include "window/translations.h"
 
 #include <QDialogButtonBox>
@@ -41,10 +41,10 @@ namespace {
 // The banner of the default page (w 27, h 25), frame included.
 constexpr QRect bannerBox(4, 4, 28 * 27 + 13, 26);
 
-void pressAndRelease(TForm1 &form, QPoint at)
+void pressAndRelease(CalendarWindow &form, QPoint at)
 {
-    QTest::mousePress(form.Image1, Qt::LeftButton, {}, at);
-    QTest::mouseRelease(form.Image1, Qt::LeftButton, {}, at);
+    QTest::mousePress(form.m_pageView, Qt::LeftButton, {}, at);
+    QTest::mouseRelease(form.m_pageView, Qt::LeftButton, {}, at);
 }
 
 // A caption without its access-letter marker, and the letter it marks.
@@ -107,7 +107,7 @@ void answerYearDialog(const QString &text, YearDialogSeen *seen = nullptr)
 // The family the page's text is not in, to pick in the font dialog.
 QString anotherFamily()
 {
-    const QString current = ImageCanvas::defaultFontName();
+    const QString current = PageCanvas::defaultFontName();
     for (const QString &family : {QStringLiteral("DejaVu Serif"), QStringLiteral("Nimbus Roman"), QStringLiteral("DejaVu Sans Mono")})
         if (family != current && QFontDatabase::hasFamily(family))
             return family;
@@ -174,8 +174,8 @@ void TestMenu::init()
 
 void TestMenu::menuItems()
 {
-    FormFixture fixture;
-    TForm1 &form = *fixture.form;
+    WindowFixture fixture;
+    CalendarWindow &form = *fixture.form;
 
     struct Item
     {
@@ -185,23 +185,23 @@ void TestMenu::menuItems()
         bool checked;
     };
     const QList<Item> top = {
-        {form.Aujourdhui1, QStringLiteral("Aujourd'hui"), false, false},
-        {form.Anne1, QStringLiteral("Année"), false, false},
-        {form.Police1, QStringLiteral("Police"), false, false},
-        {form.Enregistrer1, QStringLiteral("Enregistrer"), false, false},
-        {form.Imprimer1, QStringLiteral("Imprimer"), false, false},
-        {form.Dimanche1->menuAction(), QStringLiteral("Dimanche"), false, false},
-        {form.Semaine->menuAction(), QStringLiteral("Semaine"), false, false},
-        {form.Credit1, QStringLiteral("Crédit"), false, false},
-        {form.Quitter1, QStringLiteral("Quitter"), false, false},
+        {form.m_todayAction, QStringLiteral("Aujourd'hui"), false, false},
+        {form.m_goToYearAction, QStringLiteral("Année"), false, false},
+        {form.m_fontAction, QStringLiteral("Police"), false, false},
+        {form.m_saveAction, QStringLiteral("Enregistrer"), false, false},
+        {form.m_printAction, QStringLiteral("Imprimer"), false, false},
+        {form.m_sundayMenu->menuAction(), QStringLiteral("Dimanche"), false, false},
+        {form.m_weekLayoutMenu->menuAction(), QStringLiteral("Semaine"), false, false},
+        {form.m_creditsAction, QStringLiteral("Crédit"), false, false},
+        {form.m_quitAction, QStringLiteral("Quitter"), false, false},
     };
     const QList<Item> sunday = {
-        {form.Debut1, QStringLiteral("Début"), true, false},
-        {form.Fin1, QStringLiteral("Fin"), true, true},
+        {form.m_sundayFirstAction, QStringLiteral("Début"), true, false},
+        {form.m_sundayLastAction, QStringLiteral("Fin"), true, true},
     };
     const QList<Item> week = {
-        {form.Horizontal1, QStringLiteral("Horizontal"), true, true},
-        {form.Vertical1, QStringLiteral("Vertical"), true, false},
+        {form.m_weeksInRowsAction, QStringLiteral("Horizontal"), true, true},
+        {form.m_weeksInColumnsAction, QStringLiteral("Vertical"), true, false},
     };
 
     const auto check = [](QMenu *menu, const QList<Item> &items) {
@@ -222,21 +222,21 @@ void TestMenu::menuItems()
                                                        || items[i].caption == QLatin1String("Semaine"));
         }
     };
-    check(form.PopupMenu1, top);
-    check(form.Dimanche1, sunday);
-    check(form.Semaine, week);
+    check(form.m_contextMenu, top);
+    check(form.m_sundayMenu, sunday);
+    check(form.m_weekLayoutMenu, week);
     QCOMPARE(form.sundayPosition(), SundayPosition::End);
-    QCOMPARE(form.orientation(), Orientation::Horizontal);
+    QCOMPARE(form.weekLayout(), WeekLayout::Rows);
 }
 
 void TestMenu::pairsKeepOneMark_data()
 {
     QTest::addColumn<QStringList>("clicks");
-    QTest::newRow("Début, Début again, Fin, Fin again") << QStringList{"Debut1", "Debut1", "Fin1", "Fin1"};
-    QTest::newRow("Fin while already at the end, then Début") << QStringList{"Fin1", "Debut1"};
+    QTest::newRow("Début, Début again, Fin, Fin again") << QStringList{"m_sundayFirstAction", "m_sundayFirstAction", "m_sundayLastAction", "m_sundayLastAction"};
+    QTest::newRow("Fin while already at the end, then Début") << QStringList{"m_sundayLastAction", "m_sundayFirstAction"};
     QTest::newRow("Vertical, Vertical again, Horizontal, Horizontal again")
-        << QStringList{"Vertical1", "Vertical1", "Horizontal1", "Horizontal1"};
-    QTest::newRow("pairs are independent") << QStringList{"Debut1", "Vertical1", "Fin1", "Horizontal1", "Vertical1"};
+        << QStringList{"m_weeksInColumnsAction", "m_weeksInColumnsAction", "m_weeksInRowsAction", "m_weeksInRowsAction"};
+    QTest::newRow("pairs are independent") << QStringList{"m_sundayFirstAction", "m_weeksInColumnsAction", "m_sundayLastAction", "m_weeksInRowsAction", "m_weeksInColumnsAction"};
 }
 
 // Each click leaves exactly one mark in its pair, on the item clicked, leaves
@@ -244,28 +244,28 @@ void TestMenu::pairsKeepOneMark_data()
 void TestMenu::pairsKeepOneMark()
 {
     QFETCH(QStringList, clicks);
-    FormFixture fixture;
-    TForm1 &form = *fixture.form;
+    WindowFixture fixture;
+    CalendarWindow &form = *fixture.form;
     fixture.settle();
     const QMap<QString, QAction *> items = {
-        {"Debut1", form.Debut1}, {"Fin1", form.Fin1}, {"Horizontal1", form.Horizontal1}, {"Vertical1", form.Vertical1}};
+        {"m_sundayFirstAction", form.m_sundayFirstAction}, {"m_sundayLastAction", form.m_sundayLastAction}, {"m_weeksInRowsAction", form.m_weeksInRowsAction}, {"m_weeksInColumnsAction", form.m_weeksInColumnsAction}};
 
     bool sundayFirst = false;
     bool vertical = false;
     for (const QString &click : clicks) {
-        QSignalSpy drawn(&form, &TForm1::drawn);
+        QSignalSpy drawn(&form, &CalendarWindow::drawn);
         runCommand(items[click]);
-        if (click == "Debut1" || click == "Fin1")
-            sundayFirst = click == "Debut1";
+        if (click == "m_sundayFirstAction" || click == "m_sundayLastAction")
+            sundayFirst = click == "m_sundayFirstAction";
         else
-            vertical = click == "Vertical1";
+            vertical = click == "m_weeksInColumnsAction";
         QCOMPARE(drawn.count(), 1);
-        QCOMPARE(form.Debut1->isChecked(), sundayFirst);
-        QCOMPARE(form.Fin1->isChecked(), !sundayFirst);
-        QCOMPARE(form.Vertical1->isChecked(), vertical);
-        QCOMPARE(form.Horizontal1->isChecked(), !vertical);
+        QCOMPARE(form.m_sundayFirstAction->isChecked(), sundayFirst);
+        QCOMPARE(form.m_sundayLastAction->isChecked(), !sundayFirst);
+        QCOMPARE(form.m_weeksInColumnsAction->isChecked(), vertical);
+        QCOMPARE(form.m_weeksInRowsAction->isChecked(), !vertical);
         QCOMPARE(form.sundayPosition(), sundayFirst ? SundayPosition::Start : SundayPosition::End);
-        QCOMPARE(form.orientation(), vertical ? Orientation::Vertical : Orientation::Horizontal);
+        QCOMPARE(form.weekLayout(), vertical ? WeekLayout::Columns : WeekLayout::Rows);
     }
 }
 
@@ -274,28 +274,28 @@ void TestMenu::pairsKeepOneMark()
 // runs once the menus have closed.
 void TestMenu::rightReleaseOpensTheMenuAndKeysRunAnItem()
 {
-    FormFixture fixture;
-    TForm1 &form = *fixture.form;
+    WindowFixture fixture;
+    CalendarWindow &form = *fixture.form;
     fixture.settle();
 
     const QPoint at(120, 100);
-    QTest::mouseClick(form.Image1, Qt::RightButton, {}, at);
-    QTRY_VERIFY(form.PopupMenu1->isVisible());
-    QCOMPARE(form.PopupMenu1->pos(), form.Image1->mapToGlobal(at));
+    QTest::mouseClick(form.m_pageView, Qt::RightButton, {}, at);
+    QTRY_VERIFY(form.m_contextMenu->isVisible());
+    QCOMPARE(form.m_contextMenu->pos(), form.m_pageView->mapToGlobal(at));
 
     bool menusOpenWhenRun = true;
-    connect(&form, &TForm1::drawn, &form, [&] {
-        menusOpenWhenRun = form.PopupMenu1->isVisible() || form.Dimanche1->isVisible();
+    connect(&form, &CalendarWindow::drawn, &form, [&] {
+        menusOpenWhenRun = form.m_contextMenu->isVisible() || form.m_sundayMenu->isVisible();
     });
-    QSignalSpy drawn(&form, &TForm1::drawn);
-    QTest::keyClick(form.PopupMenu1, accessLetter(form.Dimanche1->title()).toLatin1());
-    QTRY_VERIFY(form.Dimanche1->isVisible());
-    QTest::keyClick(form.Dimanche1, accessLetter(form.Debut1->text()).toLatin1());
+    QSignalSpy drawn(&form, &CalendarWindow::drawn);
+    QTest::keyClick(form.m_contextMenu, accessLetter(form.m_sundayMenu->title()).toLatin1());
+    QTRY_VERIFY(form.m_sundayMenu->isVisible());
+    QTest::keyClick(form.m_sundayMenu, accessLetter(form.m_sundayFirstAction->text()).toLatin1());
     QTRY_COMPARE(drawn.count(), 1);
     QVERIFY(!menusOpenWhenRun);
-    QVERIFY(!form.PopupMenu1->isVisible());
-    QVERIFY(form.Debut1->isChecked());
-    QVERIFY(!form.Fin1->isChecked());
+    QVERIFY(!form.m_contextMenu->isVisible());
+    QVERIFY(form.m_sundayFirstAction->isChecked());
+    QVERIFY(!form.m_sundayLastAction->isChecked());
 }
 
 void TestMenu::onlyARightReleaseOnThePageOpensTheMenu_data()
@@ -322,32 +322,32 @@ void TestMenu::onlyARightReleaseOnThePageOpensTheMenu()
     QFETCH(Qt::MouseButton, button);
     QFETCH(QPoint, at);
     QFETCH(bool, opens);
-    FormFixture fixture;
-    TForm1 &form = *fixture.form;
+    WindowFixture fixture;
+    CalendarWindow &form = *fixture.form;
     fixture.settle();
-    QCOMPARE(form.Image1->size(), QSize(776, 645));
-    QSignalSpy opening(form.PopupMenu1, &QMenu::aboutToShow);
+    QCOMPARE(form.m_pageView->size(), QSize(776, 645));
+    QSignalSpy opening(form.m_contextMenu, &QMenu::aboutToShow);
 
-    QTest::mousePress(form.Image1, button, {}, QPoint(120, 100));
-    QTest::mouseRelease(form.Image1, button, {}, at);
+    QTest::mousePress(form.m_pageView, button, {}, QPoint(120, 100));
+    QTest::mouseRelease(form.m_pageView, button, {}, at);
 
     QCOMPARE(opening.count(), opens ? 1 : 0);
-    QCOMPARE(form.PopupMenu1->isVisible(), opens);
-    form.PopupMenu1->hide();
+    QCOMPARE(form.m_contextMenu->isVisible(), opens);
+    form.m_contextMenu->hide();
 }
 
 void TestMenu::yearDialog()
 {
-    FormFixture fixture;
-    TForm1 &form = *fixture.form;
+    WindowFixture fixture;
+    CalendarWindow &form = *fixture.form;
     fixture.settle();
     showYear(form, 1999);
     const QImage before = form.surface().copy();
-    QSignalSpy drawn(&form, &TForm1::drawn);
+    QSignalSpy drawn(&form, &CalendarWindow::drawn);
 
     YearDialogSeen seen;
     answerYearDialog(QString(), &seen);
-    runCommand(form.Anne1);
+    runCommand(form.m_goToYearAction);
 
     QVERIFY(seen.shown);
     QCOMPARE(seen.caption, QStringLiteral("Année"));
@@ -366,7 +366,7 @@ void TestMenu::yearDialog()
     // nines typed, the command gets the year 2024 (a field a character
     // longer would give 20249, refused; a character shorter 202).
     answerYearDialog(QString(251, QLatin1Char(' ')) + QStringLiteral("2024") + QString(45, QLatin1Char('9')));
-    runCommand(form.Anne1);
+    runCommand(form.m_goToYearAction);
     QCOMPARE(shownYear(form), 2024);
     QCOMPARE(drawn.count(), 2);
 }
@@ -399,28 +399,28 @@ void TestMenu::yearEntry()
 {
     QFETCH(QString, text);
     QFETCH(int, year);
-    FormFixture fixture;
-    TForm1 &form = *fixture.form;
+    WindowFixture fixture;
+    CalendarWindow &form = *fixture.form;
     fixture.settle();
     showYear(form, 1999);
-    form.datechoisie = EncodeDate(1999, 6, 1);
-    const DateValue shownBefore = form.datecourante;
+    form.pickDay(EncodeDate(1999, 6, 1));
+    const int shownBefore = form.shownYear();
     const QImage before = form.surface().copy();
-    QSignalSpy drawn(&form, &TForm1::drawn);
+    QSignalSpy drawn(&form, &CalendarWindow::drawn);
 
     answerYearDialog(text);
-    runCommand(form.Anne1);
+    runCommand(form.m_goToYearAction);
 
     if (year) {
         QCOMPARE(drawn.count(), 1);
-        QCOMPARE(form.datecourante, EncodeDate(year, 1, 1));
+        QCOMPARE(form.shownYear(), year);
         QVERIFY(form.surface() != before);
     } else {
         QCOMPARE(drawn.count(), 0);
-        QCOMPARE(form.datecourante, shownBefore);
+        QCOMPARE(form.shownYear(), shownBefore);
         QCOMPARE(form.surface(), before);
     }
-    QCOMPARE(form.datechoisie, std::optional<DateValue>(EncodeDate(1999, 6, 1)));
+    QCOMPARE(form.pickedDay(), std::optional<DateValue>(EncodeDate(1999, 6, 1)));
     QCOMPARE(m_unanswered->closed, QStringList());
 }
 
@@ -442,12 +442,12 @@ void TestMenu::yearOutsideTheArrowsBand()
     QFETCH(QString, text);
     QFETCH(QPoint, arrow);
     QFETCH(int, after);
-    FormFixture fixture;
-    TForm1 &form = *fixture.form;
+    WindowFixture fixture;
+    CalendarWindow &form = *fixture.form;
     fixture.settle();
 
     answerYearDialog(text);
-    runCommand(form.Anne1);
+    runCommand(form.m_goToYearAction);
     QCOMPARE(shownYear(form), text.toInt());
     pressAndRelease(form, arrow);
     QCOMPARE(shownYear(form), after);
@@ -455,11 +455,11 @@ void TestMenu::yearOutsideTheArrowsBand()
 
 void TestMenu::fontCancelRedrawsUnchanged()
 {
-    FormFixture fixture;
-    TForm1 &form = *fixture.form;
+    WindowFixture fixture;
+    CalendarWindow &form = *fixture.form;
     fixture.settle();
     const QImage before = form.surface().copy();
-    QSignalSpy drawn(&form, &TForm1::drawn);
+    QSignalSpy drawn(&form, &CalendarWindow::drawn);
 
     bool shown = false;
     whenDialog<QFontDialog>([&](QFontDialog *dialog) {
@@ -467,11 +467,11 @@ void TestMenu::fontCancelRedrawsUnchanged()
         dialog->setCurrentFont(QFont(anotherFamily())); // looked at, then cancelled
         QTest::keyClick(dialog, Qt::Key_Escape);
     });
-    runCommand(form.Police1);
+    runCommand(form.m_fontAction);
 
     QVERIFY(shown);
     QCOMPARE(drawn.count(), 1);
-    QCOMPARE(form.police, QString());
+    QCOMPARE(form.fontFamily(), QString());
     QCOMPARE(form.surface(), before);
 }
 
@@ -482,11 +482,11 @@ void TestMenu::fontConfirmTakesTheFace()
     const QString family = anotherFamily();
     if (family.isEmpty())
         QSKIP("only one font family installed");
-    FormFixture fixture;
-    TForm1 &form = *fixture.form;
+    WindowFixture fixture;
+    CalendarWindow &form = *fixture.form;
     fixture.settle();
     const QImage before = form.surface().copy();
-    QSignalSpy drawn(&form, &TForm1::drawn);
+    QSignalSpy drawn(&form, &CalendarWindow::drawn);
 
     QFont opened;
     whenDialog<QFontDialog>([&](QFontDialog *dialog) {
@@ -496,44 +496,44 @@ void TestMenu::fontConfirmTakesTheFace()
         dialog->setCurrentFont(chosen);
         QTest::keyClick(dialog, Qt::Key_Return);
     });
-    runCommand(form.Police1);
+    runCommand(form.m_fontAction);
 
-    QCOMPARE(opened.family(), ImageCanvas::defaultFontName());
+    QCOMPARE(opened.family(), PageCanvas::defaultFontName());
     // An em of 11 pixels is 8.25 points at 96 dpi, which the dialog's whole
     // point sizes show as 8.
     QCOMPARE(opened.pointSize(), qRound(11 * 72.0 / form.logicalDpiY()));
-    QCOMPARE(form.police, family);
+    QCOMPARE(form.fontFamily(), family);
     QCOMPARE(drawn.count(), 1);
     QVERIFY(form.surface().copy(bannerBox) != before.copy(bannerBox));
 
     // The size does not reach the page: the page in that face at its own
     // size is the same as the one drawn.
     const QImage confirmed = form.surface().copy();
-    form.dessine();
+    form.redrawPage();
     QCOMPARE(form.surface(), confirmed);
 
     whenDialog<QFontDialog>([&](QFontDialog *dialog) {
         opened = dialog->currentFont();
         QTest::keyClick(dialog, Qt::Key_Escape);
     });
-    runCommand(form.Police1);
+    runCommand(form.m_fontAction);
     QCOMPARE(opened.family(), family);
     QCOMPARE(opened.pointSize(), 20);
-    QCOMPARE(form.police, family);
+    QCOMPARE(form.fontFamily(), family);
 }
 
 // Back to the year of today, with the picked day still picked and today still
 // the start-up day.
 void TestMenu::todayBringsTheCurrentYearBack()
 {
-    FormFixture fixture;
-    TForm1 &form = *fixture.form;
+    WindowFixture fixture;
+    CalendarWindow &form = *fixture.form;
     fixture.settle();
 
     // Pick 3 January 2024, then step to 2025.
     const QRect thirdCell(58, 83, 27, 25);
     pressAndRelease(form, thirdOfJanuary);
-    QCOMPARE(form.datechoisie, std::optional<DateValue>(EncodeDate(2024, 1, 3)));
+    QCOMPARE(form.pickedDay(), std::optional<DateValue>(EncodeDate(2024, 1, 3)));
     QVERIFY(countInk(form.surface(), thirdCell, PageColor::green) > 0);
     pressAndRelease(form, upArrowZone);
     QCOMPARE(shownYear(form), 2025);
@@ -541,33 +541,33 @@ void TestMenu::todayBringsTheCurrentYearBack()
 
     // The clock has moved on meanwhile; "today" on the page has not.
     setClock([] { return EncodeDate(2024, 3, 16) + 0.1; });
-    QSignalSpy drawn(&form, &TForm1::drawn);
-    runCommand(form.Aujourdhui1);
+    QSignalSpy drawn(&form, &CalendarWindow::drawn);
+    runCommand(form.m_todayAction);
     QCOMPARE(drawn.count(), 1);
     QCOMPARE(shownYear(form), 2024);
-    QCOMPARE(form.datedujour, EncodeDate(2024, 3, 15));
-    QCOMPARE(form.datechoisie, std::optional<DateValue>(EncodeDate(2024, 1, 3)));
+    QCOMPARE(form.today(), EncodeDate(2024, 3, 15));
+    QCOMPARE(form.pickedDay(), std::optional<DateValue>(EncodeDate(2024, 1, 3)));
     QVERIFY(countInk(form.surface(), thirdCell, PageColor::green) > 0);
 }
 
 // The real print dialog, confirmed, prints one page into a PDF file.
 void TestMenu::printThroughTheDialog()
 {
-    FormFixture fixture;
-    TForm1 &form = *fixture.form;
+    WindowFixture fixture;
+    CalendarWindow &form = *fixture.form;
     fixture.settle();
     const QString output = fixture.path(QStringLiteral("page.pdf"));
     form.printer().setOutputFormat(QPrinter::PdfFormat);
     form.printer().setOutputFileName(output);
     form.printer().setResolution(600);
-    QSignalSpy drawn(&form, &TForm1::drawn);
+    QSignalSpy drawn(&form, &CalendarWindow::drawn);
 
     bool shown = false;
     whenDialog<QPrintDialog>([&](QPrintDialog *dialog) {
         shown = true;
         dialog->accept();
     });
-    runCommand(form.Imprimer1);
+    runCommand(form.m_printAction);
 
     QVERIFY(shown);
     QCOMPARE(m_unanswered->closed, QStringList());
@@ -598,7 +598,7 @@ void TestMenu::printThroughTheDialog()
     // Cancelled: nothing printed.
     QVERIFY(QFile::remove(output));
     whenDialog<QPrintDialog>([](QPrintDialog *dialog) { dialog->reject(); });
-    runCommand(form.Imprimer1);
+    runCommand(form.m_printAction);
     QVERIFY(!QFile::exists(output));
 }
 
@@ -606,18 +606,18 @@ void TestMenu::printThroughTheDialog()
 // not exist, is reported in the standard error box; nothing is printed.
 void TestMenu::unusablePrinterReported()
 {
-    FormFixture fixture;
-    TForm1 &form = *fixture.form;
+    WindowFixture fixture;
+    CalendarWindow &form = *fixture.form;
     fixture.settle();
     const QString output = fixture.path(QStringLiteral("missing/page.pdf"));
     form.printer().setOutputFormat(QPrinter::PdfFormat);
     form.printer().setOutputFileName(output);
-    QSignalSpy drawn(&form, &TForm1::drawn);
+    QSignalSpy drawn(&form, &CalendarWindow::drawn);
 
     ShownBox error;
     answerMessageBox(error);
     whenDialog<QPrintDialog>([](QPrintDialog *dialog) { dialog->accept(); });
-    runCommand(form.Imprimer1);
+    runCommand(form.m_printAction);
 
     QVERIFY(error.shown);
     QCOMPARE(error.text, QStringLiteral("Imprimante sélectionnée incorrecte."));
@@ -629,8 +629,8 @@ void TestMenu::unusablePrinterReported()
 
 void TestMenu::credit()
 {
-    FormFixture fixture;
-    TForm1 &form = *fixture.form;
+    WindowFixture fixture;
+    CalendarWindow &form = *fixture.form;
     fixture.settle();
 
     QList<QUrl> opened;
@@ -652,8 +652,8 @@ void TestMenu::credit()
         openedBeforeDismissed = !opened.isEmpty();
         QTest::keyClick(box, Qt::Key_Escape); // Esc works as OK
     });
-    QSignalSpy drawn(&form, &TForm1::drawn);
-    runCommand(form.Credit1);
+    QSignalSpy drawn(&form, &CalendarWindow::drawn);
+    runCommand(form.m_creditsAction);
 
     QCOMPARE(caption, applicationTitle());
     QCOMPARE(caption, QStringLiteral("tst_menu"));
@@ -675,14 +675,14 @@ void TestMenu::credit()
 
 // "Quitter" closes the window, as the window system's close does: the
 // settings file is written (what a failed write does, and that closing the
-// window ends the program, are tst_formsettings' and tst_form1's).
+// window ends the program, are tst_windowsettings' and tst_calendarwindow's).
 void TestMenu::quitClosesTheWindow()
 {
-    FormFixture fixture;
-    TForm1 &form = *fixture.form;
+    WindowFixture fixture;
+    CalendarWindow &form = *fixture.form;
     fixture.settle();
-    runCommand(form.Debut1);
-    runCommand(form.Quitter1);
+    runCommand(form.m_sundayFirstAction);
+    runCommand(form.m_quitAction);
     QVERIFY(!form.isVisible());
     QVERIFY(contents(fixture.path(QStringLiteral("jourmois.ini"))).startsWith("10\r\n"));
 }
@@ -695,8 +695,8 @@ void TestMenu::standardDialogsSpeakFrench()
         QSKIP("Qt's French translation is not installed");
     QVERIFY(m_french);
 
-    FormFixture fixture;
-    TForm1 &form = *fixture.form;
+    WindowFixture fixture;
+    CalendarWindow &form = *fixture.form;
     fixture.settle();
 
     QStringList fontButtons;
@@ -706,7 +706,7 @@ void TestMenu::standardDialogsSpeakFrench()
         fontButtons = buttonTexts(dialog);
         QTest::keyClick(dialog, Qt::Key_Escape);
     });
-    runCommand(form.Police1);
+    runCommand(form.m_fontAction);
     QVERIFY2(fontButtons.contains(QStringLiteral("Annuler")), qPrintable(fontButtons.join(',')));
     QCOMPARE(fontTitle, QStringLiteral("Choisir une police"));
 
@@ -715,7 +715,7 @@ void TestMenu::standardDialogsSpeakFrench()
         saveButtons = buttonTexts(dialog);
         QTest::keyClick(dialog, Qt::Key_Escape);
     });
-    runCommand(form.Enregistrer1);
+    runCommand(form.m_saveAction);
     QVERIFY2(saveButtons.contains(QStringLiteral("Enregistrer")), qPrintable(saveButtons.join(',')));
     QVERIFY2(saveButtons.contains(QStringLiteral("Annuler")), qPrintable(saveButtons.join(',')));
 
@@ -724,7 +724,7 @@ void TestMenu::standardDialogsSpeakFrench()
         printTitle = dialog->windowTitle();
         dialog->reject();
     });
-    runCommand(form.Imprimer1);
+    runCommand(form.m_printAction);
     QCOMPARE(printTitle, QStringLiteral("Imprimer"));
     QCOMPARE(m_unanswered->closed, QStringList());
 }

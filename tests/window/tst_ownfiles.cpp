@@ -117,9 +117,9 @@ void TestOwnFiles::writesOnlyItsOwnFiles()
     QString startPath;
     {
         UnansweredDialogs unanswered;
-        FormFixture fixture;
+        WindowFixture fixture;
         startPath = fixture.dirPath();
-        TForm1 &form = *fixture.form;
+        CalendarWindow &form = *fixture.form;
         fixture.settle();
         if (action == QLatin1String("save")) {
             bool answered = false;
@@ -131,7 +131,7 @@ void TestOwnFiles::writesOnlyItsOwnFiles()
                 edit->setText(fixture.path(QStringLiteral("annee")));
                 QTest::keyClick(edit, Qt::Key_Return);
             });
-            runCommand(form.Enregistrer1);
+            runCommand(form.m_saveAction);
             QVERIFY(answered);
         } else if (action == QLatin1String("print")) {
             form.printer().setOutputFormat(QPrinter::PdfFormat);
@@ -141,12 +141,12 @@ void TestOwnFiles::writesOnlyItsOwnFiles()
                 answered = true;
                 dialog->accept();
             });
-            runCommand(form.Imprimer1);
+            runCommand(form.m_printAction);
             QVERIFY(answered);
         }
         // « Quitter » closes the window, which writes the settings; the
         // window and its dialogs then go, as at the program's end.
-        runCommand(form.Quitter1);
+        runCommand(form.m_quitAction);
         QVERIFY(!form.isVisible());
         QCOMPARE(unanswered.closed, QStringList());
         fixture.form.reset();

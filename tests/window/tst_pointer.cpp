@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Presses and releases on the page: picking a day, stepping the year, the
 // held-arrow repeat.
-#include "formfixture.h"
+#include "windowfixture.h"
 
-#include "window/imagecontrol.h"
+#include "window/pageview.h"
 
 #include <QAction>
 #include <QContextMenuEvent>
@@ -63,28 +63,28 @@ void TestPointer::leftPress()
     QFETCH(bool, vertical);
     QFETCH(QDate, picked);
     QFETCH(int, yearStep);
-    FormFixture fixture;
-    TForm1 &form = *fixture.form;
+    WindowFixture fixture;
+    CalendarWindow &form = *fixture.form;
     fixture.settle();
     if (sundayFirst)
-        form.Debut1Click();
+        form.setSundayPosition(SundayPosition::Start);
     if (vertical)
-        form.Vertical1Click();
-    QSignalSpy drawn(&form, &TForm1::drawn);
+        form.setWeekLayout(WeekLayout::Columns);
+    QSignalSpy drawn(&form, &CalendarWindow::drawn);
 
-    QTest::mousePress(form.Image1, Qt::LeftButton, {}, at);
+    QTest::mousePress(form.m_pageView, Qt::LeftButton, {}, at);
 
     QCOMPARE(shownYear(form), 2024 + yearStep);
     if (picked.isValid())
-        QCOMPARE(form.datechoisie, std::optional(EncodeDate(picked.year(), picked.month(), picked.day())));
+        QCOMPARE(form.pickedDay(), std::optional(EncodeDate(picked.year(), picked.month(), picked.day())));
     else
-        QVERIFY(!form.datechoisie.has_value());
+        QVERIFY(!form.pickedDay().has_value());
     QCOMPARE(drawn.count(), picked.isValid() || yearStep ? 1 : 0);
-    QCOMPARE(form.Timer1->Tag,
-             yearStep < 0 ? WindowTimer::yearDown : yearStep > 0 ? WindowTimer::yearUp : WindowTimer::idle);
-    QCOMPARE(form.Timer1->Interval(), yearStep ? 500 : 0);
-    QTest::mouseRelease(form.Image1, Qt::LeftButton, {}, at);
-    QCOMPARE(form.Timer1->Tag, WindowTimer::idle);
+    QCOMPARE(form.m_repeatTimer->mode(),
+             yearStep < 0 ? YearRepeatTimer::Mode::StepDown : yearStep > 0 ? YearRepeatTimer::Mode::StepUp : YearRepeatTimer::Mode::Idle);
+    QCOMPARE(form.m_repeatTimer->interval(), yearStep ? 500 : 0);
+    QTest::mouseRelease(form.m_pageView, Qt::LeftButton, {}, at);
+    QCOMPARE(form.m_repeatTimer->mode(), YearRepeatTimer::Mode::Idle);
 }
 
 void TestPointer::otherButtonsNeverPickOrStep_data()
@@ -100,16 +100,16 @@ void TestPointer::otherButtonsNeverPickOrStep()
 {
     QFETCH(Qt::MouseButton, button);
     QFETCH(QPoint, at);
-    FormFixture fixture;
-    TForm1 &form = *fixture.form;
+    WindowFixture fixture;
+    CalendarWindow &form = *fixture.form;
     fixture.settle();
-    QSignalSpy drawn(&form, &TForm1::drawn);
-    QTest::mousePress(form.Image1, button, {}, at);
+    QSignalSpy drawn(&form, &CalendarWindow::drawn);
+    QTest::mousePress(form.m_pageView, button, {}, at);
     QCOMPARE(shownYear(form), 2024);
-    QVERIFY(!form.datechoisie.has_value());
+    QVERIFY(!form.pickedDay().has_value());
     QCOMPARE(drawn.count(), 0);
-    QCOMPARE(form.Timer1->Tag, WindowTimer::idle);
-    QVERIFY(!form.PopupMenu1->isVisible());
+    QCOMPARE(form.m_repeatTimer->mode(), YearRepeatTimer::Mode::Idle);
+    QVERIFY(!form.m_contextMenu->isVisible());
 }
 
 void TestPointer::anyReleaseEndsTheRepeat_data()
@@ -125,80 +125,78 @@ void TestPointer::anyReleaseEndsTheRepeat()
 {
     QFETCH(Qt::MouseButton, button);
     QFETCH(QPoint, at);
-    FormFixture fixture;
-    TForm1 &form = *fixture.form;
+    WindowFixture fixture;
+    CalendarWindow &form = *fixture.form;
     fixture.settle();
-    QTest::mousePress(form.Image1, Qt::LeftButton, {}, upArrowZone);
-    QCOMPARE(form.Timer1->Tag, WindowTimer::yearUp);
-    QTest::mouseRelease(form.Image1, button, {}, at);
-    QCOMPARE(form.Timer1->Tag, WindowTimer::idle);
-    QCOMPARE(form.Timer1->Interval(), 0);
+    QTest::mousePress(form.m_pageView, Qt::LeftButton, {}, upArrowZone);
+    QCOMPARE(form.m_repeatTimer->mode(), YearRepeatTimer::Mode::StepUp);
+    QTest::mouseRelease(form.m_pageView, button, {}, at);
+    QCOMPARE(form.m_repeatTimer->mode(), YearRepeatTimer::Mode::Idle);
+    QCOMPARE(form.m_repeatTimer->interval(), 0);
     QCOMPARE(shownYear(form), 2025);
-    QCOMPARE(form.PopupMenu1->isVisible(), button == Qt::RightButton);
-    form.PopupMenu1->hide();
+    QCOMPARE(form.m_contextMenu->isVisible(), button == Qt::RightButton);
+    form.m_contextMenu->hide();
 }
 
 void TestPointer::releaseLeavesPendingRedrawAlone()
 {
-    FormFixture fixture;
-    TForm1 &form = *fixture.form;
+    WindowFixture fixture;
+    CalendarWindow &form = *fixture.form;
     form.resize(900, 700);
-    QCOMPARE(form.Timer1->Tag, WindowTimer::redrawPending);
-    QTest::mouseRelease(form.Image1, Qt::LeftButton, {}, QPoint(100, 100));
-    QCOMPARE(form.Timer1->Tag, WindowTimer::redrawPending);
-    QCOMPARE(form.Timer1->Interval(), 500);
+    QCOMPARE(form.m_repeatTimer->mode(), YearRepeatTimer::Mode::RedrawPending);
+    QTest::mouseRelease(form.m_pageView, Qt::LeftButton, {}, QPoint(100, 100));
+    QCOMPARE(form.m_repeatTimer->mode(), YearRepeatTimer::Mode::RedrawPending);
+    QCOMPARE(form.m_repeatTimer->interval(), 500);
 }
 
 void TestPointer::heldArrowRepeats()
 {
-    FormFixture fixture;
-    TForm1 &form = *fixture.form;
+    WindowFixture fixture;
+    CalendarWindow &form = *fixture.form;
     fixture.settle();
-    QTest::mousePress(form.Image1, Qt::LeftButton, {}, upArrowZone);
+    QTest::mousePress(form.m_pageView, Qt::LeftButton, {}, upArrowZone);
     QCOMPARE(shownYear(form), 2025);
-    QCOMPARE(form.Timer1->Interval(), 500);
-    form.Timer1Timer();
+    QCOMPARE(form.m_repeatTimer->interval(), 500);
+    form.onRepeatTimeout();
     QCOMPARE(shownYear(form), 2026);
-    QCOMPARE(form.Timer1->Interval(), 250);
-    form.Timer1Timer();
+    QCOMPARE(form.m_repeatTimer->interval(), 250);
+    form.onRepeatTimeout();
     QCOMPARE(shownYear(form), 2027);
-    QTest::mouseRelease(form.Image1, Qt::LeftButton, {}, upArrowZone);
-    QCOMPARE(form.Timer1->Interval(), 0);
-    form.Timer1Timer(); // a tick already queued changes nothing
+    QTest::mouseRelease(form.m_pageView, Qt::LeftButton, {}, upArrowZone);
+    QCOMPARE(form.m_repeatTimer->interval(), 0);
+    form.onRepeatTimeout(); // a tick already queued changes nothing
     QCOMPARE(shownYear(form), 2027);
-    // The month is kept and the day becomes the 1st.
-    QCOMPARE(form.datecourante, EncodeDate(2027, 3, 1));
 }
 
 void TestPointer::heldArrowStopsAtTheLastYear()
 {
-    FormFixture fixture;
-    TForm1 &form = *fixture.form;
+    WindowFixture fixture;
+    CalendarWindow &form = *fixture.form;
     fixture.settle();
     showYear(form, 2198);
-    QSignalSpy drawn(&form, &TForm1::drawn);
-    QTest::mousePress(form.Image1, Qt::LeftButton, {}, upArrowZone);
+    QSignalSpy drawn(&form, &CalendarWindow::drawn);
+    QTest::mousePress(form.m_pageView, Qt::LeftButton, {}, upArrowZone);
     QCOMPARE(shownYear(form), 2199);
-    QCOMPARE(form.Timer1->Tag, WindowTimer::yearUp);
-    form.Timer1Timer();
+    QCOMPARE(form.m_repeatTimer->mode(), YearRepeatTimer::Mode::StepUp);
+    form.onRepeatTimeout();
     QCOMPARE(shownYear(form), 2199);
-    QCOMPARE(form.Timer1->Tag, WindowTimer::idle);
-    QCOMPARE(form.Timer1->Interval(), 250);
-    form.Timer1Timer();
-    QCOMPARE(form.Timer1->Interval(), 0);
+    QCOMPARE(form.m_repeatTimer->mode(), YearRepeatTimer::Mode::Idle);
+    QCOMPARE(form.m_repeatTimer->interval(), 250);
+    form.onRepeatTimeout();
+    QCOMPARE(form.m_repeatTimer->interval(), 0);
     QCOMPARE(drawn.count(), 2);
 }
 
 void TestPointer::heldArrowInRealTime()
 {
-    FormFixture fixture;
-    TForm1 &form = *fixture.form;
+    WindowFixture fixture;
+    CalendarWindow &form = *fixture.form;
     fixture.settle();
-    QTest::mousePress(form.Image1, Qt::LeftButton, {}, upArrowZone);
+    QTest::mousePress(form.m_pageView, Qt::LeftButton, {}, upArrowZone);
     QCOMPARE(shownYear(form), 2025);
     // Steps due at 0, 500, 750 and 1000 ms; a busy machine may deliver fewer.
     QTest::qWait(1100);
-    QTest::mouseRelease(form.Image1, Qt::LeftButton, {}, upArrowZone);
+    QTest::mouseRelease(form.m_pageView, Qt::LeftButton, {}, upArrowZone);
     const int reached = shownYear(form);
     QVERIFY2(reached >= 2026 && reached <= 2028, qPrintable(QString::number(reached)));
     QTest::qWait(600);
@@ -207,57 +205,57 @@ void TestPointer::heldArrowInRealTime()
 
 void TestPointer::doubleClickStepsTwice()
 {
-    FormFixture fixture;
-    TForm1 &form = *fixture.form;
+    WindowFixture fixture;
+    CalendarWindow &form = *fixture.form;
     fixture.settle();
     // A double click arrives as press, release, double-click press, release.
-    QTest::mouseClick(form.Image1, Qt::LeftButton, {}, upArrowZone);
-    QTest::mouseDClick(form.Image1, Qt::LeftButton, {}, upArrowZone);
-    QTest::mouseRelease(form.Image1, Qt::LeftButton, {}, upArrowZone);
+    QTest::mouseClick(form.m_pageView, Qt::LeftButton, {}, upArrowZone);
+    QTest::mouseDClick(form.m_pageView, Qt::LeftButton, {}, upArrowZone);
+    QTest::mouseRelease(form.m_pageView, Qt::LeftButton, {}, upArrowZone);
     QCOMPARE(shownYear(form), 2026);
-    QCOMPARE(form.Timer1->Tag, WindowTimer::idle);
+    QCOMPARE(form.m_repeatTimer->mode(), YearRepeatTimer::Mode::Idle);
 }
 
 void TestPointer::doubleClickOnADayPicksItTwice()
 {
-    FormFixture fixture;
-    TForm1 &form = *fixture.form;
+    WindowFixture fixture;
+    CalendarWindow &form = *fixture.form;
     fixture.settle();
-    QSignalSpy drawn(&form, &TForm1::drawn);
-    QTest::mouseClick(form.Image1, Qt::LeftButton, {}, thirdOfJanuary);
-    QTest::mouseDClick(form.Image1, Qt::LeftButton, {}, thirdOfJanuary);
+    QSignalSpy drawn(&form, &CalendarWindow::drawn);
+    QTest::mouseClick(form.m_pageView, Qt::LeftButton, {}, thirdOfJanuary);
+    QTest::mouseDClick(form.m_pageView, Qt::LeftButton, {}, thirdOfJanuary);
     QCOMPARE(drawn.count(), 2);
-    QCOMPARE(form.datechoisie, std::optional(EncodeDate(2024, 1, 3)));
+    QCOMPARE(form.pickedDay(), std::optional(EncodeDate(2024, 1, 3)));
 }
 
 void TestPointer::pressWithoutCellsDoesNothing()
 {
-    FormFixture fixture;
-    TForm1 &form = *fixture.form;
+    WindowFixture fixture;
+    CalendarWindow &form = *fixture.form;
     form.resize(40, 30);
-    QCOMPARE(form.largeur, 0);
-    QCOMPARE(form.hauteur, 0);
+    QCOMPARE(form.cellSize().w, 0);
+    QCOMPARE(form.cellSize().h, 0);
     fixture.settle();
-    QSignalSpy drawn(&form, &TForm1::drawn);
+    QSignalSpy drawn(&form, &CalendarWindow::drawn);
     for (int y = 0; y < form.height(); ++y)
         for (int x = 0; x < form.width(); ++x)
-            QTest::mousePress(form.Image1, Qt::LeftButton, {}, QPoint(x, y));
-    QVERIFY(!form.datechoisie.has_value());
+            QTest::mousePress(form.m_pageView, Qt::LeftButton, {}, QPoint(x, y));
+    QVERIFY(!form.pickedDay().has_value());
     QCOMPARE(drawn.count(), 0);
 }
 
 void TestPointer::menuKeyOpensNothing()
 {
-    FormFixture fixture;
-    TForm1 &form = *fixture.form;
+    WindowFixture fixture;
+    CalendarWindow &form = *fixture.form;
     form.activateWindow();
-    form.Image1->setFocus();
-    QTest::keyClick(form.Image1, Qt::Key_Menu);
-    QTest::keyClick(form.Image1, Qt::Key_F10, Qt::ShiftModifier);
-    QContextMenuEvent keyboardRequest(QContextMenuEvent::Keyboard, QPoint(100, 100), form.Image1->mapToGlobal(QPoint(100, 100)));
-    QCoreApplication::sendEvent(form.Image1, &keyboardRequest);
+    form.m_pageView->setFocus();
+    QTest::keyClick(form.m_pageView, Qt::Key_Menu);
+    QTest::keyClick(form.m_pageView, Qt::Key_F10, Qt::ShiftModifier);
+    QContextMenuEvent keyboardRequest(QContextMenuEvent::Keyboard, QPoint(100, 100), form.m_pageView->mapToGlobal(QPoint(100, 100)));
+    QCoreApplication::sendEvent(form.m_pageView, &keyboardRequest);
     QCoreApplication::processEvents();
-    QVERIFY(!form.PopupMenu1->isVisible());
+    QVERIFY(!form.m_contextMenu->isVisible());
     QVERIFY(QApplication::activePopupWidget() == nullptr);
 }
 

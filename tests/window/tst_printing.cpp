@@ -3,12 +3,12 @@
 // poppler's pdfimages as a PDF reader does: the client area at its physical
 // size, drawn afresh at the printer's resolution up to the cap, stored
 // without loss.
-#include "formfixture.h"
+#include "windowfixture.h"
 
-#include "page/dessine.h"
+#include "page/yearpage.h"
 #include "page/geometry.h"
-#include "page/imagecanvas.h"
-#include "window/imagecontrol.h"
+#include "page/pagecanvas.h"
+#include "window/pageview.h"
 #include "window/printing.h"
 
 #include <QDir>
@@ -32,13 +32,13 @@ namespace {
 
 // The surface as drawing these states one after the other, from white, at
 // `scale`, makes it: its top-left `size` pixels.
-QImage drawnAfter(const std::vector<PageState> &states, qreal scale, QSize size)
+QImage drawnAfter(const std::vector<YearPage> &states, qreal scale, QSize size)
 {
     QImage surface(size, QImage::Format_RGB32);
     surface.fill(Qt::white);
-    ImageCanvas canvas(surface, scale);
-    for (const PageState &state : states)
-        dessine(canvas, state);
+    PageCanvas canvas(surface, scale);
+    for (const YearPage &state : states)
+        paintYearPage(canvas, state);
     return surface;
 }
 
@@ -159,16 +159,16 @@ void TestPrinting::pageAtThePrintersResolution()
     QFETCH(QSize, picture);
     QFETCH(qreal, scale);
 
-    FormFixture fixture;
-    TForm1 &form = *fixture.form;
+    WindowFixture fixture;
+    CalendarWindow &form = *fixture.form;
     fixture.settle();
     if (kind == PageKind::Largest) {
         form.resize(3000, 2500);
         fixture.settle();
     }
     if (kind == PageKind::WeeksInColumns)
-        form.Vertical1Click();
-    QCOMPARE(form.Fin1->isChecked(), true);
+        form.setWeekLayout(WeekLayout::Columns);
+    QCOMPARE(form.m_sundayLastAction->isChecked(), true);
     const QSize client = form.size();
     QCOMPARE(form.logicalDpiX(), 96);
     QCOMPARE(form.logicalDpiY(), 96);
@@ -198,7 +198,7 @@ void TestPrinting::pageAtThePrintersResolution()
     const QImage printed =
         QImage(fixture.path(QStringLiteral("img-000.ppm"))).convertToFormat(QImage::Format_RGB32);
     QCOMPARE(printed.size(), picture);
-    const std::vector<PageState> drawn{stateOf(form)};
+    const std::vector<YearPage> drawn{stateOf(form)};
     QCOMPARE(printed, drawnAfter(drawn, scale, picture));
     if (dpi == 96)
         QCOMPARE(printed, form.surface().copy(QRect(QPoint(0, 0), client)));
@@ -206,7 +206,7 @@ void TestPrinting::pageAtThePrintersResolution()
     // The grid's fifth vertical line, in the last row of January's box: as
     // many pixels thick as the scale makes a page pixel, not a block of the
     // printer's pixels per screen pixel.
-    const CellSize cell{form.largeur, form.hauteur};
+    const CellSize cell{form.cellSize().w, form.cellSize().h};
     const Line line = gridLines(cell, blockOrigin(cell, 0, 0))[10];
     const int x = int(std::ceil(line.from.x * scale - 1e-9));
     const int y = int(std::ceil((line.to.y - cell.h / 2) * scale - 1e-9));
@@ -219,20 +219,20 @@ void TestPrinting::pageAtThePrintersResolution()
 // there, drawn at the printer's scale too.
 void TestPrinting::leftoversBeyondThePageAtThePrintersResolution()
 {
-    FormFixture fixture;
-    TForm1 &form = *fixture.form;
+    WindowFixture fixture;
+    CalendarWindow &form = *fixture.form;
     fixture.settle();
-    std::vector<PageState> drawn;
+    std::vector<YearPage> drawn;
     form.resize(1200, 900);
     fixture.settle();
     drawn.push_back(stateOf(form));
     form.resize(776, 645);
     fixture.settle();
     drawn.push_back(stateOf(form));
-    form.Vertical1Click();
+    form.setWeekLayout(WeekLayout::Columns);
     drawn.push_back(stateOf(form));
     form.resize(1000, 800);
-    QVERIFY(form.Timer1->Tag == WindowTimer::redrawPending);
+    QVERIFY(form.m_repeatTimer->mode() == YearRepeatTimer::Mode::RedrawPending);
 
     // On a 192-dpi device: the page at scale 2, pixel for pixel.
     QImage page(2000, 1600, QImage::Format_RGB32);
@@ -253,8 +253,8 @@ void TestPrinting::leftoversBeyondThePageAtThePrintersResolution()
 // finer one, and squeezed to the physical size in the other.
 void TestPrinting::unevenResolutionsDrawnAtTheFiner()
 {
-    FormFixture fixture;
-    TForm1 &form = *fixture.form;
+    WindowFixture fixture;
+    CalendarWindow &form = *fixture.form;
     fixture.settle();
     QImage page(5000, 2100, QImage::Format_RGB32);
     page.setDotsPerMeterX(qRound(300 / 0.0254));

@@ -156,16 +156,16 @@ void TestSaveFile::savedName()
 {
     QFETCH(QString, typed);
     QFETCH(QString, saved);
-    FormFixture fixture;
-    TForm1 &form = *fixture.form;
+    WindowFixture fixture;
+    CalendarWindow &form = *fixture.form;
     fixture.settle();
     // Beyond the page the surface keeps what earlier drawings left there.
-    form.dessine();
+    form.redrawPage();
     const QImage before = form.surface().copy();
-    QSignalSpy drawn(&form, &TForm1::drawn);
+    QSignalSpy drawn(&form, &CalendarWindow::drawn);
 
     answerSaveDialog(typed);
-    runCommand(form.Enregistrer1);
+    runCommand(form.m_saveAction);
 
     QCOMPARE(m_unanswered->closed, QStringList());
     QCOMPARE(entries(fixture.dirPath()), QStringList{saved});
@@ -188,14 +188,14 @@ void TestSaveFile::existingFileReplacedWithoutAQuestion_data()
 void TestSaveFile::existingFileReplacedWithoutAQuestion()
 {
     QFETCH(QString, typed);
-    FormFixture fixture;
-    TForm1 &form = *fixture.form;
+    WindowFixture fixture;
+    CalendarWindow &form = *fixture.form;
     fixture.settle();
     const QString path = fixture.path(QStringLiteral("annee.bmp"));
     putFile(path, QByteArray(10 * 1000 * 1000, 'x')); // longer than the new file
 
     answerSaveDialog(typed);
-    runCommand(form.Enregistrer1);
+    runCommand(form.m_saveAction);
 
     QCOMPARE(m_unanswered->closed, QStringList()); // no question asked
     QCOMPARE(entries(fixture.dirPath()), QStringList{QStringLiteral("annee.bmp")});
@@ -206,14 +206,14 @@ void TestSaveFile::existingFileReplacedWithoutAQuestion()
 // included, in its folder.
 void TestSaveFile::dialogKeepsTheLastName()
 {
-    FormFixture fixture;
-    TForm1 &form = *fixture.form;
+    WindowFixture fixture;
+    CalendarWindow &form = *fixture.form;
     fixture.settle();
     QVERIFY(QDir(fixture.dirPath()).mkdir(QStringLiteral("images")));
 
     SaveDialogSeen first;
     answerSaveDialog(QStringLiteral("images/annee"), &first);
-    runCommand(form.Enregistrer1);
+    runCommand(form.m_saveAction);
     QVERIFY(first.shown);
     QCOMPARE(first.filters, QStringList{QStringLiteral("Fichier BMP")});
     QCOMPARE(first.name, QString());
@@ -222,15 +222,15 @@ void TestSaveFile::dialogKeepsTheLastName()
 
     SaveDialogSeen second;
     answerSaveDialog(QString(), &second);
-    runCommand(form.Enregistrer1);
+    runCommand(form.m_saveAction);
     QCOMPARE(second.name, QStringLiteral("annee.bmp"));
     QCOMPARE(QDir(second.directory).canonicalPath(), QDir(fixture.path(QStringLiteral("images"))).canonicalPath());
 
     // A name that ends in .bmp comes back as it was typed.
     answerSaveDialog(QStringLiteral("autre.BMP"));
-    runCommand(form.Enregistrer1);
+    runCommand(form.m_saveAction);
     answerSaveDialog(QString(), &second);
-    runCommand(form.Enregistrer1);
+    runCommand(form.m_saveAction);
     QCOMPARE(second.name, QStringLiteral("autre.BMP"));
     QCOMPARE(entries(fixture.path(QStringLiteral("images"))),
              (QStringList{QStringLiteral("annee.bmp"), QStringLiteral("autre.BMP")}));
@@ -238,13 +238,13 @@ void TestSaveFile::dialogKeepsTheLastName()
 
 void TestSaveFile::cancelSavesNothing()
 {
-    FormFixture fixture;
-    TForm1 &form = *fixture.form;
+    WindowFixture fixture;
+    CalendarWindow &form = *fixture.form;
     fixture.settle();
-    QSignalSpy drawn(&form, &TForm1::drawn);
+    QSignalSpy drawn(&form, &CalendarWindow::drawn);
     SaveDialogSeen seen;
     answerSaveDialog(QString(), &seen);
-    runCommand(form.Enregistrer1);
+    runCommand(form.m_saveAction);
     QVERIFY(seen.shown);
     QCOMPARE(entries(fixture.dirPath()), QStringList());
     QCOMPARE(drawn.count(), 0);
@@ -269,18 +269,18 @@ void TestSaveFile::fileThatCannotBeCreated()
     QFETCH(QString, typed);
     QFETCH(QString, target);
     QFETCH(QString, reason);
-    FormFixture fixture;
-    TForm1 &form = *fixture.form;
+    WindowFixture fixture;
+    CalendarWindow &form = *fixture.form;
     fixture.settle();
     putFile(fixture.path(QStringLiteral("plain")), "x");
     QVERIFY(QDir(fixture.dirPath()).mkdir(QStringLiteral("dossier.bmp")));
     const QStringList before = entries(fixture.dirPath());
     const QImage page = form.surface().copy();
-    QSignalSpy drawn(&form, &TForm1::drawn);
+    QSignalSpy drawn(&form, &CalendarWindow::drawn);
 
     ShownBox error;
     answerSaveDialog(fixture.path(typed), nullptr, [&error] { answerMessageBox(error); });
-    runCommand(form.Enregistrer1);
+    runCommand(form.m_saveAction);
 
     QVERIFY(error.shown);
     QCOMPARE(error.text, QStringLiteral("Impossible de créer le fichier \"%1\". %2.").arg(fixture.path(target), reason));
@@ -299,17 +299,17 @@ void TestSaveFile::fileThatCannotBeCreated()
 // leaves the earlier file whole, and no temporary file beside it.
 void TestSaveFile::failedWriteKeepsTheEarlierFile()
 {
-    FormFixture fixture;
-    TForm1 &form = *fixture.form;
+    WindowFixture fixture;
+    CalendarWindow &form = *fixture.form;
     fixture.settle();
     const QString path = fixture.path(QStringLiteral("annee.bmp"));
     answerSaveDialog(QStringLiteral("annee"));
-    runCommand(form.Enregistrer1);
+    runCommand(form.m_saveAction);
     const QByteArray earlier = contents(path);
     QVERIFY(earlier.size() > 54);
 
-    runCommand(form.Vertical1); // the page changes
-    QSignalSpy drawn(&form, &TForm1::drawn);
+    runCommand(form.m_weeksInColumnsAction); // the page changes
+    QSignalSpy drawn(&form, &CalendarWindow::drawn);
     const QImage page = form.surface().copy();
     FileSizeLimit limit;
     ShownBox error;
@@ -317,7 +317,7 @@ void TestSaveFile::failedWriteKeepsTheEarlierFile()
         limit.impose(64 * 1024);
         answerMessageBox(error, [&] { limit.lift(); });
     });
-    runCommand(form.Enregistrer1);
+    runCommand(form.m_saveAction);
     limit.lift();
 
     QVERIFY(error.shown);
@@ -330,7 +330,7 @@ void TestSaveFile::failedWriteKeepsTheEarlierFile()
 
     // Without the limit the same save goes through.
     answerSaveDialog(QStringLiteral("annee"));
-    runCommand(form.Enregistrer1);
+    runCommand(form.m_saveAction);
     verifyBmpOfSurface(path, page);
     QCOMPARE(m_unanswered->closed, QStringList());
 }
@@ -343,8 +343,8 @@ void TestSaveFile::failedWriteKeepsTheEarlierFile()
 // each listing): the page's keys work.
 void TestSaveFile::completerGoneWithTheDialog()
 {
-    FormFixture fixture;
-    TForm1 &form = *fixture.form;
+    WindowFixture fixture;
+    CalendarWindow &form = *fixture.form;
     fixture.settle();
     const QString folder = fixture.path(QStringLiteral("images"));
     QVERIFY(QDir(fixture.dirPath()).mkdir(QStringLiteral("images")));
@@ -367,7 +367,7 @@ void TestSaveFile::completerGoneWithTheDialog()
                 view->clearSelection();
         static_cast<QDialog *>(dialog)->done(QDialog::Accepted);
     });
-    runCommand(form.Enregistrer1);
+    runCommand(form.m_saveAction);
 
     QVERIFY(listShown);
     const QString saved = folder + QStringLiteral("/ol.bmp");
@@ -396,7 +396,7 @@ void TestSaveFile::completerGoneWithTheDialog()
         listShown = QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; });
         static_cast<QDialog *>(dialog)->done(QDialog::Rejected);
     });
-    runCommand(form.Enregistrer1);
+    runCommand(form.m_saveAction);
     QVERIFY(listShown);
     QCOMPARE(QApplication::activePopupWidget(), nullptr);
 }

@@ -4,7 +4,7 @@
 // settings file that no screen would show, or one larger than the screen,
 // is brought where it can be seen and reached whole; one that fits is left
 // exactly as the file has it.
-#include "formfixture.h"
+#include "windowfixture.h"
 #include "headlessscreens.h"
 
 #include <QFile>
@@ -52,8 +52,8 @@ void TestScreens::broughtOnTheScreen_data()
 void TestScreens::broughtOnTheScreen()
 {
     QFETCH(QByteArray, file);
-    FormFixture fixture(file.isEmpty() ? nullptr : &file);
-    TForm1 &form = *fixture.form;
+    WindowFixture fixture(file.isEmpty() ? nullptr : &file);
+    CalendarWindow &form = *fixture.form;
     const QRect outer(form.Left(), form.Top(), form.Width(), form.Height());
     QVERIFY2(desktop.contains(outer), qPrintable(QStringLiteral("%1,%2 %3 x %4")
                                                      .arg(outer.x())
@@ -64,20 +64,20 @@ void TestScreens::broughtOnTheScreen()
     QCOMPARE((form.height() - 20) % 25, 0);
     QVERIFY(outer.width() + 28 > desktop.width());
     QVERIFY(outer.height() + 25 > desktop.height());
-    QCOMPARE(form.largeur, (form.width() - 20) / 28);
-    QCOMPARE(form.hauteur, (form.height() - 20) / 25);
+    QCOMPARE(form.cellSize().w, (form.width() - 20) / 28);
+    QCOMPARE(form.cellSize().h, (form.height() - 20) / 25);
 }
 
 // A window that fits the screen opens where and as large as the file says.
 void TestScreens::fitsAndIsLeftAlone()
 {
     const QByteArray file("10\r\n10\r\n20\r\n300\r\n200\r\n");
-    FormFixture fixture(&file);
-    TForm1 &form = *fixture.form;
+    WindowFixture fixture(&file);
+    CalendarWindow &form = *fixture.form;
     QCOMPARE(QPoint(form.Left(), form.Top()), QPoint(20, 10));
     const QSize frame(form.Width() - form.width(), form.Height() - form.height());
     QCOMPARE(form.size(), QSize((300 - frame.width() - 20) / 28 * 28 + 20, (200 - frame.height() - 20) / 25 * 25 + 20));
-    QVERIFY(form.Debut1->isChecked());
+    QVERIFY(form.m_sundayFirstAction->isChecked());
 }
 
 } // namespace jourmois

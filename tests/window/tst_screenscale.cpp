@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The window moved between screens of different scales: what it shows is the
 // page as last drawn, whichever surface shows it.
-#include "formfixture.h"
+#include "windowfixture.h"
 #include "headlessscreens.h"
 
-#include "window/imagecontrol.h"
+#include "window/pageview.h"
 
 #include <QScreen>
 #include <QTest>
@@ -33,17 +33,17 @@ void TestScreenScale::initTestCase()
 // them too.
 void TestScreenScale::movedToAPlainScreenShowsTheLastDrawing()
 {
-    FormFixture fixture;
-    TForm1 &form = *fixture.form;
+    WindowFixture fixture;
+    CalendarWindow &form = *fixture.form;
     fixture.settle();
     QCOMPARE(form.devicePixelRatioF(), 2.0);
     for (int k = 0; k < 3; ++k)
-        form.incdec(WindowTimer::yearUp);
+        form.stepYear(Direction::Up);
     QCOMPARE(shownYear(form), 2027);
 
     form.windowHandle()->setScreen(QGuiApplication::screens().at(1));
     QTRY_COMPARE(form.devicePixelRatioF(), 1.0);
-    QImage shown = form.Image1->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QImage shown = form.m_pageView->grab().toImage().convertToFormat(QImage::Format_RGB32);
     QCOMPARE(shown.devicePixelRatio(), 1.0);
     const QImage surface = form.surface();
     QCOMPARE(shown, surface.copy(QRect(QPoint(0, 0), shown.size())));

@@ -5,7 +5,7 @@
 
 #include "files/errors.h"
 #include "window/errorbox.h"
-#include "window/imagecontrol.h"
+#include "window/pageview.h"
 
 #include <QAction>
 #include <QLabel>
@@ -15,7 +15,7 @@
 
 namespace jourmois {
 
-class TestForm1 : public QObject
+class TestCalendarWindow : public QObject
 {
     Q_OBJECT
 
@@ -38,24 +38,24 @@ private slots:
     void closingTheWindowEndsTheProgram();
 };
 
-void TestForm1::startsWithDefaults()
+void TestCalendarWindow::startsWithDefaults()
 {
-    FormFixture fixture;
-    TForm1 &form = *fixture.form;
+    WindowFixture fixture;
+    CalendarWindow &form = *fixture.form;
     QCOMPARE(form.windowTitle(), QStringLiteral("Jourmois"));
     QCOMPARE(QPoint(form.Left(), form.Top()), QPoint(53, 32));
     QCOMPARE(form.size(), QSize(776, 645));
-    QCOMPARE(form.largeur, 27);
-    QCOMPARE(form.hauteur, 25);
-    QCOMPARE(form.Image1->size(), form.size());
-    QVERIFY(form.Fin1->isChecked());
-    QVERIFY(!form.Debut1->isChecked());
-    QVERIFY(form.Horizontal1->isChecked());
-    QVERIFY(!form.Vertical1->isChecked());
-    QVERIFY(!form.datechoisie.has_value());
-    QCOMPARE(form.datecourante, fixtureNow);
-    QCOMPARE(form.datedujour, EncodeDate(2024, 3, 15));
-    QCOMPARE(form.police, QString());
+    QCOMPARE(form.cellSize().w, 27);
+    QCOMPARE(form.cellSize().h, 25);
+    QCOMPARE(form.m_pageView->size(), form.size());
+    QVERIFY(form.m_sundayLastAction->isChecked());
+    QVERIFY(!form.m_sundayFirstAction->isChecked());
+    QVERIFY(form.m_weeksInRowsAction->isChecked());
+    QVERIFY(!form.m_weeksInColumnsAction->isChecked());
+    QVERIFY(!form.pickedDay().has_value());
+    QCOMPARE(form.shownYear(), DecodeDate(fixtureNow).year);
+    QCOMPARE(form.today(), EncodeDate(2024, 3, 15));
+    QCOMPARE(form.fontFamily(), QString());
     QCOMPARE(form.surface().size(), QSize(1600, 1200));
     QVERIFY(!form.windowFlags().testFlag(Qt::WindowCloseButtonHint));
     QVERIFY(!form.windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
@@ -63,7 +63,7 @@ void TestForm1::startsWithDefaults()
     QVERIFY(!form.windowIcon().pixmap(32, 32).isNull());
 }
 
-void TestForm1::snapsToWholeCells_data()
+void TestCalendarWindow::snapsToWholeCells_data()
 {
     QTest::addColumn<QSize>("requested");
     QTest::addColumn<QSize>("snapped");
@@ -76,31 +76,31 @@ void TestForm1::snapsToWholeCells_data()
     QTest::newRow("one cell") << QSize(48, 45) << QSize(48, 45) << 1 << 1;
 }
 
-void TestForm1::snapsToWholeCells()
+void TestCalendarWindow::snapsToWholeCells()
 {
     QFETCH(QSize, requested);
     QFETCH(QSize, snapped);
     QFETCH(int, w);
     QFETCH(int, h);
-    FormFixture fixture;
-    TForm1 &form = *fixture.form;
+    WindowFixture fixture;
+    CalendarWindow &form = *fixture.form;
     form.resize(requested);
     QCOMPARE(form.size(), snapped);
-    QCOMPARE(form.largeur, w);
-    QCOMPARE(form.hauteur, h);
+    QCOMPARE(form.cellSize().w, w);
+    QCOMPARE(form.cellSize().h, h);
     QVERIFY(form.Width() <= 1600 && form.Height() <= 1200);
-    QCOMPARE(form.Timer1->Tag, WindowTimer::redrawPending);
-    QSignalSpy drawn(&form, &TForm1::drawn);
-    form.Timer1Timer();
+    QCOMPARE(form.m_repeatTimer->mode(), YearRepeatTimer::Mode::RedrawPending);
+    QSignalSpy drawn(&form, &CalendarWindow::drawn);
+    form.onRepeatTimeout();
     QCOMPARE(drawn.count(), 1);
-    QCOMPARE(form.Timer1->Tag, WindowTimer::idle);
+    QCOMPARE(form.m_repeatTimer->mode(), YearRepeatTimer::Mode::Idle);
 }
 
-void TestForm1::firstShowingDrawsTheCurrentYear()
+void TestCalendarWindow::firstShowingDrawsTheCurrentYear()
 {
-    FormFixture fixture(nullptr, false);
-    TForm1 &form = *fixture.form;
-    QSignalSpy drawn(&form, &TForm1::drawn);
+    WindowFixture fixture(nullptr, false);
+    CalendarWindow &form = *fixture.form;
+    QSignalSpy drawn(&form, &CalendarWindow::drawn);
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     QCOMPARE(drawn.count(), 1);
@@ -113,149 +113,149 @@ void TestForm1::firstShowingDrawsTheCurrentYear()
     QCOMPARE(drawn.count(), 1);
 }
 
-void TestForm1::timerTransitions_data()
+void TestCalendarWindow::timerTransitions_data()
 {
-    QTest::addColumn<int>("tag");
+    QTest::addColumn<YearRepeatTimer::Mode>("mode");
     QTest::addColumn<int>("interval");
     QTest::addColumn<QString>("event");
-    QTest::addColumn<int>("expectedTag");
+    QTest::addColumn<YearRepeatTimer::Mode>("expectedMode");
     QTest::addColumn<int>("expectedInterval");
     QTest::addColumn<int>("yearStep");
     QTest::newRow("idle, press down: step, repeat down")
-        << WindowTimer::idle << 0 << "press down" << WindowTimer::yearDown << 500 << -1;
+        << YearRepeatTimer::Mode::Idle << 0 << "press down" << YearRepeatTimer::Mode::StepDown << 500 << -1;
     QTest::newRow("idle, press up: step, repeat up")
-        << WindowTimer::idle << 0 << "press up" << WindowTimer::yearUp << 500 << 1;
+        << YearRepeatTimer::Mode::Idle << 0 << "press up" << YearRepeatTimer::Mode::StepUp << 500 << 1;
     QTest::newRow("pending redraw, press up: count goes on")
-        << WindowTimer::redrawPending << 500 << "press up" << WindowTimer::yearUp << 500 << 1;
+        << YearRepeatTimer::Mode::RedrawPending << 500 << "press up" << YearRepeatTimer::Mode::StepUp << 500 << 1;
     QTest::newRow("repeating down, release")
-        << WindowTimer::yearDown << 250 << "release" << WindowTimer::idle << 0 << 0;
+        << YearRepeatTimer::Mode::StepDown << 250 << "release" << YearRepeatTimer::Mode::Idle << 0 << 0;
     QTest::newRow("repeating up, release")
-        << WindowTimer::yearUp << 500 << "release" << WindowTimer::idle << 0 << 0;
+        << YearRepeatTimer::Mode::StepUp << 500 << "release" << YearRepeatTimer::Mode::Idle << 0 << 0;
     QTest::newRow("pending redraw, release: left alone")
-        << WindowTimer::redrawPending << 500 << "release" << WindowTimer::redrawPending << 500 << 0;
+        << YearRepeatTimer::Mode::RedrawPending << 500 << "release" << YearRepeatTimer::Mode::RedrawPending << 500 << 0;
     QTest::newRow("repeating down, tick: step, 250 ms")
-        << WindowTimer::yearDown << 500 << "tick" << WindowTimer::yearDown << 250 << -1;
+        << YearRepeatTimer::Mode::StepDown << 500 << "tick" << YearRepeatTimer::Mode::StepDown << 250 << -1;
     QTest::newRow("repeating up, tick: step, 250 ms")
-        << WindowTimer::yearUp << 250 << "tick" << WindowTimer::yearUp << 250 << 1;
+        << YearRepeatTimer::Mode::StepUp << 250 << "tick" << YearRepeatTimer::Mode::StepUp << 250 << 1;
     QTest::newRow("idle, resize: redraw pending")
-        << WindowTimer::idle << 0 << "resize" << WindowTimer::redrawPending << 500 << 0;
+        << YearRepeatTimer::Mode::Idle << 0 << "resize" << YearRepeatTimer::Mode::RedrawPending << 500 << 0;
     QTest::newRow("repeating, resize: repeat ends")
-        << WindowTimer::yearUp << 250 << "resize" << WindowTimer::redrawPending << 500 << 0;
+        << YearRepeatTimer::Mode::StepUp << 250 << "resize" << YearRepeatTimer::Mode::RedrawPending << 500 << 0;
     QTest::newRow("pending redraw, resize: nothing")
-        << WindowTimer::redrawPending << 500 << "resize" << WindowTimer::redrawPending << 500 << 0;
+        << YearRepeatTimer::Mode::RedrawPending << 500 << "resize" << YearRepeatTimer::Mode::RedrawPending << 500 << 0;
     QTest::newRow("pending redraw, tick: redraw, idle")
-        << WindowTimer::redrawPending << 500 << "tick" << WindowTimer::idle << 0 << 0;
-    QTest::newRow("idle, tick: stops") << WindowTimer::idle << 250 << "tick" << WindowTimer::idle << 0 << 0;
+        << YearRepeatTimer::Mode::RedrawPending << 500 << "tick" << YearRepeatTimer::Mode::Idle << 0 << 0;
+    QTest::newRow("idle, tick: stops") << YearRepeatTimer::Mode::Idle << 250 << "tick" << YearRepeatTimer::Mode::Idle << 0 << 0;
 }
 
-void TestForm1::timerTransitions()
+void TestCalendarWindow::timerTransitions()
 {
-    QFETCH(int, tag);
+    QFETCH(YearRepeatTimer::Mode, mode);
     QFETCH(int, interval);
     QFETCH(QString, event);
-    QFETCH(int, expectedTag);
+    QFETCH(YearRepeatTimer::Mode, expectedMode);
     QFETCH(int, expectedInterval);
     QFETCH(int, yearStep);
-    FormFixture fixture;
-    TForm1 &form = *fixture.form;
-    form.Timer1->setInterval(interval);
-    form.Timer1->Tag = tag;
-    QSignalSpy drawn(&form, &TForm1::drawn);
+    WindowFixture fixture;
+    CalendarWindow &form = *fixture.form;
+    form.m_repeatTimer->setInterval(interval);
+    form.m_repeatTimer->setMode(mode);
+    QSignalSpy drawn(&form, &CalendarWindow::drawn);
     if (event == QLatin1String("press down"))
-        QTest::mousePress(form.Image1, Qt::LeftButton, {}, downArrowZone);
+        QTest::mousePress(form.m_pageView, Qt::LeftButton, {}, downArrowZone);
     else if (event == QLatin1String("press up"))
-        QTest::mousePress(form.Image1, Qt::LeftButton, {}, upArrowZone);
+        QTest::mousePress(form.m_pageView, Qt::LeftButton, {}, upArrowZone);
     else if (event == QLatin1String("release"))
-        QTest::mouseRelease(form.Image1, Qt::LeftButton, {}, QPoint(300, 300));
+        QTest::mouseRelease(form.m_pageView, Qt::LeftButton, {}, QPoint(300, 300));
     else if (event == QLatin1String("tick"))
-        form.Timer1Timer();
+        form.onRepeatTimeout();
     else
-        form.FormResize();
-    QCOMPARE(form.Timer1->Tag, expectedTag);
-    QCOMPARE(form.Timer1->Interval(), expectedInterval);
+        form.onResized();
+    QCOMPARE(form.m_repeatTimer->mode(), expectedMode);
+    QCOMPARE(form.m_repeatTimer->interval(), expectedInterval);
     QCOMPARE(shownYear(form), 2024 + yearStep);
-    const bool redraws = yearStep != 0 || (tag == WindowTimer::redrawPending && event == QLatin1String("tick"));
+    const bool redraws = yearStep != 0 || (mode == YearRepeatTimer::Mode::RedrawPending && event == QLatin1String("tick"));
     QCOMPARE(drawn.count(), redraws ? 1 : 0);
 }
 
-void TestForm1::delayedRedrawArmedOncePerBurst()
+void TestCalendarWindow::delayedRedrawArmedOncePerBurst()
 {
-    FormFixture fixture;
-    TForm1 &form = *fixture.form;
+    WindowFixture fixture;
+    CalendarWindow &form = *fixture.form;
     fixture.settle();
-    QSignalSpy drawn(&form, &TForm1::drawn);
+    QSignalSpy drawn(&form, &CalendarWindow::drawn);
     form.resize(900, 700);
-    QCOMPARE(form.Timer1->Tag, WindowTimer::redrawPending);
-    QCOMPARE(form.Timer1->Interval(), 500);
+    QCOMPARE(form.m_repeatTimer->mode(), YearRepeatTimer::Mode::RedrawPending);
+    QCOMPARE(form.m_repeatTimer->interval(), 500);
     form.resize(1000, 800);
     form.resize(1100, 900);
     QCOMPARE(drawn.count(), 0);
-    form.Timer1Timer();
+    form.onRepeatTimeout();
     QCOMPARE(drawn.count(), 1);
-    QCOMPARE(form.Timer1->Tag, WindowTimer::idle);
-    QCOMPARE(form.Timer1->Interval(), 0);
+    QCOMPARE(form.m_repeatTimer->mode(), YearRepeatTimer::Mode::Idle);
+    QCOMPARE(form.m_repeatTimer->interval(), 0);
     // The redraw uses the cells of the last size.
-    QCOMPARE(form.largeur, (1100 - 20) / 28);
-    QCOMPARE(form.hauteur, (900 - 20) / 25);
+    QCOMPARE(form.cellSize().w, (1100 - 20) / 28);
+    QCOMPARE(form.cellSize().h, (900 - 20) / 25);
     // The next resize after that redraw arms it again.
     form.resize(800, 700);
-    QCOMPARE(form.Timer1->Tag, WindowTimer::redrawPending);
+    QCOMPARE(form.m_repeatTimer->mode(), YearRepeatTimer::Mode::RedrawPending);
 }
 
-void TestForm1::samePeriodKeepsTheRunningCount()
+void TestCalendarWindow::samePeriodKeepsTheRunningCount()
 {
-    WindowTimer timer;
+    YearRepeatTimer timer;
     timer.setInterval(500);
     QTest::qWait(150);
     const int before = timer.remainingTime();
     timer.setInterval(500);
     QVERIFY2(timer.remainingTime() <= before, "setting the same period restarted the count");
     timer.setInterval(250);
-    QCOMPARE(timer.Interval(), 250);
+    QCOMPARE(timer.interval(), 250);
     QVERIFY(timer.remainingTime() <= 250 && timer.remainingTime() >= 0);
     timer.setInterval(0);
     QCOMPARE(timer.remainingTime(), -1);
 }
 
-void TestForm1::incdecSteps_data()
+void TestCalendarWindow::incdecSteps_data()
 {
     QTest::addColumn<int>("year");
-    QTest::addColumn<int>("code");
+    QTest::addColumn<YearRepeatTimer::Mode>("mode");
     QTest::addColumn<int>("expectedYear");
-    QTest::addColumn<int>("expectedTag");
-    QTest::newRow("down one year") << 2024 << WindowTimer::yearDown << 2023 << WindowTimer::yearDown;
-    QTest::newRow("up one year") << 2024 << WindowTimer::yearUp << 2025 << WindowTimer::yearUp;
-    QTest::newRow("up to the last year") << 2198 << WindowTimer::yearUp << 2199 << WindowTimer::yearUp;
-    QTest::newRow("up at the last year stays, repeat ends") << 2199 << WindowTimer::yearUp << 2199 << WindowTimer::idle;
+    QTest::addColumn<YearRepeatTimer::Mode>("expectedMode");
+    QTest::newRow("down one year") << 2024 << YearRepeatTimer::Mode::StepDown << 2023 << YearRepeatTimer::Mode::StepDown;
+    QTest::newRow("up one year") << 2024 << YearRepeatTimer::Mode::StepUp << 2025 << YearRepeatTimer::Mode::StepUp;
+    QTest::newRow("up to the last year") << 2198 << YearRepeatTimer::Mode::StepUp << 2199 << YearRepeatTimer::Mode::StepUp;
+    QTest::newRow("up at the last year stays, repeat ends") << 2199 << YearRepeatTimer::Mode::StepUp << 2199 << YearRepeatTimer::Mode::Idle;
     QTest::newRow("down at the first year stays, repeat ends")
-        << 1900 << WindowTimer::yearDown << 1900 << WindowTimer::idle;
-    QTest::newRow("down below the band jumps to 1900") << 1800 << WindowTimer::yearDown << 1900 << WindowTimer::idle;
-    QTest::newRow("up below the band moves one year") << 1800 << WindowTimer::yearUp << 1801 << WindowTimer::yearUp;
-    QTest::newRow("up above the band jumps to 2199") << 2500 << WindowTimer::yearUp << 2199 << WindowTimer::idle;
+        << 1900 << YearRepeatTimer::Mode::StepDown << 1900 << YearRepeatTimer::Mode::Idle;
+    QTest::newRow("down below the band jumps to 1900") << 1800 << YearRepeatTimer::Mode::StepDown << 1900 << YearRepeatTimer::Mode::Idle;
+    QTest::newRow("up below the band moves one year") << 1800 << YearRepeatTimer::Mode::StepUp << 1801 << YearRepeatTimer::Mode::StepUp;
+    QTest::newRow("up above the band jumps to 2199") << 2500 << YearRepeatTimer::Mode::StepUp << 2199 << YearRepeatTimer::Mode::Idle;
     QTest::newRow("down above the band moves one year")
-        << 2500 << WindowTimer::yearDown << 2499 << WindowTimer::yearDown;
-    QTest::newRow("down from year 1") << 1 << WindowTimer::yearDown << 1900 << WindowTimer::idle;
-    QTest::newRow("up from year 9999") << 9999 << WindowTimer::yearUp << 2199 << WindowTimer::idle;
+        << 2500 << YearRepeatTimer::Mode::StepDown << 2499 << YearRepeatTimer::Mode::StepDown;
+    QTest::newRow("down from year 1") << 1 << YearRepeatTimer::Mode::StepDown << 1900 << YearRepeatTimer::Mode::Idle;
+    QTest::newRow("up from year 9999") << 9999 << YearRepeatTimer::Mode::StepUp << 2199 << YearRepeatTimer::Mode::Idle;
 }
 
-void TestForm1::incdecSteps()
+void TestCalendarWindow::incdecSteps()
 {
     QFETCH(int, year);
-    QFETCH(int, code);
+    QFETCH(YearRepeatTimer::Mode, mode);
     QFETCH(int, expectedYear);
-    QFETCH(int, expectedTag);
-    FormFixture fixture;
-    TForm1 &form = *fixture.form;
-    form.datecourante = EncodeDate(year, 8, 31);
-    form.Timer1->Tag = code;
-    QSignalSpy drawn(&form, &TForm1::drawn);
-    form.incdec(code);
-    QCOMPARE(form.datecourante, EncodeDate(expectedYear, 8, 1));
-    QCOMPARE(form.Timer1->Tag, expectedTag);
+    QFETCH(YearRepeatTimer::Mode, expectedMode);
+    WindowFixture fixture;
+    CalendarWindow &form = *fixture.form;
+    form.showYear(year);
+    form.m_repeatTimer->setMode(mode);
+    QSignalSpy drawn(&form, &CalendarWindow::drawn);
+    form.stepYear(mode == YearRepeatTimer::Mode::StepDown ? Direction::Down : Direction::Up);
+    QCOMPARE(form.shownYear(), expectedYear);
+    QCOMPARE(form.m_repeatTimer->mode(), expectedMode);
     QCOMPARE(drawn.count(), 1);
 }
 
-void TestForm1::applicationTitleFromExecutable_data()
+void TestCalendarWindow::applicationTitleFromExecutable_data()
 {
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("title");
@@ -267,14 +267,14 @@ void TestForm1::applicationTitleFromExecutable_data()
     QTest::newRow("starts with a dot") << "/home/u/.cal" << "";
 }
 
-void TestForm1::applicationTitleFromExecutable()
+void TestCalendarWindow::applicationTitleFromExecutable()
 {
     QFETCH(QString, path);
     QFETCH(QString, title);
     QCOMPARE(applicationTitle(path), title);
 }
 
-void TestForm1::errorBoxFullStop_data()
+void TestCalendarWindow::errorBoxFullStop_data()
 {
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("shown");
@@ -289,23 +289,23 @@ void TestForm1::errorBoxFullStop_data()
     QTest::newRow("empty") << "" << "";
 }
 
-void TestForm1::errorBoxFullStop()
+void TestCalendarWindow::errorBoxFullStop()
 {
     QFETCH(QString, message);
     QFETCH(QString, shown);
     QCOMPARE(errorBoxText(message), shown);
 }
 
-void TestForm1::failingHandlerShowsTheBoxAndGoesOn()
+void TestCalendarWindow::failingHandlerShowsTheBoxAndGoesOn()
 {
-    FormFixture fixture;
+    WindowFixture fixture;
     ShownBox box;
     answerMessageBox(box);
     const bool ok = guarded(fixture.form.get(), [] { throw ProgramError(QStringLiteral("Disque plein")); });
     QVERIFY(!ok);
     QVERIFY(box.shown);
     QCOMPARE(box.caption, applicationTitle());
-    QCOMPARE(box.caption, QStringLiteral("tst_form1"));
+    QCOMPARE(box.caption, QStringLiteral("tst_calendarwindow"));
     QCOMPARE(box.text, QStringLiteral("Disque plein."));
     QCOMPARE(box.icon, QMessageBox::Critical);
     QCOMPARE(box.buttons, 1);
@@ -313,10 +313,10 @@ void TestForm1::failingHandlerShowsTheBoxAndGoesOn()
     QVERIFY(guarded(fixture.form.get(), [] {}));
 }
 
-void TestForm1::closingTheWindowEndsTheProgram()
+void TestCalendarWindow::closingTheWindowEndsTheProgram()
 {
-    FormFixture fixture;
-    TForm1 *form = fixture.form.get();
+    WindowFixture fixture;
+    CalendarWindow *form = fixture.form.get();
     QTimer::singleShot(100, form, [form] { form->close(); });
     // Should the program not end with its window, fail instead of hanging.
     QTimer watchdog;
@@ -330,5 +330,5 @@ void TestForm1::closingTheWindowEndsTheProgram()
 
 } // namespace jourmois
 
-QTEST_MAIN(jourmois::TestForm1)
-#include "tst_form1.moc"
+QTEST_MAIN(jourmois::TestCalendarWindow)
+#include "tst_calendarwindow.moc"

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "files/strtoint.h"
+#include "files/parseinteger.h"
 
 #include "files/errors.h"
 
@@ -66,7 +66,7 @@ QString notIntegerMessage(const QString &text, bool cut)
     return QStringLiteral("'%1' n'est pas une valeur entière correcte").arg(quoted(text, cut));
 }
 
-int StrToInt(const QString &text)
+int parseInteger(const QString &text)
 {
     const qsizetype n = text.size();
     qsizetype i = 0;

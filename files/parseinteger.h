@@ -12,9 +12,9 @@ namespace jourmois {
 // the empty text included) throws ProgramError with the text
 // "'<text>' n'est pas une valeur entière correcte"; a text over 200
 // characters is quoted by its start and end around a "…".
-int StrToInt(const QString &text);
+int parseInteger(const QString &text);
 
-// The conversion error's text for `text`, as StrToInt throws it. `cut` marks
+// The conversion error's text for `text`, as parseInteger throws it. `cut` marks
 // the start of a longer text, read only so far: it is quoted with a "…"
 // after it, whatever its length.
 QString notIntegerMessage(const QString &text, bool cut = false);

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "files/errors.h"
-#include "files/strtoint.h"
+#include "files/parseinteger.h"
 
 #include <QTest>
 
@@ -8,7 +8,7 @@
 
 namespace jourmois {
 
-class TestStrToInt : public QObject
+class TestParseInteger : public QObject
 {
     Q_OBJECT
 
@@ -27,7 +27,7 @@ Q_DECLARE_METATYPE(jourmois::Result)
 
 namespace jourmois {
 
-void TestStrToInt::conversion_data()
+void TestParseInteger::conversion_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<Result>("expected"); // empty: refused
@@ -103,19 +103,19 @@ void TestStrToInt::conversion_data()
     row("embedded nul", QString::fromLatin1("1\0" "2", 3), refused);
 }
 
-void TestStrToInt::conversion()
+void TestParseInteger::conversion()
 {
     QFETCH(QString, text);
     QFETCH(Result, expected);
 
     if (expected) {
-        QCOMPARE(StrToInt(text), *expected);
+        QCOMPARE(parseInteger(text), *expected);
     } else {
-        QVERIFY_THROWS_EXCEPTION(ProgramError, StrToInt(text));
+        QVERIFY_THROWS_EXCEPTION(ProgramError, parseInteger(text));
     }
 }
 
-void TestStrToInt::errorMessage_data()
+void TestParseInteger::errorMessage_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("quoted");
@@ -137,30 +137,30 @@ void TestStrToInt::errorMessage_data()
 
 // The message quotes the text: whole when short, its start and end around
 // an ellipsis when long, 200 characters in all.
-void TestStrToInt::errorMessage()
+void TestParseInteger::errorMessage()
 {
     QFETCH(QString, text);
     QFETCH(QString, quoted);
     try {
-        StrToInt(text);
+        parseInteger(text);
         QFAIL("no error");
     } catch (const ProgramError &error) {
         QCOMPARE(error.message(), QStringLiteral("'%1' n'est pas une valeur entière correcte").arg(quoted));
     }
 }
 
-void TestStrToInt::decimalSweep()
+void TestParseInteger::decimalSweep()
 {
     // Every number near the bounds and around zero reads back as written.
     for (qint64 v = -100000; v <= 100000; v += 7)
-        QCOMPARE(StrToInt(QString::number(v)), int(v));
+        QCOMPARE(parseInteger(QString::number(v)), int(v));
     for (qint64 v = 2147483647LL - 1000; v <= 2147483647LL; ++v) {
-        QCOMPARE(StrToInt(QString::number(v)), int(v));
-        QCOMPARE(StrToInt(QString::number(-v - 1)), int(-v - 1));
+        QCOMPARE(parseInteger(QString::number(v)), int(v));
+        QCOMPARE(parseInteger(QString::number(-v - 1)), int(-v - 1));
     }
 }
 
 } // namespace jourmois
 
-QTEST_GUILESS_MAIN(jourmois::TestStrToInt)
-#include "tst_strtoint.moc"
+QTEST_GUILESS_MAIN(jourmois::TestParseInteger)
+#include "tst_parseinteger.moc"

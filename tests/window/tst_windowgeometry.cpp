@@ -3,7 +3,7 @@
 // believed, outer sizes set before the frame is known, positions on a
 // window system that keeps them to itself, 32-bit extremes, when the
 // snapping asks and when it stops, and what window states do to sizes.
-#include "window/windowbounds.h"
+#include "window/windowgeometry.h"
 
 #include <QTest>
 
@@ -49,7 +49,7 @@ constexpr FrameMargins openbox{1, 20, 1, 5}; // 2 × 25 around the client area
 
 } // namespace
 
-class TestWindowBounds : public QObject
+class TestWindowGeometry : public QObject
 {
     Q_OBJECT
 
@@ -73,7 +73,7 @@ private slots:
     void placedAgainWithTheFrame();
 };
 
-void TestWindowBounds::frameReadings_data()
+void TestWindowGeometry::frameReadings_data()
 {
     QTest::addColumn<FrameMargins>("reading");
     QTest::addColumn<FrameMargins>("believed");   // the frame afterwards
@@ -93,12 +93,12 @@ void TestWindowBounds::frameReadings_data()
 
 // A reading is believed or ignored as a whole; an ignored one changes
 // neither the frame nor the largest size (never negative, never zero).
-void TestWindowBounds::frameReadings()
+void TestWindowGeometry::frameReadings()
 {
     QFETCH(FrameMargins, reading);
     QFETCH(FrameMargins, believed);
     QFETCH(ClientSize, largestClient);
-    WindowBounds bounds;
+    WindowGeometry bounds;
     bounds.frameReported(reading, {776, 645});
     QCOMPARE(bounds.frame(), believed);
     QCOMPARE(bounds.largestClient(), largestClient);
@@ -111,7 +111,7 @@ void TestWindowBounds::frameReadings()
     QCOMPARE(bounds.frame(), openbox);
 }
 
-void TestWindowBounds::outerSizeWaitsForTheFrame_data()
+void TestWindowGeometry::outerSizeWaitsForTheFrame_data()
 {
     QTest::addColumn<QList<int>>("readings"); // top margins of frames 1, top, 1, 5 (0: no frame)
     QTest::addColumn<bool>("imposedMeanwhile");
@@ -129,12 +129,12 @@ void TestWindowBounds::outerSizeWaitsForTheFrame_data()
 // An outer size set before the frame is known is applied again once it is,
 // as a client size: once, and not after the window system has imposed a
 // size of its own.
-void TestWindowBounds::outerSizeWaitsForTheFrame()
+void TestWindowGeometry::outerSizeWaitsForTheFrame()
 {
     QFETCH(QList<int>, readings);
     QFETCH(bool, imposedMeanwhile);
     QFETCH(std::optional<ClientSize>, applied);
-    WindowBounds bounds;
+    WindowGeometry bounds;
     QCOMPARE(bounds.setWidth(900), 900);
     QCOMPARE(bounds.setHeight(700), 700);
     if (imposedMeanwhile)
@@ -159,9 +159,9 @@ void TestWindowBounds::outerSizeWaitsForTheFrame()
 // On Wayland no window knows or sets its global position: the window keeps
 // the place it was given (the settings file's, or the default), whatever
 // the decorations; sizes still count the frame.
-void TestWindowBounds::positionKeptWhereTheSystemKeepsIt()
+void TestWindowGeometry::positionKeptWhereTheSystemKeepsIt()
 {
-    WindowBounds bounds(false);
+    WindowGeometry bounds(false);
     bounds.setLeft(53);
     bounds.setTop(32);
     bounds.frameReported(FrameMargins{3, 30, 3, 3}, {776, 645});
@@ -175,14 +175,14 @@ void TestWindowBounds::positionKeptWhereTheSystemKeepsIt()
     QCOMPARE(bounds.left(-3), -200);
 }
 
-void TestWindowBounds::extremes_data()
+void TestWindowGeometry::extremes_data()
 {
     QTest::addColumn<int>("value");
     QTest::addColumn<int>("asked"); // the position handed to the window system
     QTest::addColumn<int>("outerTop"); // top() of a client area at `value` with openbox's frame
     QTest::addColumn<int>("clientWidth"); // setWidth(value) with that frame
-    QTest::newRow("INT_MAX") << INT_MAX << WindowBounds::positionLimit << INT_MAX - 20 << INT_MAX - 2;
-    QTest::newRow("INT_MIN") << INT_MIN << -WindowBounds::positionLimit << INT_MIN << 1;
+    QTest::newRow("INT_MAX") << INT_MAX << WindowGeometry::positionLimit << INT_MAX - 20 << INT_MAX - 2;
+    QTest::newRow("INT_MIN") << INT_MIN << -WindowGeometry::positionLimit << INT_MIN << 1;
     QTest::newRow("zero") << 0 << 0 << -20 << 1;
     QTest::newRow("off every screen") << 90000 << 90000 << 89980 << 89998;
 }
@@ -191,13 +191,13 @@ void TestWindowBounds::extremes_data()
 // 32-bit value must go through without overflow: positions handed to the
 // window system stay where its arithmetic holds, outer bounds are clamped
 // to the 32-bit range, a client size is at least 1.
-void TestWindowBounds::extremes()
+void TestWindowGeometry::extremes()
 {
     QFETCH(int, value);
     QFETCH(int, asked);
     QFETCH(int, outerTop);
     QFETCH(int, clientWidth);
-    WindowBounds bounds;
+    WindowGeometry bounds;
     bounds.frameReported(openbox, {776, 645});
     QCOMPARE(bounds.setTop(value), asked);
     QCOMPARE(bounds.setLeft(value), asked);
@@ -221,7 +221,7 @@ ClientSize snappedSize(ClientSize client)
 }
 
 // A window system and the window on it, driven as the program drives
-// WindowBounds. The window system either grants every request, or, as a
+// WindowGeometry. The window system either grants every request, or, as a
 // tiling window manager does, answers every one with the size it imposes.
 // The window asks for the snapped size in two steps, the width and then the
 // height, each step's handler running inside the request; a size that is
@@ -254,7 +254,7 @@ public:
 
     // The window manager changes the window's state, with a size reported
     // just before (from) or after (to) the change; then it is quiet.
-    void stateChange(WindowBounds::State state, std::optional<ClientSize> before, std::optional<ClientSize> after)
+    void stateChange(WindowGeometry::State state, std::optional<ClientSize> before, std::optional<ClientSize> after)
     {
         if (before) {
             m_size = *before;
@@ -268,7 +268,7 @@ public:
         settle();
     }
 
-    WindowBounds bounds;
+    WindowGeometry bounds;
     ClientSize size() const { return m_size; }
     QList<ClientSize> asked; // every request, in order
 
@@ -345,7 +345,7 @@ private:
 
 } // namespace
 
-void TestWindowBounds::snapping_data()
+void TestWindowGeometry::snapping_data()
 {
     QTest::addColumn<std::optional<ClientSize>>("imposed"); // none: every request granted
     QTest::addColumn<std::optional<ClientSize>>("file");    // set by the program first
@@ -382,7 +382,7 @@ void TestWindowBounds::snapping_data()
 }
 
 // Where each request ends, and how many the window makes.
-void TestWindowBounds::snapping()
+void TestWindowGeometry::snapping()
 {
     QFETCH(std::optional<ClientSize>, imposed);
     QFETCH(std::optional<ClientSize>, file);
@@ -398,14 +398,14 @@ void TestWindowBounds::snapping()
     QCOMPARE(desktop.asked.size(), requests);
 }
 
-void TestWindowBounds::answers_data()
+void TestWindowGeometry::answers_data()
 {
     QTest::addColumn<QList<ClientSize>>("asked");
     QTest::addColumn<QList<ClientSize>>("reported");
-    QTest::addColumn<QList<int>>("answers"); // WindowBounds::Answer of each report
+    QTest::addColumn<QList<int>>("answers"); // WindowGeometry::Answer of each report
     QTest::addColumn<bool>("managed");
 
-    using A = WindowBounds::Answer;
+    using A = WindowGeometry::Answer;
     const ClientSize width{1000, 800}, both{1000, 795}, tile{956, 1180}, small{384, 370};
     QTest::newRow("nothing asked: from outside") << QList<ClientSize>{} << QList<ClientSize>{both}
                                                  << QList<int>{int(A::Outside)} << true;
@@ -432,13 +432,13 @@ void TestWindowBounds::answers_data()
 }
 
 // How each report stands to the requests before it.
-void TestWindowBounds::answers()
+void TestWindowGeometry::answers()
 {
     QFETCH(QList<ClientSize>, asked);
     QFETCH(QList<ClientSize>, reported);
     QFETCH(QList<int>, answers);
     QFETCH(bool, managed);
-    WindowBounds bounds;
+    WindowGeometry bounds;
     for (const ClientSize size : asked)
         bounds.sizeAsked(size);
     QList<int> got;
@@ -447,7 +447,7 @@ void TestWindowBounds::answers()
     QCOMPARE(got, answers);
 }
 
-void TestWindowBounds::windowStates_data()
+void TestWindowGeometry::windowStates_data()
 {
     QTest::addColumn<QString>("manager");
     QTest::addColumn<QList<ClientSize>>("asked");
@@ -473,12 +473,12 @@ void TestWindowBounds::windowStates_data()
 // manager set just before the state changed is never taken for the user's;
 // back in the normal state, the window has the size it had before, given
 // back by the window manager or else asked for.
-void TestWindowBounds::windowStates()
+void TestWindowGeometry::windowStates()
 {
     QFETCH(QString, manager);
     QFETCH(QList<ClientSize>, asked);
     QFETCH(ClientSize, final);
-    using State = WindowBounds::State;
+    using State = WindowGeometry::State;
     const ClientSize maximised{1598, 1175};
     const ClientSize screen{1920, 1200};
     Desktop desktop;
@@ -509,23 +509,23 @@ void TestWindowBounds::windowStates()
 // At a fractional scale a size within a pixel of the snapped one counts as
 // snapped; a window left a pixel short (a window manager rounding it as it
 // maps it) is asked once for the exact size, and never again if it stays.
-void TestWindowBounds::roundedSizeAskedExactlyOnce()
+void TestWindowGeometry::roundedSizeAskedExactlyOnce()
 {
     const ClientSize snapped{888, 670};
     const ClientSize short_{888, 669};
-    WindowBounds bounds;
+    WindowGeometry bounds;
     QVERIFY(!bounds.askForSnap(short_, snapped, 1));
     QCOMPARE(bounds.settled(short_, snapped, 1), std::optional<ClientSize>(snapped));
     bounds.sizeAsked(snapped);
-    QCOMPARE(bounds.sizeReported(short_, 1), WindowBounds::Answer::Granted);
+    QCOMPARE(bounds.sizeReported(short_, 1), WindowGeometry::Answer::Granted);
     QCOMPARE(bounds.settled(short_, snapped, 1), std::optional<ClientSize>());
     QCOMPARE(bounds.settled(snapped, snapped, 1), std::optional<ClientSize>());
     // Without the rounding's tolerance, a pixel short is a size to snap.
-    WindowBounds whole;
+    WindowGeometry whole;
     QCOMPARE(whole.settled(short_, {888, 645}), std::optional<ClientSize>(ClientSize{888, 645}));
 }
 
-void TestWindowBounds::placedOnScreens_data()
+void TestWindowGeometry::placedOnScreens_data()
 {
     QTest::addColumn<bool>("knowsPosition");
     QTest::addColumn<FrameMargins>("frame");
@@ -578,14 +578,14 @@ void TestWindowBounds::placedOnScreens_data()
                                                           << window << Area{53, 32, 498, 295};
 }
 
-void TestWindowBounds::placedOnScreens()
+void TestWindowGeometry::placedOnScreens()
 {
     QFETCH(bool, knowsPosition);
     QFETCH(FrameMargins, frame);
     QFETCH(QList<Area>, screens);
     QFETCH(Area, outer);
     QFETCH(Area, placed);
-    WindowBounds bounds(knowsPosition);
+    WindowGeometry bounds(knowsPosition);
     bounds.frameReported(frame, {776, 645});
     const std::vector<Area> areas(screens.begin(), screens.end());
     const Area got = bounds.placed(outer, areas, 24, {53, 32, 0, 0});
@@ -597,16 +597,16 @@ void TestWindowBounds::placedOnScreens()
 // A window brought in before its frame was known, placed again with its
 // frame, is kept whole on the screen; one that fitted at first is left
 // where it was.
-void TestWindowBounds::placedAgainWithTheFrame()
+void TestWindowGeometry::placedAgainWithTheFrame()
 {
     const std::vector<Area> netbook{{0, 0, 512, 300}};
-    WindowBounds brought;
+    WindowGeometry brought;
     const Area first = brought.placed({53, 32, 782, 664}, netbook, 24, {53, 32, 0, 0});
     QCOMPARE(first, (Area{16, 5, 496, 295}));
     brought.frameReported(FrameMargins{1, 1, 1, 1}, {496, 295});
     QCOMPARE(brought.placed({16, 5, 498, 297}, netbook, 24, {53, 32, 0, 0}), (Area{14, 3, 498, 297}));
 
-    WindowBounds fitted;
+    WindowGeometry fitted;
     QCOMPARE(fitted.placed({100, 100, 300, 200}, netbook, 24, {53, 32, 0, 0}), (Area{100, 100, 300, 200}));
     fitted.frameReported(openbox, {300, 200});
     QCOMPARE(fitted.placed({100, 100, 302, 225}, netbook, 24, {53, 32, 0, 0}), (Area{100, 100, 302, 225}));
@@ -614,5 +614,5 @@ void TestWindowBounds::placedAgainWithTheFrame()
 
 } // namespace jourmois
 
-QTEST_APPLESS_MAIN(jourmois::TestWindowBounds)
-#include "tst_windowbounds.moc"
+QTEST_APPLESS_MAIN(jourmois::TestWindowGeometry)
+#include "tst_windowgeometry.moc"

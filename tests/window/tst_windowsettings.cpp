@@ -14,7 +14,7 @@
 
 namespace jourmois {
 
-class TestFormSettings : public QObject
+class TestWindowSettings : public QObject
 {
     Q_OBJECT
 
@@ -31,7 +31,7 @@ private slots:
     void failedWriteKeepsWindowOpenAndOldFile();
 };
 
-void TestFormSettings::startUpApplies_data()
+void TestWindowSettings::startUpApplies_data()
 {
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<bool>("sundayFirst");
@@ -68,26 +68,26 @@ void TestFormSettings::startUpApplies_data()
         << false << false << QPoint(0, 0) << QSize(1588, 20);
 }
 
-void TestFormSettings::startUpApplies()
+void TestWindowSettings::startUpApplies()
 {
     QFETCH(QByteArray, file);
     QFETCH(bool, sundayFirst);
     QFETCH(bool, vertical);
     QFETCH(QPoint, topLeft);
     QFETCH(QSize, client);
-    FormFixture fixture(&file);
-    TForm1 &form = *fixture.form;
-    QCOMPARE(form.Debut1->isChecked(), sundayFirst);
-    QCOMPARE(form.Fin1->isChecked(), !sundayFirst);
-    QCOMPARE(form.Vertical1->isChecked(), vertical);
-    QCOMPARE(form.Horizontal1->isChecked(), !vertical);
+    WindowFixture fixture(&file);
+    CalendarWindow &form = *fixture.form;
+    QCOMPARE(form.m_sundayFirstAction->isChecked(), sundayFirst);
+    QCOMPARE(form.m_sundayLastAction->isChecked(), !sundayFirst);
+    QCOMPARE(form.m_weeksInColumnsAction->isChecked(), vertical);
+    QCOMPARE(form.m_weeksInRowsAction->isChecked(), !vertical);
     QCOMPARE(QPoint(form.Left(), form.Top()), topLeft);
     QCOMPARE(form.size(), client);
     QVERIFY(form.Width() <= 1600);
-    QCOMPARE(form.largeur, (client.width() - 20) / 28);
+    QCOMPARE(form.cellSize().w, (client.width() - 20) / 28);
 }
 
-void TestFormSettings::badLineReportedAtStartUp_data()
+void TestWindowSettings::badLineReportedAtStartUp_data()
 {
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<QString>("message");
@@ -111,7 +111,7 @@ void TestFormSettings::badLineReportedAtStartUp_data()
         << QPoint(53, 32) << QSize(776, 645);
 }
 
-void TestFormSettings::badLineReportedAtStartUp()
+void TestWindowSettings::badLineReportedAtStartUp()
 {
     QFETCH(QByteArray, file);
     QFETCH(QString, message);
@@ -119,17 +119,17 @@ void TestFormSettings::badLineReportedAtStartUp()
     QFETCH(QSize, client);
     ShownBox shown;
     answerMessageBox(shown);
-    FormFixture fixture(&file);
-    TForm1 &form = *fixture.form;
+    WindowFixture fixture(&file);
+    CalendarWindow &form = *fixture.form;
     QCOMPARE(shown.text, message);
     // The window is still created and shown, with what was applied.
     QVERIFY(form.isVisible());
     QCOMPARE(QPoint(form.Left(), form.Top()), topLeft);
     QCOMPARE(form.size(), client);
-    QCOMPARE(DecodeDate(form.datecourante).year, 2024);
+    QCOMPARE(form.shownYear(), 2024);
 }
 
-void TestFormSettings::positionKeptAfterStartUpBox_data()
+void TestWindowSettings::positionKeptAfterStartUpBox_data()
 {
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<QByteArray>("written"); // lines 2 and 3: top and left
@@ -145,13 +145,13 @@ void TestFormSettings::positionKeptAfterStartUpBox_data()
 // window is made in the window system only at its first showing, which
 // places the frame at that position; made earlier, for the box's sake, it
 // would have its client area placed there instead, a title bar lower.
-void TestFormSettings::positionKeptAfterStartUpBox()
+void TestWindowSettings::positionKeptAfterStartUpBox()
 {
     QFETCH(QByteArray, file);
     QFETCH(QByteArray, written);
     ShownBox shown;
     answerMessageBox(shown);
-    FormFixture fixture(&file, false);
+    WindowFixture fixture(&file, false);
     QVERIFY(shown.shown);
     QVERIFY(!fixture.form->testAttribute(Qt::WA_WState_Created));
     fixture.form->show();
@@ -161,7 +161,7 @@ void TestFormSettings::positionKeptAfterStartUpBox()
     QCOMPARE(text.mid(text.indexOf('\n') + 1).left(written.size()), written);
 }
 
-void TestFormSettings::roundTrip()
+void TestWindowSettings::roundTrip()
 {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
@@ -169,11 +169,11 @@ void TestFormSettings::roundTrip()
     const auto restore = qScopeGuard([&previous] { QDir::setCurrent(previous); });
     QVERIFY(QDir::setCurrent(dir.path()));
     {
-        TForm1 form;
+        CalendarWindow form;
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
-        form.Debut1Click();
-        form.Vertical1Click();
+        form.setSundayPosition(SundayPosition::Start);
+        form.setWeekLayout(WeekLayout::Columns);
         form.move(120, 80);
         form.resize(1000, 800);
         QVERIFY(form.close());
@@ -183,15 +183,15 @@ void TestFormSettings::roundTrip()
     const QSize frame = QSize(4, 4);
     QCOMPARE(contents(path), QByteArray("11\r\n80\r\n120\r\n1004\r\n799\r\n"));
     {
-        TForm1 form;
+        CalendarWindow form;
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
-        QVERIFY(form.Debut1->isChecked());
-        QVERIFY(form.Vertical1->isChecked());
+        QVERIFY(form.m_sundayFirstAction->isChecked());
+        QVERIFY(form.m_weeksInColumnsAction->isChecked());
         QCOMPARE(form.frameGeometry(), QRect(120, 80, 1004, 799));
         QCOMPARE(form.size(), QSize(1004, 799) - frame);
-        form.Fin1Click();
-        form.Horizontal1Click();
+        form.setSundayPosition(SundayPosition::End);
+        form.setWeekLayout(WeekLayout::Rows);
         QVERIFY(form.close());
     }
     QCOMPARE(contents(path), QByteArray("00\r\n80\r\n120\r\n1004\r\n799\r\n"));
@@ -199,20 +199,20 @@ void TestFormSettings::roundTrip()
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("jourmois.ini")});
 }
 
-void TestFormSettings::writtenInTheStartUpDirectory()
+void TestWindowSettings::writtenInTheStartUpDirectory()
 {
-    FormFixture fixture;
+    WindowFixture fixture;
     QTemporaryDir elsewhere;
     QDir::setCurrent(elsewhere.path()); // as a file dialog may do
-    fixture.form->Debut1Click();
+    fixture.form->setSundayPosition(SundayPosition::Start);
     QVERIFY(fixture.form->close());
     QVERIFY(!QFile::exists(elsewhere.filePath(QStringLiteral("jourmois.ini"))));
     QCOMPARE(contents(fixture.path(QStringLiteral("jourmois.ini"))).left(4), QByteArray("10\r\n"));
 }
 
-void TestFormSettings::missingStartUpDirectoryClosesSilently()
+void TestWindowSettings::missingStartUpDirectoryClosesSilently()
 {
-    FormFixture fixture;
+    WindowFixture fixture;
     QVERIFY(QDir(fixture.dirPath()).removeRecursively());
     // No box may appear: one would block close() until answered.
     QTimer failIfModal;
@@ -229,10 +229,10 @@ void TestFormSettings::missingStartUpDirectoryClosesSilently()
     QVERIFY(!QFile::exists(fixture.path(QStringLiteral("jourmois.ini"))));
 }
 
-void TestFormSettings::failedWriteKeepsWindowOpenAndOldFile()
+void TestWindowSettings::failedWriteKeepsWindowOpenAndOldFile()
 {
     const QByteArray old("10\r\n32\r\n53\r\n782\r\n664\r\n");
-    FormFixture fixture(&old);
+    WindowFixture fixture(&old);
     ShownBox shown;
     answerMessageBox(shown);
     bool closed;
@@ -251,5 +251,5 @@ void TestFormSettings::failedWriteKeepsWindowOpenAndOldFile()
 
 } // namespace jourmois
 
-QTEST_MAIN(jourmois::TestFormSettings)
-#include "tst_formsettings.moc"
+QTEST_MAIN(jourmois::TestWindowSettings)
+#include "tst_windowsettings.moc"

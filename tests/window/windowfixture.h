@@ -6,9 +6,9 @@
 #include "surfacepixels.h"
 
 #include "calendar/dates.h"
-#include "window/imagecontrol.h"
-#include "window/tform1.h"
-#include "window/windowtimer.h"
+#include "window/pageview.h"
+#include "window/calendarwindow.h"
+#include "window/yearrepeattimer.h"
 
 #include <QApplication>
 #include <QDate>
@@ -34,9 +34,9 @@ inline constexpr QPoint upArrowZone(500, 15);
 inline constexpr QPoint thirdOfJanuary(63, 88);
 
 // The year on the page.
-inline int shownYear(const TForm1 &form)
+inline int shownYear(const CalendarWindow &form)
 {
-    return DecodeDate(form.datecourante).year;
+    return form.shownYear();
 }
 
 // A whole date value from a QDate; a null QDate is no date.
@@ -48,17 +48,16 @@ inline std::optional<DateValue> dateValue(QDate date)
 }
 
 // Shows the page of `year`, from its 1 January.
-inline void showYear(TForm1 &form, int year)
+inline void showYear(CalendarWindow &form, int year)
 {
-    form.datecourante = EncodeDate(year, 1, 1);
-    form.dessine();
+    form.showYear(year);
 }
 
-class FormFixture
+class WindowFixture
 {
 public:
     // settingsText, when given, is written as jourmois.ini before start-up.
-    explicit FormFixture(const QByteArray *settingsText = nullptr, bool show = true)
+    explicit WindowFixture(const QByteArray *settingsText = nullptr, bool show = true)
         : m_previous(QDir::currentPath())
     {
         require(m_dir.isValid(), "temporary directory not available");
@@ -69,14 +68,14 @@ public:
                     "cannot write the settings file");
         }
         setClock([] { return fixtureNow; });
-        form = std::make_unique<TForm1>();
+        form = std::make_unique<CalendarWindow>();
         if (show) {
             form->show();
             (void)QTest::qWaitForWindowExposed(form.get());
         }
     }
 
-    ~FormFixture()
+    ~WindowFixture()
     {
         form.reset();
         setClock({});
@@ -89,11 +88,11 @@ public:
     // Lets a pending delayed redraw happen now and settles the timer.
     void settle()
     {
-        if (form->Timer1->Tag == WindowTimer::redrawPending)
-            form->Timer1Timer();
+        if (form->m_repeatTimer->mode() == YearRepeatTimer::Mode::RedrawPending)
+            form->onRepeatTimeout();
     }
 
-    std::unique_ptr<TForm1> form;
+    std::unique_ptr<CalendarWindow> form;
 
 private:
     // A fixture that cannot be set up ends the test program: the test would
@@ -101,7 +100,7 @@ private:
     static void require(bool ok, const char *what)
     {
         if (!ok)
-            qFatal("FormFixture: %s", what);
+            qFatal("WindowFixture: %s", what);
     }
 
     QString m_previous;
@@ -110,20 +109,9 @@ private:
 
 // The state of the page the window shows, as a drawing of it is made: what
 // a test replays to know the pixels the window must hold.
-inline PageState stateOf(TForm1 &form)
+inline YearPage stateOf(CalendarWindow &form)
 {
-    PageState state;
-    state.datecourante = form.datecourante;
-    state.datedujour = form.datedujour;
-    state.datechoisie = form.datechoisie;
-    state.largeur = form.largeur;
-    state.hauteur = form.hauteur;
-    state.police = form.police;
-    state.sunday = form.sundayPosition();
-    state.orientation = form.orientation();
-    state.visibleWidth = form.Image1->width();
-    state.visibleHeight = form.Image1->height();
-    return state;
+    return form.yearPage();
 }
 
 } // namespace jourmois

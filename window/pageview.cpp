@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "window/imagecontrol.h"
+#include "window/pageview.h"
 
 #include <QMenu>
 #include <QMouseEvent>
@@ -13,7 +13,7 @@
 
 namespace jourmois {
 
-ImageControl::ImageControl(QWidget *parent)
+PageView::PageView(QWidget *parent)
     : QWidget(parent)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -21,20 +21,20 @@ ImageControl::ImageControl(QWidget *parent)
     setContextMenuPolicy(Qt::PreventContextMenu);
 }
 
-void ImageControl::setSurface(const QImage *surface)
+void PageView::setSurface(const QImage *surface)
 {
     m_surface = surface;
     update();
 }
 
-void ImageControl::setScreenSurface(const QImage *surface, qreal scale)
+void PageView::setScreenSurface(const QImage *surface, qreal scale)
 {
     m_screenSurface = surface;
     m_screenScale = scale;
     update();
 }
 
-void ImageControl::setKeyboardPlace(const QRect &box)
+void PageView::setKeyboardPlace(const QRect &box)
 {
     if (box == m_keyboardPlace)
         return;
@@ -45,12 +45,12 @@ void ImageControl::setKeyboardPlace(const QRect &box)
         update(m_keyboardPlace);
 }
 
-void ImageControl::keyPressed()
+void PageView::keyPressed()
 {
     setKeyboardInput(true);
 }
 
-void ImageControl::setKeyboardInput(bool keyboard)
+void PageView::setKeyboardInput(bool keyboard)
 {
     if (keyboard == m_keyboardInput)
         return;
@@ -61,14 +61,14 @@ void ImageControl::setKeyboardInput(bool keyboard)
 
 // A key for the window reaches the page first while it has the focus:
 // shortcuts too, before they run.
-bool ImageControl::event(QEvent *event)
+bool PageView::event(QEvent *event)
 {
     if (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride)
         setKeyboardInput(true);
     return QWidget::event(event);
 }
 
-void ImageControl::focusOutEvent(QFocusEvent *event)
+void PageView::focusOutEvent(QFocusEvent *event)
 {
     QWidget::focusOutEvent(event);
     setKeyboardInput(false);
@@ -78,7 +78,7 @@ void ImageControl::focusOutEvent(QFocusEvent *event)
 // gets them as they are, a fraction of a pixel at a fractional scale. So the
 // window's own events are watched, and each press or release on the page
 // takes the pixel its pointer position lies in (floor), not the nearest.
-bool ImageControl::eventFilter(QObject *watched, QEvent *event)
+bool PageView::eventFilter(QObject *watched, QEvent *event)
 {
     switch (event->type()) {
     case QEvent::MouseButtonPress:
@@ -92,7 +92,7 @@ bool ImageControl::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
-void ImageControl::showEvent(QShowEvent *event)
+void PageView::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     QWindow *handle = window()->windowHandle();
@@ -104,7 +104,7 @@ void ImageControl::showEvent(QShowEvent *event)
     }
 }
 
-QPoint ImageControl::pagePixel(const QMouseEvent *event) const
+QPoint PageView::pagePixel(const QMouseEvent *event) const
 {
     QPointF at = event->position();
     // The window's position of the same event, if it is that one.
@@ -114,7 +114,7 @@ QPoint ImageControl::pagePixel(const QMouseEvent *event) const
     return {int(std::floor(at.x())), int(std::floor(at.y()))};
 }
 
-void ImageControl::paintEvent(QPaintEvent *event)
+void PageView::paintEvent(QPaintEvent *event)
 {
     if (!m_surface)
         return;
@@ -140,7 +140,7 @@ void ImageControl::paintEvent(QPaintEvent *event)
 
 // A dotted box one pixel inside the place's edges, as the desktop's styles
 // mark the focus.
-void ImageControl::paintKeyboardPlace(QPainter &painter) const
+void PageView::paintKeyboardPlace(QPainter &painter) const
 {
     if (!showsKeyboardPlace())
         return;
@@ -149,7 +149,7 @@ void ImageControl::paintKeyboardPlace(QPainter &painter) const
     painter.drawRect(m_keyboardPlace.adjusted(1, 1, -2, -2));
 }
 
-void ImageControl::mousePressEvent(QMouseEvent *event)
+void PageView::mousePressEvent(QMouseEvent *event)
 {
     setKeyboardInput(false);
     const QPoint at = pagePixel(event);
@@ -157,12 +157,12 @@ void ImageControl::mousePressEvent(QMouseEvent *event)
 }
 
 // The second press of a double click is one more press.
-void ImageControl::mouseDoubleClickEvent(QMouseEvent *event)
+void PageView::mouseDoubleClickEvent(QMouseEvent *event)
 {
     mousePressEvent(event);
 }
 
-void ImageControl::mouseReleaseEvent(QMouseEvent *event)
+void PageView::mouseReleaseEvent(QMouseEvent *event)
 {
     const QPoint at = pagePixel(event);
     emit mouseUp(event->button(), event->modifiers(), at.x(), at.y());

@@ -48,7 +48,7 @@ struct Area
     friend constexpr bool operator==(const Area &, const Area &) = default;
 };
 
-class WindowBounds
+class WindowGeometry
 {
 public:
     // The largest outer size; the drawing surface is this big.
@@ -63,7 +63,7 @@ public:
 
     // knowsPosition: whether the window system tells and sets the window's
     // global position (false on Wayland).
-    explicit WindowBounds(bool knowsPosition = true);
+    explicit WindowGeometry(bool knowsPosition = true);
 
     // ---- The frame -------------------------------------------------------
 

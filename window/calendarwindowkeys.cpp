@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The window's keyboard and what it tells screen readers: the keys' handler,
 // the commands' shortcuts, and the events that follow each drawing.
-#include "window/tform1.h"
+#include "window/calendarwindow.h"
 
 #include "window/errorbox.h"
-#include "window/imagecontrol.h"
+#include "window/pageview.h"
 #include "window/pageaccessible.h"
 #include "window/pagekeys.h"
 
@@ -21,11 +21,11 @@ namespace jourmois {
 
 // ---- Keyboard -----------------------------------------------------------
 
-void TForm1::setUpKeyboard()
+void CalendarWindow::setUpKeyboard()
 {
     // The page takes the focus when the window is activated, by Tab or by a
     // click, so that keys reach the window.
-    Image1->setFocusPolicy(Qt::StrongFocus);
+    m_pageView->setFocusPolicy(Qt::StrongFocus);
 
     // Every command has a key, shown beside its caption. The actions belong
     // to the window too, so the keys work with the menu closed; their
@@ -46,13 +46,13 @@ void TForm1::setUpKeyboard()
         QList<QKeySequence> keys = QKeySequence::keyBindings(key);
         return keys.isEmpty() ? QList<QKeySequence>{QKeySequence(fallback)} : keys;
     };
-    shortcut(Aujourdhui1, {QKeySequence(Qt::Key_Home)});
-    shortcut(Anne1, {QKeySequence(Qt::CTRL | Qt::Key_G)});
-    shortcut(Police1, {QKeySequence(Qt::CTRL | Qt::Key_L)});
-    shortcut(Enregistrer1, standard(QKeySequence::Save, Qt::CTRL | Qt::Key_S));
-    shortcut(Imprimer1, standard(QKeySequence::Print, Qt::CTRL | Qt::Key_P));
-    shortcut(Credit1, {QKeySequence(Qt::Key_F1)});
-    shortcut(Quitter1, standard(QKeySequence::Quit, Qt::CTRL | Qt::Key_Q));
+    shortcut(m_todayAction, {QKeySequence(Qt::Key_Home)});
+    shortcut(m_goToYearAction, {QKeySequence(Qt::CTRL | Qt::Key_G)});
+    shortcut(m_fontAction, {QKeySequence(Qt::CTRL | Qt::Key_L)});
+    shortcut(m_saveAction, standard(QKeySequence::Save, Qt::CTRL | Qt::Key_S));
+    shortcut(m_printAction, standard(QKeySequence::Print, Qt::CTRL | Qt::Key_P));
+    shortcut(m_creditsAction, {QKeySequence(Qt::Key_F1)});
+    shortcut(m_quitAction, standard(QKeySequence::Quit, Qt::CTRL | Qt::Key_Q));
 
     // A submenu's own item opens it and runs nothing; its key switches the
     // pair to the item not checked, through that item's handler.
@@ -61,39 +61,39 @@ void TForm1::setUpKeyboard()
         shortcut(action, {QKeySequence(key)});
         connect(action, &QAction::triggered, this, std::move(handler), Qt::QueuedConnection);
     };
-    switchKey(Dimanche1, Qt::CTRL | Qt::Key_D, [this] { Fin1->isChecked() ? Debut1Click() : Fin1Click(); });
-    switchKey(Semaine, Qt::CTRL | Qt::Key_E,
-              [this] { Horizontal1->isChecked() ? Vertical1Click() : Horizontal1Click(); });
+    switchKey(m_sundayMenu, Qt::CTRL | Qt::Key_D, [this] { m_sundayLastAction->isChecked() ? setSundayPosition(SundayPosition::Start) : setSundayPosition(SundayPosition::End); });
+    switchKey(m_weekLayoutMenu, Qt::CTRL | Qt::Key_E,
+              [this] { m_weeksInRowsAction->isChecked() ? setWeekLayout(WeekLayout::Columns) : setWeekLayout(WeekLayout::Rows); });
 }
 
-PageView TForm1::pageView() const
+PagePlace CalendarWindow::pagePlace() const
 {
-    return {DecodeDate(datecourante).year, datechoisie};
+    return {m_shownYear, m_pickedDay};
 }
 
 // The picked day's cell, grid lines included; with no pick on the page, the
 // middle of the banner, where the year is.
-QRect TForm1::keyboardPlace() const
+QRect CalendarWindow::keyboardPlace() const
 {
-    const CellSize size{largeur, hauteur};
-    if (const std::optional<DateValue> picked = pickOnPage(pageView())) {
+    const CellSize size = m_cellSize;
+    if (const std::optional<DateValue> picked = pickOnPage(pagePlace())) {
         const YearMonthDay day = DecodeDate(*picked);
-        const Point corner = dayCellCorner(size, {orientation(), sundayPosition()}, day.year, day.month, day.day);
+        const Point corner = dayCellCorner(size, {weekLayout(), sundayPosition()}, day.year, day.month, day.day);
         return QRect(corner.x, corner.y, size.w + 1, size.h + 1);
     }
     return yearPlace();
 }
 
-QRect TForm1::yearPlace() const
+QRect CalendarWindow::yearPlace() const
 {
-    return QRect(13 * largeur + 10, 4, 2 * largeur + 1, hauteur + 1);
+    return QRect(13 * m_cellSize.w + 10, 4, 2 * m_cellSize.w + 1, m_cellSize.h + 1);
 }
 
-void TForm1::keyPressEvent(QKeyEvent *event)
+void CalendarWindow::keyPressEvent(QKeyEvent *event)
 {
     // Also a key that reaches the window without the page having the focus
     // (no window manager made it active).
-    Image1->keyPressed();
+    m_pageView->keyPressed();
     if (pageKeyDown(event->key(), event->modifiers()) || commandKeyDown(event))
         return;
     QWidget::keyPressEvent(event);
@@ -104,7 +104,7 @@ void TForm1::keyPressEvent(QKeyEvent *event)
 // the window the keys while the pointer is over it. A command's key that
 // reaches the window here was not taken as a shortcut: it runs the command
 // all the same, so that the commands' keys work whenever the page's do.
-bool TForm1::commandKeyDown(const QKeyEvent *event)
+bool CalendarWindow::commandKeyDown(const QKeyEvent *event)
 {
     const QKeySequence pressed(event->keyCombination());
     for (QAction *action : actions()) {
@@ -116,19 +116,19 @@ bool TForm1::commandKeyDown(const QKeyEvent *event)
     return false;
 }
 
-bool TForm1::pageKeyDown(int key, Qt::KeyboardModifiers shift)
+bool CalendarWindow::pageKeyDown(int key, Qt::KeyboardModifiers shift)
 {
     // With a modifier the key is left to shortcuts.
     if (shift & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
         return false;
     if (key == Qt::Key_Home) {
-        Aujourdhui1Click();
+        showCurrentYear();
         return true;
     }
     bool pageKey = false;
     guarded(this, [&] {
-        const PageView before = pageView();
-        const std::optional<PageView> after = pageAfterKey(before, datedujour, {orientation(), sundayPosition()}, key);
+        const PagePlace before = pagePlace();
+        const std::optional<PagePlace> after = pageAfterKey(before, m_today, {weekLayout(), sundayPosition()}, key);
         if (!after)
             return;
         pageKey = true;
@@ -136,29 +136,29 @@ bool TForm1::pageKeyDown(int key, Qt::KeyboardModifiers shift)
             return;
         // A new year is shown as the arrows show it: same month, day 1.
         if (after->year != before.year)
-            datecourante = EncodeDate(after->year, DecodeDate(datecourante).month, 1);
-        datechoisie = after->picked;
-        dessine();
+            m_shownYear = after->year;
+        m_pickedDay = after->picked;
+        redrawPage();
     });
     return pageKey;
 }
 
 // ---- Screen readers -----------------------------------------------------
 
-void TForm1::setUpAccessibility()
+void CalendarWindow::setUpAccessibility()
 {
     installPageAccessibility();
     // Every change of the year or the pick is followed by a drawing.
-    connect(this, &TForm1::drawn, this, &TForm1::announcePage);
-    connect(this, &TForm1::drawn, this, [this] { Image1->setKeyboardPlace(keyboardPlace()); });
+    connect(this, &CalendarWindow::drawn, this, &CalendarWindow::announcePage);
+    connect(this, &CalendarWindow::drawn, this, [this] { m_pageView->setKeyboardPlace(keyboardPlace()); });
 }
 
 // The keyboard's place moves as a calendar's focus does: readers follow the
 // focus and speak what gets it, the picked day's cell or, with no pick on
 // the page, the year in the banner.
-void TForm1::announcePage()
+void CalendarWindow::announcePage()
 {
-    const PageView view = pageView();
+    const PagePlace view = pagePlace();
     const SpokenPlace place{view.year, pickOnPage(view)};
     // The first drawing only notes the place: nothing has changed for a
     // reader yet.
@@ -175,17 +175,17 @@ void TForm1::announcePage()
         return;
     const auto cell = [this](DateValue day) {
         const YearMonthDay date = DecodeDate(day);
-        return dayAccessible(Image1, date.month, date.day);
+        return dayAccessible(m_pageView, date.month, date.day);
     };
     QAccessible::State selection;
     selection.selected = true;
     if (before->year != place.year)
-        notify(QAccessibleEvent(Image1, QAccessible::NameChanged));
+        notify(QAccessibleEvent(m_pageView, QAccessible::NameChanged));
     else if (before->picked)
         if (QAccessibleInterface *old = cell(*before->picked))
             notify(QAccessibleStateChangeEvent(old, selection));
     if (!place.picked) {
-        if (QAccessibleInterface *year = yearAccessible(Image1))
+        if (QAccessibleInterface *year = yearAccessible(m_pageView))
             notify(QAccessibleEvent(year, QAccessible::Focus));
         return;
     }

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "window/windowbounds.h"
+#include "window/windowgeometry.h"
 
 #include <algorithm>
 #include <climits>
@@ -18,7 +18,7 @@ int toInt(long long value)
 bool plausible(FrameMargins frame)
 {
     for (const int margin : {frame.left, frame.top, frame.right, frame.bottom})
-        if (margin < 0 || margin > WindowBounds::largestMargin)
+        if (margin < 0 || margin > WindowGeometry::largestMargin)
             return false;
     return true;
 }
@@ -60,12 +60,12 @@ int movedIn(int start, int length, int low, int room)
 
 } // namespace
 
-WindowBounds::WindowBounds(bool knowsPosition)
+WindowGeometry::WindowGeometry(bool knowsPosition)
     : m_knowsPosition(knowsPosition)
 {
 }
 
-std::optional<ClientSize> WindowBounds::frameReported(FrameMargins reading, ClientSize client)
+std::optional<ClientSize> WindowGeometry::frameReported(FrameMargins reading, ClientSize client)
 {
     if (!plausible(reading))
         return std::nullopt;
@@ -83,64 +83,64 @@ std::optional<ClientSize> WindowBounds::frameReported(FrameMargins reading, Clie
     return size;
 }
 
-int WindowBounds::top(int clientTop) const
+int WindowGeometry::top(int clientTop) const
 {
     return m_knowsPosition ? toInt((long long)clientTop - m_frame.top) : m_top;
 }
 
-int WindowBounds::left(int clientLeft) const
+int WindowGeometry::left(int clientLeft) const
 {
     return m_knowsPosition ? toInt((long long)clientLeft - m_frame.left) : m_left;
 }
 
-int WindowBounds::width(int clientWidth) const
+int WindowGeometry::width(int clientWidth) const
 {
     return toInt((long long)clientWidth + m_frame.width());
 }
 
-int WindowBounds::height(int clientHeight) const
+int WindowGeometry::height(int clientHeight) const
 {
     return toInt((long long)clientHeight + m_frame.height());
 }
 
-int WindowBounds::setTop(int top)
+int WindowGeometry::setTop(int top)
 {
     m_top = top;
     return std::clamp(top, -positionLimit, positionLimit);
 }
 
-int WindowBounds::setLeft(int left)
+int WindowGeometry::setLeft(int left)
 {
     m_left = left;
     return std::clamp(left, -positionLimit, positionLimit);
 }
 
-int WindowBounds::setWidth(int width)
+int WindowGeometry::setWidth(int width)
 {
     if (!m_frameKnown)
         m_pendingWidth = width;
     return atLeastOne((long long)width - m_frame.width());
 }
 
-int WindowBounds::setHeight(int height)
+int WindowGeometry::setHeight(int height)
 {
     if (!m_frameKnown)
         m_pendingHeight = height;
     return atLeastOne((long long)height - m_frame.height());
 }
 
-void WindowBounds::sizeImposed()
+void WindowGeometry::sizeImposed()
 {
     m_pendingWidth.reset();
     m_pendingHeight.reset();
 }
 
-ClientSize WindowBounds::largestClient() const
+ClientSize WindowGeometry::largestClient() const
 {
     return {atLeastOne(largestWidth - m_frame.width()), atLeastOne(largestHeight - m_frame.height())};
 }
 
-Area WindowBounds::placed(Area outer, const std::vector<Area> &screens, int titleBar, Area defaultPlace)
+Area WindowGeometry::placed(Area outer, const std::vector<Area> &screens, int titleBar, Area defaultPlace)
 {
     if (screens.empty())
         return outer;
@@ -185,7 +185,7 @@ Area WindowBounds::placed(Area outer, const std::vector<Area> &screens, int titl
     return outer;
 }
 
-void WindowBounds::sizeAsked(ClientSize size)
+void WindowGeometry::sizeAsked(ClientSize size)
 {
     if (m_asked.size() >= askedKept)
         m_asked.erase(m_asked.begin());
@@ -194,7 +194,7 @@ void WindowBounds::sizeAsked(ClientSize size)
         m_normal = size;
 }
 
-WindowBounds::Answer WindowBounds::sizeReported(ClientSize size, int tolerance, bool managed)
+WindowGeometry::Answer WindowGeometry::sizeReported(ClientSize size, int tolerance, bool managed)
 {
     if (!managed && std::none_of(m_asked.begin(), m_asked.end(),
                                  [&](ClientSize asked) { return near(asked, size, tolerance); }))
@@ -222,14 +222,14 @@ WindowBounds::Answer WindowBounds::sizeReported(ClientSize size, int tolerance, 
     return Answer::Imposed;
 }
 
-bool WindowBounds::askForSnap(ClientSize reported, ClientSize snapped, int tolerance) const
+bool WindowGeometry::askForSnap(ClientSize reported, ClientSize snapped, int tolerance) const
 {
     if (near(reported, snapped, tolerance))
         return false;
     return !(m_imposed && near(*m_imposed, reported, tolerance));
 }
 
-void WindowBounds::stateChanged(State state)
+void WindowGeometry::stateChanged(State state)
 {
     if (state == m_state)
         return;
@@ -238,7 +238,7 @@ void WindowBounds::stateChanged(State state)
     m_state = state;
 }
 
-std::optional<ClientSize> WindowBounds::settled(ClientSize current, ClientSize snapped, int tolerance)
+std::optional<ClientSize> WindowGeometry::settled(ClientSize current, ClientSize snapped, int tolerance)
 {
     if (m_state != State::Normal)
         return std::nullopt;

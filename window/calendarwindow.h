@@ -3,12 +3,12 @@
 
 #include "calendar/dates.h"
 #include "calendar/rules.h"
-#include "page/dessine.h"
+#include "page/yearpage.h"
 #include "page/geometry.h"
-#include "page/imagecanvas.h"
+#include "page/pagecanvas.h"
 #include "window/pagekeys.h"
 #include "window/pagesurface.h"
-#include "window/windowbounds.h"
+#include "window/windowgeometry.h"
 
 #include <QFont>
 #include <QImage>
@@ -30,56 +30,63 @@ class QPrinter;
 
 namespace jourmois {
 
-class ImageControl;
-class WindowTimer;
+class PageView;
+class YearRepeatTimer;
 class X11Window;
 
 // The calendar window: the one window of the program, showing the page of a
 // whole year. Every change of state goes through its handlers, on the GUI
 // thread; each handler is entered through guarded(), so a failure shows the
 // standard error box and abandons only that handler.
-class TForm1 : public QWidget
+class CalendarWindow : public QWidget
 {
     Q_OBJECT
 
 public:
-    explicit TForm1(QWidget *parent = nullptr);
-    ~TForm1() override;
+    explicit CalendarWindow(QWidget *parent = nullptr);
+    ~CalendarWindow() override;
 
     // Parts of the window, owned by it.
-    ImageControl *Image1 = nullptr;
-    WindowTimer *Timer1 = nullptr;
-    QPrintDialog *PrintDialog1 = nullptr; // made on first use
-    QMenu *PopupMenu1 = nullptr;
-    QAction *Imprimer1 = nullptr;
-    QAction *Aujourdhui1 = nullptr;
-    QAction *Enregistrer1 = nullptr;
-    QAction *Anne1 = nullptr;
-    QFileDialog *SaveDialog1 = nullptr;   // made on first use
-    QAction *Quitter1 = nullptr;
-    QMenu *Dimanche1 = nullptr;
-    QAction *Debut1 = nullptr;
-    QAction *Fin1 = nullptr;
-    QMenu *Semaine = nullptr;
-    QAction *Horizontal1 = nullptr;
-    QAction *Vertical1 = nullptr;
-    QAction *Credit1 = nullptr;
-    QFontDialog *FontDialog1 = nullptr;   // made on first use
-    QAction *Police1 = nullptr;
+    PageView *m_pageView = nullptr;
+    YearRepeatTimer *m_repeatTimer = nullptr;
+    QPrintDialog *m_printDialog = nullptr; // made on first use
+    QMenu *m_contextMenu = nullptr;
+    QAction *m_printAction = nullptr;
+    QAction *m_todayAction = nullptr;
+    QAction *m_saveAction = nullptr;
+    QAction *m_goToYearAction = nullptr;
+    QFileDialog *m_saveDialog = nullptr;   // made on first use
+    QAction *m_quitAction = nullptr;
+    QMenu *m_sundayMenu = nullptr;
+    QAction *m_sundayFirstAction = nullptr;
+    QAction *m_sundayLastAction = nullptr;
+    QMenu *m_weekLayoutMenu = nullptr;
+    QAction *m_weeksInRowsAction = nullptr;
+    QAction *m_weeksInColumnsAction = nullptr;
+    QAction *m_creditsAction = nullptr;
+    QFontDialog *m_fontDialog = nullptr;   // made on first use
+    QAction *m_fontAction = nullptr;
 
-    // Window state.
-    DateValue datecourante = 0;           // its year is the year on the page
-    DateValue datedujour = 0;             // today, fixed at start-up
-    std::optional<DateValue> datechoisie; // the last day picked
-    int largeur = 0;                      // cell width
-    int hauteur = 0;                      // cell height
-    QString police;                       // font face; empty: the default face
-
+    // The window's state.
+    int shownYear() const { return m_shownYear; }
+    DateValue today() const { return m_today; }
+    std::optional<DateValue> pickedDay() const { return m_pickedDay; }
+    CellSize cellSize() const { return m_cellSize; }
+    QString fontFamily() const { return m_fontFamily; }
     SundayPosition sundayPosition() const;
-    Orientation orientation() const;
+    WeekLayout weekLayout() const;
+
+    // Shows the page of a year 1..9999, the pick left as it is.
+    void showYear(int year);
+    // Picks a day (a whole date) as a click on its cell does, and shows it in
+    // green where it is on the page.
+    void pickDay(DateValue day);
+
+    // The page as the next drawing shows it.
+    YearPage yearPage() const;
 
     // Outer bounds (frame included) and client size; setting a size resizes
-    // at once and runs FormResize before returning.
+    // at once and runs onResized before returning.
     int Top() const;
     int Left() const;
     int Width() const;
@@ -93,7 +100,7 @@ public:
     void setClientWidth(int clientWidth);
     void setClientHeight(int clientHeight);
 
-    // The 1600 × 1200 drawing surface shown by Image1 (on a screen of scale
+    // The 1600 × 1200 drawing surface shown by m_pageView (on a screen of scale
     // 1), up to date.
     QImage surface();
 
@@ -106,31 +113,28 @@ public:
     std::function<void(const QUrl &)> urlOpener;
 
     // Handlers.
-    void FormResize();
-    void Timer1Timer();
-    void Image1MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int X, int Y);
-    void FormCreate();
-    void formactivate();
-    void Image1MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, int X, int Y);
-    void Imprimer1Click();
-    void Aujourdhui1Click();
-    void Enregistrer1Click();
-    void Anne1Click();
-    void Quitter1Click();
-    void taille();
-    void dimention();
-    void incdec(int code);
-    void Debut1Click();
-    void Fin1Click();
-    void Horizontal1Click();
-    void Vertical1Click();
-    void dessine();
-    bool FormClose();
-    void Credit1Click();
-    void Police1Click();
+    void onResized();
+    void onRepeatTimeout();
+    void onPagePressed(Qt::MouseButton button, Qt::KeyboardModifiers shift, int X, int Y);
+    void restoreSettings();
+    void firstShown();
+    void onPageReleased(Qt::MouseButton button, Qt::KeyboardModifiers shift, int X, int Y);
+    void printPage();
+    void showCurrentYear();
+    void savePicture();
+    void askForYear();
+    void createSurface();
+    void snapToWholeCells();
+    void stepYear(Direction direction);
+    void setSundayPosition(SundayPosition position);
+    void setWeekLayout(WeekLayout layout);
+    void redrawPage();
+    bool saveSettings();
+    void showCredits();
+    void chooseFont();
 
-    // The year repeat and the delayed redraw share Timer1.
-    void armYearRepeat(int code);
+    // The year repeat and the delayed redraw share m_repeatTimer.
+    void armYearRepeat(Direction direction);
     void stopYearRepeat();
     void armDelayedRedraw();
 
@@ -144,7 +148,7 @@ public:
     // drawn afresh at `scale` device pixels per page pixel.
     QImage surfaceAtScale(QSize area, qreal scale) const;
 
-    // The printer PrintDialog1 sets up and Imprimer1Click prints on; made on
+    // The printer m_printDialog sets up and printPage prints on; made on
     // first use.
     QPrinter &printer();
 
@@ -154,7 +158,7 @@ public:
 
     // ---- Keyboard and screen readers -----------------------------------
     // The year shown and the picked day.
-    PageView pageView() const;
+    PagePlace pagePlace() const;
 
     // A key pressed while the window has the focus, with its modifiers.
     // Without Ctrl, Alt, Shift or Meta (the keypad's mark aside): Page Up /
@@ -216,48 +220,53 @@ private:
     void updateSizeHints();
     void followWindowSystemSize(const QList<QSize> &reported);
     void takeWindowSystemSize(QSize size);
-    void snapToCells();
+    void askForWholeCells();
     void askForClientSize(int clientWidth, int clientHeight);
     void fitToScreens();
     void windowSystemSettled();
     int sizeTolerance() const;
     QFont initialDialogFont() const;
 
-    PageState pageState() const;
-    bool drawScreenCopy(const PageState &state);
+    bool drawScreenCopy(const YearPage &state);
     void screenChanged();
     static QSize screenPixels(QSize area, qreal scale);
     void makeScreenCanvas();
 
     void coverVisiblePart();
     void coverPage(QSize visible, bool fitted = false);
-    void drawPage(const PageState &state);
-    void deferPage(const PageState &state);
+    void drawPage(const YearPage &state);
+    void deferPage(const YearPage &state);
     void updateSurface();
 
+    int m_shownYear = 0;
+    DateValue m_today = 0;                // fixed at start-up
+    std::optional<DateValue> m_pickedDay; // the last day picked
+    CellSize m_cellSize;
+    QString m_fontFamily;                 // empty: the default face
+
     PageSurface m_surface;
-    std::unique_ptr<ImageCanvas> m_canvas; // made with the surface's memory
+    std::unique_ptr<PageCanvas> m_canvas; // made with the surface's memory
     struct PendingPage
     {
-        PageState state;
-        ImageCanvas::Marks marks; // where it reached
+        YearPage state;
+        PageCanvas::Marks marks; // where it reached
     };
     std::vector<PendingPage> m_pendingPages; // drawings the surface has yet to get
     // Every drawing that still shows somewhere on the surface, oldest first:
     // the surface at another scale is these drawn again, in order.
     std::vector<PendingPage> m_shownPages;
-    void keepShownPage(const PageState &state, const ImageCanvas::Marks &marks);
+    void keepShownPage(const YearPage &state, const PageCanvas::Marks &marks);
     QImage m_wholeSurface;                   // made up by surface(), until the next drawing
     PageSurface m_screenSurface;                 // the page at the screen's resolution,
-    std::unique_ptr<ImageCanvas> m_screenCanvas; // when its device pixel ratio is not 1
+    std::unique_ptr<PageCanvas> m_screenCanvas; // when its device pixel ratio is not 1
     qreal m_screenScale = 1;
     QSize m_lastDrawnSize; // the visible size of the last drawing
     QString m_startDirectory;
-    QFont m_dialogFont; // the font FontDialog1 opens on
+    QFont m_dialogFont; // the font m_fontDialog opens on
     std::unique_ptr<QPrinter> m_printer; // made on first use
     bool m_activated = false;
     bool m_placesWindows;  // the window system tells and sets window positions (not Wayland)
-    WindowBounds m_bounds; // outer bounds, frame, snapping
+    WindowGeometry m_bounds; // outer bounds, frame, snapping
     QSize m_requestedSize; // the client size last asked for
     bool m_exactHints = true; // the snapping is published as size hints
     // Where the window system's sizes come from: Qt's resize events, and on
@@ -267,7 +276,5 @@ private:
     QTimer m_settle; // runs from each size or state the window system sets until it is quiet
 };
 
-// The one window, set before FormCreate runs.
-extern TForm1 *Form1;
 
 } // namespace jourmois

@@ -1,16 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "window/windowtimer.h"
+#include "window/yearrepeattimer.h"
 
 namespace jourmois {
 
-WindowTimer::WindowTimer(QObject *parent)
+YearRepeatTimer::YearRepeatTimer(QObject *parent)
     : QObject(parent)
 {
     m_timer.setTimerType(Qt::PreciseTimer);
-    connect(&m_timer, &QTimer::timeout, this, &WindowTimer::timeout);
+    connect(&m_timer, &QTimer::timeout, this, &YearRepeatTimer::timeout);
 }
 
-void WindowTimer::setInterval(int milliseconds)
+void YearRepeatTimer::setInterval(int milliseconds)
 {
     if (milliseconds < 0)
         milliseconds = 0;

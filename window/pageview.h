@@ -20,12 +20,12 @@ namespace jourmois {
 // widget keeps the mouse while a button is held, so a release arrives
 // wherever it happens) and opens its popup menu at the mouse when the right
 // button is released. The keyboard's menu key opens nothing.
-class ImageControl : public QWidget
+class PageView : public QWidget
 {
     Q_OBJECT
 
 public:
-    explicit ImageControl(QWidget *parent = nullptr);
+    explicit PageView(QWidget *parent = nullptr);
 
     void setSurface(const QImage *surface);
     // The page at the screen's resolution, `scale` pixels per page pixel,

@@ -7,6 +7,7 @@
 #include "page/geometry.h"
 
 #include <QRgb>
+#include <QSize>
 #include <QString>
 
 #include <optional>
@@ -16,18 +17,16 @@ namespace jourmois {
 class Canvas;
 
 // What the page is drawn from.
-struct PageState
+struct YearPage
 {
-    DateValue datecourante = 0;             // only its year is used
-    DateValue datedujour = 0;               // today, in fuchsia
-    std::optional<DateValue> datechoisie;   // the picked day, in green
-    int largeur = 0;                        // cell width w
-    int hauteur = 0;                        // cell height h
-    QString police;                         // font face; empty: the canvas default
-    SundayPosition sunday = SundayPosition::End;
-    Orientation orientation = Orientation::Horizontal;
-    int visibleWidth = 0;                   // the part of the surface shown,
-    int visibleHeight = 0;                  // cleared before drawing
+    int shownYear = 0;                  // 1..9999
+    DateValue today = 0;                // in fuchsia
+    std::optional<DateValue> pickedDay; // in green
+    CellSize cellSize;
+    QString fontFamily; // empty: the canvas default
+    SundayPosition sundayPosition = SundayPosition::End;
+    WeekLayout weekLayout = WeekLayout::Rows;
+    QSize visibleSize; // the part of the surface shown, cleared before drawing
 };
 
 // Page colours.
@@ -43,6 +42,6 @@ inline constexpr QRgb green = 0xFF008000;
 
 // Clears the visible part of the canvas and draws the banner, the twelve
 // months and the arrows.
-void dessine(Canvas &canvas, const PageState &state);
+void paintYearPage(Canvas &canvas, const YearPage &state);
 
 } // namespace jourmois

@@ -1,22 +1,22 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "window/tform1.h"
+#include "window/calendarwindow.h"
 
 #include "files/atomicfile.h"
 #include "files/errors.h"
 #include "files/settingsfile.h"
-#include "files/strtoint.h"
-#include "page/dessine.h"
+#include "files/parseinteger.h"
+#include "page/yearpage.h"
 #include "page/hittest.h"
-#include "page/imagecanvas.h"
+#include "page/pagecanvas.h"
 #include "window/calendaricon.h"
 #include "window/errorbox.h"
-#include "window/imagecontrol.h"
+#include "window/pageview.h"
 #include "window/pagefile.h"
 #include "window/pagekeys.h"
 #include "window/printing.h"
 #include "window/qtsettings.h"
-#include "window/windowbounds.h"
-#include "window/windowtimer.h"
+#include "window/windowgeometry.h"
+#include "window/yearrepeattimer.h"
 #include "window/x11window.h"
 
 #include <QCompleter>
@@ -43,8 +43,6 @@
 
 namespace jourmois {
 
-TForm1 *Form1 = nullptr;
-
 namespace {
 
 // How long the window system must leave the window's size and state alone
@@ -62,13 +60,13 @@ Area areaOf(const QRect &rect)
     return {rect.x(), rect.y(), rect.width(), rect.height()};
 }
 
-WindowBounds::State boundsState(Qt::WindowStates states)
+WindowGeometry::State boundsState(Qt::WindowStates states)
 {
     if (states & Qt::WindowFullScreen)
-        return WindowBounds::State::FullScreen;
+        return WindowGeometry::State::FullScreen;
     if (states & Qt::WindowMaximized)
-        return WindowBounds::State::Maximised;
-    return WindowBounds::State::Normal;
+        return WindowGeometry::State::Maximised;
+    return WindowGeometry::State::Normal;
 }
 
 // The two items of a pair of marks: exactly one is checked.
@@ -79,23 +77,23 @@ void checkOnly(QAction *checked, QAction *unchecked)
 }
 
 // Applies what the settings file holds to the window, at once, in file order.
-class FormSettings : public SettingsTarget
+class WindowSettingsTarget : public SettingsTarget
 {
 public:
-    explicit FormSettings(TForm1 &form)
+    explicit WindowSettingsTarget(CalendarWindow &form)
         : m_form(form)
     {
     }
 
-    void setSundayAtStart() override { checkOnly(m_form.Debut1, m_form.Fin1); }
-    void setVertical() override { checkOnly(m_form.Vertical1, m_form.Horizontal1); }
+    void setSundayAtStart() override { checkOnly(m_form.m_sundayFirstAction, m_form.m_sundayLastAction); }
+    void setVertical() override { checkOnly(m_form.m_weeksInColumnsAction, m_form.m_weeksInRowsAction); }
     void setTop(int top) override { m_form.setTop(top); }
     void setLeft(int left) override { m_form.setLeft(left); }
     void setWidth(int width) override { m_form.setWidth(width); }
     void setHeight(int height) override { m_form.setHeight(height); }
 
 private:
-    TForm1 &m_form;
+    CalendarWindow &m_form;
 };
 
 // The completers of a dialog's fields, at work only while it is open. One
@@ -110,7 +108,7 @@ void attachCompleters(QWidget *dialog, bool attached)
 }
 
 // A modal text entry with "OK" and "Annuler"; true and the text on "OK".
-bool InputQuery(QWidget *parent, const QString &caption, const QString &prompt, QString &value)
+bool askForText(QWidget *parent, const QString &caption, const QString &prompt, QString &value)
 {
     QInputDialog dialog(parent);
     dialog.setWindowTitle(caption);
@@ -129,7 +127,7 @@ bool InputQuery(QWidget *parent, const QString &caption, const QString &prompt, 
 // What a drawing that reached `marks` may have changed on the surface: a
 // pixel more on every side of what it drew, for the rounding of marks taken
 // at another scale.
-QRect reachOf(const ImageCanvas::Marks &marks)
+QRect reachOf(const PageCanvas::Marks &marks)
 {
     const QRect drawn = marks.drawn.isEmpty() ? QRect() : marks.drawn.adjusted(-1, -1, 1, 1);
     return (marks.filled | drawn) & QRect(0, 0, PageSurface::width, PageSurface::height);
@@ -143,13 +141,12 @@ bool wipesOut(const QRect &cleared, const QRect &reach)
 
 } // namespace
 
-TForm1::TForm1(QWidget *parent)
+CalendarWindow::CalendarWindow(QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
     , m_startDirectory(QDir::currentPath())
     , m_placesWindows(!QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
     , m_bounds(m_placesWindows)
 {
-    Form1 = this;
     // A file size limit makes a write fail with its error box, never ends
     // the program (settings unsaved) with a signal.
     ignoreFileSizeSignal();
@@ -163,111 +160,107 @@ TForm1::TForm1(QWidget *parent)
     updateSizeHints();
     updateLargestSize();
 
-    Image1 = new ImageControl(this);
-    Timer1 = new WindowTimer(this);
+    m_pageView = new PageView(this);
+    m_repeatTimer = new YearRepeatTimer(this);
     m_settle.setSingleShot(true);
     m_settle.setInterval(settleTime);
-    connect(&m_settle, &QTimer::timeout, this, &TForm1::windowSystemSettled);
+    connect(&m_settle, &QTimer::timeout, this, &CalendarWindow::windowSystemSettled);
     buildMenu();
-    Image1->setPopupMenu(PopupMenu1);
+    m_pageView->setPopupMenu(m_contextMenu);
     setUpKeyboard();
     setUpAccessibility();
 
-    connect(Image1, &ImageControl::mouseDown, this, &TForm1::Image1MouseDown);
-    connect(Image1, &ImageControl::mouseUp, this, &TForm1::Image1MouseUp);
-    connect(Timer1, &WindowTimer::timeout, this, &TForm1::Timer1Timer);
+    connect(m_pageView, &PageView::mouseDown, this, &CalendarWindow::onPagePressed);
+    connect(m_pageView, &PageView::mouseUp, this, &CalendarWindow::onPageReleased);
+    connect(m_repeatTimer, &YearRepeatTimer::timeout, this, &CalendarWindow::onRepeatTimeout);
 
     setLeft(defaultLeft);
     setTop(defaultTop);
     resize(782, 664);
-    Image1->setGeometry(rect());
+    m_pageView->setGeometry(rect());
 
-    FormCreate();
+    restoreSettings();
     fitToScreens();
 
     // The size the window is shown at is its first size report: answered
     // before the showing, so that the window appears snapped, where it was
     // placed. (A resize while the window is being shown would have Qt place
     // the client area, not the frame, at the position.)
-    if (largeur == 0 && hauteur == 0)
-        guarded(this, [this] { FormResize(); });
+    if (m_cellSize.w == 0 && m_cellSize.h == 0)
+        guarded(this, [this] { onResized(); });
 }
 
-TForm1::~TForm1()
-{
-    if (Form1 == this)
-        Form1 = nullptr;
-}
+CalendarWindow::~CalendarWindow() = default;
 
-void TForm1::buildMenu()
+void CalendarWindow::buildMenu()
 {
-    PopupMenu1 = new QMenu(this);
+    m_contextMenu = new QMenu(this);
     // Commands run from the event loop, once the menu has closed.
-    const auto item = [this](QMenu *menu, const QString &caption, void (TForm1::*handler)()) {
+    const auto item = [this](QMenu *menu, const QString &caption, auto handler) {
         QAction *action = menu->addAction(caption);
         connect(action, &QAction::triggered, this, handler, Qt::QueuedConnection);
         return action;
     };
-    Aujourdhui1 = item(PopupMenu1, QStringLiteral("&Aujourd'hui"), &TForm1::Aujourdhui1Click);
-    Anne1 = item(PopupMenu1, QStringLiteral("A&nnée"), &TForm1::Anne1Click);
-    Police1 = item(PopupMenu1, QStringLiteral("&Police"), &TForm1::Police1Click);
-    Enregistrer1 = item(PopupMenu1, QStringLiteral("&Enregistrer"), &TForm1::Enregistrer1Click);
-    Imprimer1 = item(PopupMenu1, QStringLiteral("&Imprimer"), &TForm1::Imprimer1Click);
-    Dimanche1 = PopupMenu1->addMenu(QStringLiteral("&Dimanche"));
-    Debut1 = item(Dimanche1, QStringLiteral("&Début"), &TForm1::Debut1Click);
-    Fin1 = item(Dimanche1, QStringLiteral("&Fin"), &TForm1::Fin1Click);
-    Semaine = PopupMenu1->addMenu(QStringLiteral("&Semaine"));
-    Horizontal1 = item(Semaine, QStringLiteral("&Horizontal"), &TForm1::Horizontal1Click);
-    Vertical1 = item(Semaine, QStringLiteral("&Vertical"), &TForm1::Vertical1Click);
-    Credit1 = item(PopupMenu1, QStringLiteral("&Crédit"), &TForm1::Credit1Click);
-    Quitter1 = item(PopupMenu1, QStringLiteral("&Quitter"), &TForm1::Quitter1Click);
+    m_todayAction = item(m_contextMenu, QStringLiteral("&Aujourd'hui"), &CalendarWindow::showCurrentYear);
+    m_goToYearAction = item(m_contextMenu, QStringLiteral("A&nnée"), &CalendarWindow::askForYear);
+    m_fontAction = item(m_contextMenu, QStringLiteral("&Police"), &CalendarWindow::chooseFont);
+    m_saveAction = item(m_contextMenu, QStringLiteral("&Enregistrer"), &CalendarWindow::savePicture);
+    m_printAction = item(m_contextMenu, QStringLiteral("&Imprimer"), &CalendarWindow::printPage);
+    m_sundayMenu = m_contextMenu->addMenu(QStringLiteral("&Dimanche"));
+    m_sundayFirstAction = item(m_sundayMenu, QStringLiteral("&Début"), [this] { setSundayPosition(SundayPosition::Start); });
+    m_sundayLastAction = item(m_sundayMenu, QStringLiteral("&Fin"), [this] { setSundayPosition(SundayPosition::End); });
+    m_weekLayoutMenu = m_contextMenu->addMenu(QStringLiteral("&Semaine"));
+    m_weeksInRowsAction = item(m_weekLayoutMenu, QStringLiteral("&Horizontal"), [this] { setWeekLayout(WeekLayout::Rows); });
+    m_weeksInColumnsAction = item(m_weekLayoutMenu, QStringLiteral("&Vertical"), [this] { setWeekLayout(WeekLayout::Columns); });
+    m_creditsAction = item(m_contextMenu, QStringLiteral("&Crédit"), &CalendarWindow::showCredits);
+    m_quitAction = item(m_contextMenu, QStringLiteral("&Quitter"), [this] { guarded(this, [this] { close(); }); });
 
     // The marks are the window state: the items do not toggle themselves,
     // their handlers set both marks of a pair.
-    for (QAction *action : {Debut1, Fin1, Horizontal1, Vertical1}) {
+    for (QAction *action : {m_sundayFirstAction, m_sundayLastAction, m_weeksInRowsAction, m_weeksInColumnsAction}) {
         action->setCheckable(true);
         // Undo the toggle Qt makes before triggered(); the queued handler
         // then sets the pair.
         connect(action, &QAction::triggered, action, [action](bool checked) { action->setChecked(!checked); });
     }
-    Fin1->setChecked(true);
-    Horizontal1->setChecked(true);
+    m_sundayLastAction->setChecked(true);
+    m_weeksInRowsAction->setChecked(true);
 }
 
-SundayPosition TForm1::sundayPosition() const
+SundayPosition CalendarWindow::sundayPosition() const
 {
-    return Fin1->isChecked() ? SundayPosition::End : SundayPosition::Start;
+    return m_sundayLastAction->isChecked() ? SundayPosition::End : SundayPosition::Start;
 }
 
-Orientation TForm1::orientation() const
+WeekLayout CalendarWindow::weekLayout() const
 {
-    return Horizontal1->isChecked() ? Orientation::Horizontal : Orientation::Vertical;
+    return m_weeksInRowsAction->isChecked() ? WeekLayout::Rows : WeekLayout::Columns;
 }
 
-QString TForm1::settingsPath() const
+QString CalendarWindow::settingsPath() const
 {
     return QDir(m_startDirectory).filePath(QString::fromLatin1(settingsFileName));
 }
 
 // ---- Bounds -------------------------------------------------------------
 
-int TForm1::Top() const { return m_bounds.top(geometry().y()); }
-int TForm1::Left() const { return m_bounds.left(geometry().x()); }
-int TForm1::Width() const { return m_bounds.width(width()); }
-int TForm1::Height() const { return m_bounds.height(height()); }
+int CalendarWindow::Top() const { return m_bounds.top(geometry().y()); }
+int CalendarWindow::Left() const { return m_bounds.left(geometry().x()); }
+int CalendarWindow::Width() const { return m_bounds.width(width()); }
+int CalendarWindow::Height() const { return m_bounds.height(height()); }
 
 // Before the window is first shown, a position is the frame's: the window
 // system places the frame there once it has made one.
-void TForm1::setTop(int top) { move(pos().x(), m_bounds.setTop(top)); }
-void TForm1::setLeft(int left) { move(m_bounds.setLeft(left), pos().y()); }
+void CalendarWindow::setTop(int top) { move(pos().x(), m_bounds.setTop(top)); }
+void CalendarWindow::setLeft(int left) { move(m_bounds.setLeft(left), pos().y()); }
 
-void TForm1::setWidth(int width) { resizeClient(m_bounds.setWidth(width), height()); }
-void TForm1::setHeight(int height) { resizeClient(width(), m_bounds.setHeight(height)); }
+void CalendarWindow::setWidth(int width) { resizeClient(m_bounds.setWidth(width), height()); }
+void CalendarWindow::setHeight(int height) { resizeClient(width(), m_bounds.setHeight(height)); }
 
-void TForm1::setClientWidth(int clientWidth) { resizeClient(clientWidth, height()); }
-void TForm1::setClientHeight(int clientHeight) { resizeClient(width(), clientHeight); }
+void CalendarWindow::setClientWidth(int clientWidth) { resizeClient(clientWidth, height()); }
+void CalendarWindow::setClientHeight(int clientHeight) { resizeClient(width(), clientHeight); }
 
-void TForm1::resizeClient(int clientWidth, int clientHeight)
+void CalendarWindow::resizeClient(int clientWidth, int clientHeight)
 {
     const QSize before = size();
     const QSize wanted = QSize(qMax(clientWidth, 1), qMax(clientHeight, 1)).boundedTo(maximumSize());
@@ -293,8 +286,8 @@ void TForm1::resizeClient(int clientWidth, int clientHeight)
     // A shown window gets its resize event inside resize(); a hidden one only
     // when it is shown, so run the handler here as the shown one would.
     if (!isVisible() && size() != before) {
-        Image1->setGeometry(rect());
-        guarded(this, [this] { FormResize(); });
+        m_pageView->setGeometry(rect());
+        guarded(this, [this] { onResized(); });
     }
 }
 
@@ -305,7 +298,7 @@ void TForm1::resizeClient(int clientWidth, int clientHeight)
 // window believing it has the size it asked for, drawn on part of its real
 // area only. At each report of the window system the answers go to the
 // snapping, and the window takes the size reported last.
-void TForm1::followWindowSystemSize(const QList<QSize> &reported)
+void CalendarWindow::followWindowSystemSize(const QList<QSize> &reported)
 {
     const QWindow *window = windowHandle();
     if (!window || !isVisible())
@@ -313,18 +306,18 @@ void TForm1::followWindowSystemSize(const QList<QSize> &reported)
     if (!m_exactHints)
         m_x11->dropFalseHints();
     const bool managed = m_x11->windowManaged();
-    WindowBounds::Answer answer = WindowBounds::Answer::Outside;
+    WindowGeometry::Answer answer = WindowGeometry::Answer::Outside;
     for (const QSize size : reported)
         answer = m_bounds.sizeReported({size.width(), size.height()}, sizeTolerance(), managed);
     const QSize actual = window->geometry().size();
-    if (!actual.isEmpty() && answer != WindowBounds::Answer::OnTheWay && actual != size())
+    if (!actual.isEmpty() && answer != WindowGeometry::Answer::OnTheWay && actual != size())
         takeWindowSystemSize(actual);
 }
 
 // The window takes a size the window system has: as Qt does when it tells
 // the window, whatever the window's largest size (a window manager may
 // impose more).
-void TForm1::takeWindowSystemSize(QSize size)
+void CalendarWindow::takeWindowSystemSize(QSize size)
 {
     const bool before = std::exchange(m_sizeFromWindowSystem, true);
     QResizeEvent event(size, this->size());
@@ -334,11 +327,11 @@ void TForm1::takeWindowSystemSize(QSize size)
 
 // The frame as the window system reports it now. Called whenever it may have
 // changed; a false reading is left out by m_bounds.
-void TForm1::frameChanged()
+void CalendarWindow::frameChanged()
 {
     // A maximised or full-screen window may lose its borders: no frame of
     // the normal window.
-    if (m_bounds.state() != WindowBounds::State::Normal)
+    if (m_bounds.state() != WindowGeometry::State::Normal)
         return;
     const QRect outer = frameGeometry();
     const QRect client = geometry();
@@ -356,9 +349,9 @@ void TForm1::frameChanged()
 
 // A window that would start where no screen shows it, or larger than its
 // screen, is brought where it can be seen and reached whole (see
-// WindowBounds::placed). Where the window system keeps positions to
+// WindowGeometry::placed). Where the window system keeps positions to
 // itself, only the size of the window's own screen counts.
-void TForm1::fitToScreens()
+void CalendarWindow::fitToScreens()
 {
     std::vector<Area> screens;
     if (m_placesWindows) {
@@ -385,7 +378,7 @@ void TForm1::fitToScreens()
 // makes them fractional (1.5: 37.5 pixels a row) rounded hints would have
 // the window manager and the snapping shrink the window row by row, so none
 // are given there.
-void TForm1::updateSizeHints()
+void CalendarWindow::updateSizeHints()
 {
     const qreal scale = devicePixelRatioF();
     const auto whole = [scale](int pixels) {
@@ -412,7 +405,7 @@ void TForm1::updateSizeHints()
 // The largest outer size is a client size less the frame. Wayland
 // compositors need no such limit: a maximised or tiled window there must
 // take the size it is given, and the snapping keeps the page on the surface.
-void TForm1::updateLargestSize()
+void CalendarWindow::updateLargestSize()
 {
     if (!m_placesWindows)
         return;
@@ -430,41 +423,41 @@ void TForm1::updateLargestSize()
 
 // ---- Life cycle ---------------------------------------------------------
 
-void TForm1::FormCreate()
+void CalendarWindow::restoreSettings()
 {
     // A box here has no parent: the window, not shown yet, would be made in
     // the window system for it, and then placed by its client area, not by
     // its frame, at the position read.
     guarded(nullptr, [this] {
-        taille();
-        datecourante = Now();
-        datedujour = dateOnly(Now());
-        FormSettings settings(*this);
+        createSurface();
+        m_shownYear = DecodeDate(Now()).year;
+        m_today = dateOnly(Now());
+        WindowSettingsTarget settings(*this);
         readSettings(settingsPath(), settings);
     });
 }
 
 // The surface is made white and put in memory as far as it is used (see
 // PageSurface), from the first drawing on.
-void TForm1::taille()
+void CalendarWindow::createSurface()
 {
     m_surface = PageSurface();
     m_canvas.reset();
     m_pendingPages.clear();
-    Image1->setSurface(&m_surface.image());
+    m_pageView->setSurface(&m_surface.image());
 }
 
 // What the window shows is in memory: the visible part of the surface, or
 // of the screen's own copy of the page where it shows one (with what earlier,
 // larger drawings left beyond the last one, until the next drawing; where
 // they left nothing, the copy shows white beyond its part in memory).
-void TForm1::coverVisiblePart()
+void CalendarWindow::coverVisiblePart()
 {
     if (m_screenCanvas) {
-        if (!m_screenSurface.whiteBeyond() && m_screenSurface.cover(screenPixels(Image1->size(), m_screenScale)))
+        if (!m_screenSurface.whiteBeyond() && m_screenSurface.cover(screenPixels(m_pageView->size(), m_screenScale)))
             makeScreenCanvas();
     } else if (devicePixelRatioF() == 1) {
-        coverPage(Image1->size());
+        coverPage(m_pageView->size());
     }
 }
 
@@ -472,20 +465,20 @@ void TForm1::coverVisiblePart()
 // memory (and, `fitted`, not much more: memory follows the window's size),
 // and the canvas draws on it (a canvas on a new image keeps nothing of the
 // old).
-void TForm1::coverPage(QSize visible, bool fitted)
+void CalendarWindow::coverPage(QSize visible, bool fitted)
 {
     if ((fitted ? m_surface.fit(visible) : m_surface.cover(visible)) || !m_canvas)
-        m_canvas = std::make_unique<ImageCanvas>(m_surface.image());
+        m_canvas = std::make_unique<PageCanvas>(m_surface.image());
 }
 
 // A drawing of the page on the surface. The canvas keeps the texts and discs
 // of this drawing only.
-void TForm1::drawPage(const PageState &state)
+void CalendarWindow::drawPage(const YearPage &state)
 {
     m_wholeSurface = QImage();
-    coverPage(QSize(state.visibleWidth, state.visibleHeight));
+    coverPage(QSize(state.visibleSize.width(), state.visibleSize.height()));
     m_canvas->clearMarks();
-    jourmois::dessine(*m_canvas, state);
+    jourmois::paintYearPage(*m_canvas, state);
     m_canvas->forgetUnused();
 }
 
@@ -495,10 +488,10 @@ void TForm1::drawPage(const PageState &state)
 // it out, is not kept: the copy on the screen tells what each one reached
 // (a pixel more on every side for the other scale's rounding). A long run
 // of drawings that cover nothing is drawn in one go.
-void TForm1::deferPage(const PageState &state)
+void CalendarWindow::deferPage(const YearPage &state)
 {
-    const ImageCanvas::Marks marks = m_screenCanvas->marks();
-    const QRect cleared(0, 0, state.visibleWidth, state.visibleHeight);
+    const PageCanvas::Marks marks = m_screenCanvas->marks();
+    const QRect cleared(0, 0, state.visibleSize.width(), state.visibleSize.height());
     while (!m_pendingPages.empty() && wipesOut(cleared, reachOf(m_pendingPages.back().marks)))
         m_pendingPages.pop_back();
     m_pendingPages.push_back({state, marks});
@@ -511,50 +504,50 @@ void TForm1::deferPage(const PageState &state)
 // list is bounded all the same, for a long run of drawings that each leave
 // something outside every later clearing (text running out of a tiny page):
 // the oldest one is forgotten, its leftovers then printed white.
-void TForm1::keepShownPage(const PageState &state, const ImageCanvas::Marks &marks)
+void CalendarWindow::keepShownPage(const YearPage &state, const PageCanvas::Marks &marks)
 {
     constexpr size_t mostShownPages = 1024;
-    const QRect cleared(0, 0, state.visibleWidth, state.visibleHeight);
+    const QRect cleared(0, 0, state.visibleSize.width(), state.visibleSize.height());
     std::erase_if(m_shownPages, [&](const PendingPage &earlier) { return wipesOut(cleared, reachOf(earlier.marks)); });
     if (m_shownPages.size() == mostShownPages)
         m_shownPages.erase(m_shownPages.begin());
     m_shownPages.push_back({state, marks});
 }
 
-QImage TForm1::surfaceAtScale(QSize area, qreal scale) const
+QImage CalendarWindow::surfaceAtScale(QSize area, qreal scale) const
 {
     area = area.boundedTo(QSize(PageSurface::width, PageSurface::height));
     if (area.isEmpty())
         return QImage();
     QImage picture = whiteImage(QSize(int(std::ceil(area.width() * scale)), int(std::ceil(area.height() * scale))));
-    ImageCanvas canvas(picture, scale);
+    PageCanvas canvas(picture, scale);
     // Only the drawings that show in the area are drawn again: in a window
     // drawn at its size, the last one alone.
     const QRect shown(QPoint(0, 0), area);
     for (auto page = m_shownPages.begin(); page != m_shownPages.end(); ++page) {
         const QRect reach = reachOf(page->marks) & shown;
         const bool wipedOut = std::any_of(page + 1, m_shownPages.end(), [&](const PendingPage &later) {
-            return wipesOut(QRect(0, 0, later.state.visibleWidth, later.state.visibleHeight), reach);
+            return wipesOut(QRect(0, 0, later.state.visibleSize.width(), later.state.visibleSize.height()), reach);
         });
         if (!wipedOut)
-            jourmois::dessine(canvas, page->state);
+            jourmois::paintYearPage(canvas, page->state);
     }
     return picture;
 }
 
 // The surface then holds in memory as much as the last drawing needs.
-void TForm1::updateSurface()
+void CalendarWindow::updateSurface()
 {
     if (m_pendingPages.empty())
         return;
-    const PageState &last = m_pendingPages.back().state;
-    const QSize visible(last.visibleWidth, last.visibleHeight);
+    const YearPage &last = m_pendingPages.back().state;
+    const QSize visible(last.visibleSize.width(), last.visibleSize.height());
     for (const PendingPage &page : std::exchange(m_pendingPages, {}))
         drawPage(page.state);
     coverPage(visible, true);
 }
 
-QImage TForm1::surface()
+QImage CalendarWindow::surface()
 {
     updateSurface();
     // Made up once for every time it is asked for until the next drawing.
@@ -563,21 +556,21 @@ QImage TForm1::surface()
     return m_wholeSurface;
 }
 
-void TForm1::formactivate()
+void CalendarWindow::firstShown()
 {
-    guarded(this, [this] { dessine(); });
+    guarded(this, [this] { redrawPage(); });
 }
 
-void TForm1::showEvent(QShowEvent *event)
+void CalendarWindow::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     // Moved to a screen of another scale, the page is drawn again at its
     // resolution; the page surface is not touched.
     if (QWindow *window = windowHandle()) {
-        connect(window, &QWindow::screenChanged, this, &TForm1::screenChanged, Qt::UniqueConnection);
+        connect(window, &QWindow::screenChanged, this, &CalendarWindow::screenChanged, Qt::UniqueConnection);
         updateSizeHints();
         if (!m_x11 && (m_x11 = X11Window::watch(window)))
-            connect(m_x11.get(), &X11Window::sizesReported, this, &TForm1::followWindowSystemSize);
+            connect(m_x11.get(), &X11Window::sizesReported, this, &CalendarWindow::followWindowSystemSize);
         // Qt publishes the size hints as it maps the window, after this.
         if (m_x11 && !m_exactHints)
             QMetaObject::invokeMethod(this, [this] { m_x11->dropFalseHints(); }, Qt::QueuedConnection);
@@ -586,11 +579,11 @@ void TForm1::showEvent(QShowEvent *event)
     // The first showing makes the window the program's focused form.
     if (!m_activated) {
         m_activated = true;
-        formactivate();
+        firstShown();
     }
 }
 
-void TForm1::changeEvent(QEvent *event)
+void CalendarWindow::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::ActivationChange)
@@ -600,42 +593,42 @@ void TForm1::changeEvent(QEvent *event)
         // Maximised or full screen, a size that came just before is the
         // window manager's; back to normal, the size before is given back
         // once the window manager has done its part.
-        if (m_bounds.state() == WindowBounds::State::Normal)
+        if (m_bounds.state() == WindowGeometry::State::Normal)
             m_settle.start();
         else
             m_settle.stop();
     }
 }
 
-void TForm1::moveEvent(QMoveEvent *event)
+void CalendarWindow::moveEvent(QMoveEvent *event)
 {
     QWidget::moveEvent(event);
     if (isVisible())
         frameChanged();
 }
 
-void TForm1::resizeEvent(QResizeEvent *event)
+void CalendarWindow::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     if (event->size() != m_requestedSize)
         m_bounds.sizeImposed();
-    Image1->setGeometry(rect());
+    m_pageView->setGeometry(rect());
     coverVisiblePart();
     const bool before = std::exchange(m_sizeFromWindowSystem, m_sizeFromWindowSystem || event->spontaneous());
-    guarded(this, [this] { FormResize(); });
+    guarded(this, [this] { onResized(); });
     m_sizeFromWindowSystem = before;
     if (isVisible())
         frameChanged();
 }
 
-void TForm1::paintEvent(QPaintEvent *)
+void CalendarWindow::paintEvent(QPaintEvent *)
 {
-    // Image1 covers the whole client area; nothing to erase under it.
+    // m_pageView covers the whole client area; nothing to erase under it.
 }
 
-void TForm1::FormResize()
+void CalendarWindow::onResized()
 {
-    dimention();
+    snapToWholeCells();
     armDelayedRedraw();
 }
 
@@ -643,22 +636,20 @@ void TForm1::FormResize()
 // comes back rounded, at times a pixel short (670 comes back as 669 at 1.5):
 // a size within that pixel of another counts as it, lest the window lose a
 // row of cells to the rounding.
-int TForm1::sizeTolerance() const
+int CalendarWindow::sizeTolerance() const
 {
     const qreal scale = devicePixelRatioF();
     return scale == std::round(scale) ? 0 : 1;
 }
 
-void TForm1::dimention()
+void CalendarWindow::snapToWholeCells()
 {
     // A client area beyond the largest (maximised on a large screen) holds
     // the largest page the surface has room for.
     const int slack = sizeTolerance();
     const ClientSize largest = m_bounds.largestClient();
-    const CellSize cell = cellSize(qMin(Image1->width() + slack, largest.width),
-                                   qMin(Image1->height() + slack, largest.height));
-    largeur = cell.w;
-    hauteur = cell.h;
+    m_cellSize = jourmois::cellSize(qMin(m_pageView->width() + slack, largest.width),
+                                    qMin(m_pageView->height() + slack, largest.height));
     // A size the window manager imposes (maximised, full screen) is taken as
     // it is: asking for another would only be refused, or on Wayland end the
     // program.
@@ -671,20 +662,20 @@ void TForm1::dimention()
         m_settle.start();
         return;
     }
-    snapToCells();
+    askForWholeCells();
 }
 
 // Asks for the client area of whole cells.
-void TForm1::snapToCells()
+void CalendarWindow::askForWholeCells()
 {
-    if (m_bounds.askForSnap({width(), height()}, {pageWidth(largeur), pageHeight(hauteur)}, sizeTolerance()))
-        askForClientSize(pageWidth(largeur), pageHeight(hauteur));
+    if (m_bounds.askForSnap({width(), height()}, {pageWidth(m_cellSize.w), pageHeight(m_cellSize.h)}, sizeTolerance()))
+        askForClientSize(pageWidth(m_cellSize.w), pageHeight(m_cellSize.h));
 }
 
 // The width first, then the height, each resizing the window at once; where
 // the window takes a size only when the window system reports it (a
 // fractional scale on X11), both in one request.
-void TForm1::askForClientSize(int clientWidth, int clientHeight)
+void CalendarWindow::askForClientSize(int clientWidth, int clientHeight)
 {
     if (isVisible() && m_x11 && !m_exactHints) {
         resizeClient(clientWidth, clientHeight);
@@ -694,7 +685,7 @@ void TForm1::askForClientSize(int clientWidth, int clientHeight)
     setClientHeight(clientHeight);
 }
 
-void TForm1::windowSystemSettled()
+void CalendarWindow::windowSystemSettled()
 {
     guarded(this, [this] {
         if (!isVisible())
@@ -707,30 +698,30 @@ void TForm1::windowSystemSettled()
             return;
         }
         const std::optional<ClientSize> wanted =
-            m_bounds.settled({width(), height()}, {pageWidth(largeur), pageHeight(hauteur)}, sizeTolerance());
+            m_bounds.settled({width(), height()}, {pageWidth(m_cellSize.w), pageHeight(m_cellSize.h)}, sizeTolerance());
         if (!wanted)
             return;
-        if (*wanted == ClientSize{pageWidth(largeur), pageHeight(hauteur)})
+        if (*wanted == ClientSize{pageWidth(m_cellSize.w), pageHeight(m_cellSize.h)})
             askForClientSize(wanted->width, wanted->height);
         else
             resizeClient(wanted->width, wanted->height);
     });
 }
 
-void TForm1::closeEvent(QCloseEvent *event)
+void CalendarWindow::closeEvent(QCloseEvent *event)
 {
-    if (FormClose())
+    if (saveSettings())
         event->accept();
     else
         event->ignore();
 }
 
-bool TForm1::FormClose()
+bool CalendarWindow::saveSettings()
 {
     return guarded(this, [this] {
         WindowSettings settings;
-        settings.sundayAtStart = Debut1->isChecked();
-        settings.vertical = Vertical1->isChecked();
+        settings.sundayAtStart = m_sundayFirstAction->isChecked();
+        settings.vertical = m_weeksInColumnsAction->isChecked();
         settings.top = Top();
         settings.left = Left();
         settings.width = Width();
@@ -741,26 +732,28 @@ bool TForm1::FormClose()
 
 // ---- Drawing ------------------------------------------------------------
 
-PageState TForm1::pageState() const
+YearPage CalendarWindow::yearPage() const
 {
-    PageState state;
-    state.datecourante = datecourante;
-    state.datedujour = datedujour;
-    state.datechoisie = datechoisie;
-    state.largeur = largeur;
-    state.hauteur = hauteur;
-    state.police = police;
-    state.sunday = sundayPosition();
-    state.orientation = orientation();
-    state.visibleWidth = Image1->width();
-    state.visibleHeight = Image1->height();
-    return state;
+    return {m_shownYear, m_today,      m_pickedDay, m_cellSize, m_fontFamily,
+            sundayPosition(), weekLayout(), m_pageView->size()};
 }
 
-void TForm1::dessine()
+void CalendarWindow::showYear(int year)
 {
-    const PageState state = pageState();
-    const QSize visible(state.visibleWidth, state.visibleHeight);
+    m_shownYear = year;
+    redrawPage();
+}
+
+void CalendarWindow::pickDay(DateValue day)
+{
+    m_pickedDay = day;
+    redrawPage();
+}
+
+void CalendarWindow::redrawPage()
+{
+    const YearPage state = yearPage();
+    const QSize visible(state.visibleSize.width(), state.visibleSize.height());
     if (drawScreenCopy(state)) {
         deferPage(state);
         keepShownPage(state, m_screenCanvas->marks());
@@ -774,33 +767,33 @@ void TForm1::dessine()
     // the old one, which the heap would otherwise keep.
     if (std::exchange(m_lastDrawnSize, visible) != visible)
         giveBackFreedMemory();
-    Image1->update();
+    m_pageView->update();
     emit drawn();
 }
 
-void TForm1::screenChanged()
+void CalendarWindow::screenChanged()
 {
     updateSizeHints();
-    if (!drawScreenCopy(pageState())) {
+    if (!drawScreenCopy(yearPage())) {
         // The screen shows the surface again: it first gets the drawings it
         // was spared while the screen showed its own copy.
         updateSurface();
         coverVisiblePart();
     }
-    Image1->update();
+    m_pageView->update();
 }
 
 // The size in pixels of a screen of this device pixel ratio of an area of
 // the page.
-QSize TForm1::screenPixels(QSize area, qreal scale)
+QSize CalendarWindow::screenPixels(QSize area, qreal scale)
 {
     return {int(std::ceil(area.width() * scale)), int(std::ceil(area.height() * scale))};
 }
 
-void TForm1::makeScreenCanvas()
+void CalendarWindow::makeScreenCanvas()
 {
-    m_screenCanvas = std::make_unique<ImageCanvas>(m_screenSurface.image(), m_screenScale);
-    Image1->setScreenSurface(&m_screenSurface.image(), m_screenScale);
+    m_screenCanvas = std::make_unique<PageCanvas>(m_screenSurface.image(), m_screenScale);
+    m_pageView->setScreenSurface(&m_screenSurface.image(), m_screenScale);
 }
 
 // On a screen of another device pixel ratio than 1 the page is shown drawn
@@ -810,7 +803,7 @@ void TForm1::makeScreenCanvas()
 // printed. Beyond a few screen pixels per page pixel such a copy would hold
 // more than a screen shows (gigabytes at 40): the page is shown at scale 1,
 // enlarged.
-bool TForm1::drawScreenCopy(const PageState &state)
+bool CalendarWindow::drawScreenCopy(const YearPage &state)
 {
     constexpr qreal largestCopyScale = 4;
     const qreal scale = devicePixelRatioF();
@@ -818,7 +811,7 @@ bool TForm1::drawScreenCopy(const PageState &state)
         if (m_screenCanvas) {
             m_screenCanvas.reset();
             m_screenSurface = PageSurface();
-            Image1->setScreenSurface(nullptr, 1);
+            m_pageView->setScreenSurface(nullptr, 1);
         }
         return false;
     }
@@ -830,93 +823,90 @@ bool TForm1::drawScreenCopy(const PageState &state)
         m_screenCanvas.reset();
     }
     const QSize visible =
-        QSize(state.visibleWidth, state.visibleHeight).boundedTo(QSize(PageSurface::width, PageSurface::height));
+        QSize(state.visibleSize.width(), state.visibleSize.height()).boundedTo(QSize(PageSurface::width, PageSurface::height));
     if (m_screenSurface.fit(screenPixels(visible, scale)) || !m_screenCanvas)
         makeScreenCanvas();
     m_screenCanvas->clearMarks();
-    jourmois::dessine(*m_screenCanvas, state);
+    jourmois::paintYearPage(*m_screenCanvas, state);
     m_screenCanvas->forgetUnused();
     return true;
 }
 
 // ---- Year step and timer ------------------------------------------------
 
-void TForm1::incdec(int code)
+void CalendarWindow::stepYear(Direction direction)
 {
-    const YearMonthDay shown = DecodeDate(datecourante);
-    int year = shown.year;
-    if (code == WindowTimer::yearDown || code == WindowTimer::yearUp) {
-        const YearStep step = stepYear(year, code == WindowTimer::yearDown ? -1 : 1);
-        year = step.year;
-        if (step.stopped)
-            Timer1->Tag = WindowTimer::idle;
-    }
-    datecourante = EncodeDate(year, shown.month, 1);
-    dessine();
+    const YearStep step = arrowStep(m_shownYear, direction);
+    if (step.stopped)
+        m_repeatTimer->setMode(YearRepeatTimer::Mode::Idle);
+    m_shownYear = step.year;
+    redrawPage();
 }
 
-void TForm1::armYearRepeat(int code)
+void CalendarWindow::armYearRepeat(Direction direction)
 {
-    incdec(code);
-    Timer1->Tag = code;
-    Timer1->setInterval(500);
+    stepYear(direction);
+    m_repeatTimer->setMode(direction == Direction::Down ? YearRepeatTimer::Mode::StepDown
+                                                        : YearRepeatTimer::Mode::StepUp);
+    m_repeatTimer->setInterval(YearRepeatTimer::firstRepeatDelay);
 }
 
-void TForm1::stopYearRepeat()
+void CalendarWindow::stopYearRepeat()
 {
-    if (Timer1->Tag == WindowTimer::yearDown || Timer1->Tag == WindowTimer::yearUp) {
-        Timer1->setInterval(0);
-        Timer1->Tag = WindowTimer::idle;
+    const YearRepeatTimer::Mode mode = m_repeatTimer->mode();
+    if (mode == YearRepeatTimer::Mode::StepDown || mode == YearRepeatTimer::Mode::StepUp) {
+        m_repeatTimer->setInterval(0);
+        m_repeatTimer->setMode(YearRepeatTimer::Mode::Idle);
     }
 }
 
-void TForm1::armDelayedRedraw()
+void CalendarWindow::armDelayedRedraw()
 {
-    if (Timer1->Tag != WindowTimer::redrawPending) {
-        Timer1->setInterval(500);
-        Timer1->Tag = WindowTimer::redrawPending;
+    if (m_repeatTimer->mode() != YearRepeatTimer::Mode::RedrawPending) {
+        m_repeatTimer->setInterval(YearRepeatTimer::redrawDelay);
+        m_repeatTimer->setMode(YearRepeatTimer::Mode::RedrawPending);
     }
 }
 
-void TForm1::Timer1Timer()
+void CalendarWindow::onRepeatTimeout()
 {
     guarded(this, [this] {
-        if (Timer1->Tag == WindowTimer::idle)
-            Timer1->setInterval(0);
-        if (Timer1->Tag == WindowTimer::yearDown) {
-            incdec(WindowTimer::yearDown);
-            Timer1->setInterval(250);
-        }
-        if (Timer1->Tag == WindowTimer::yearUp) {
-            incdec(WindowTimer::yearUp);
-            Timer1->setInterval(250);
-        }
-        if (Timer1->Tag == WindowTimer::redrawPending) {
-            Timer1->setInterval(0);
-            dessine();
-            Timer1->Tag = WindowTimer::idle;
+        switch (m_repeatTimer->mode()) {
+        case YearRepeatTimer::Mode::Idle:
+            m_repeatTimer->setInterval(0);
+            break;
+        case YearRepeatTimer::Mode::StepDown:
+        case YearRepeatTimer::Mode::StepUp:
+            stepYear(m_repeatTimer->mode() == YearRepeatTimer::Mode::StepDown ? Direction::Down : Direction::Up);
+            m_repeatTimer->setInterval(YearRepeatTimer::repeatPeriod);
+            break;
+        case YearRepeatTimer::Mode::RedrawPending:
+            m_repeatTimer->setInterval(0);
+            redrawPage();
+            m_repeatTimer->setMode(YearRepeatTimer::Mode::Idle);
+            break;
         }
     });
 }
 
 // ---- Pointer ------------------------------------------------------------
 
-void TForm1::Image1MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers, int X, int Y)
+void CalendarWindow::onPagePressed(Qt::MouseButton button, Qt::KeyboardModifiers, int X, int Y)
 {
     guarded(this, [&] {
         if (button != Qt::LeftButton)
             return;
-        const PagePress press = pressAt({X, Y}, {largeur, hauteur}, DecodeDate(datecourante).year, sundayPosition(), orientation());
+        const PagePress press = pressAt({X, Y}, m_cellSize, m_shownYear, sundayPosition(), weekLayout());
         switch (press.kind) {
         case PagePress::YearDown:
-            armYearRepeat(WindowTimer::yearDown);
+            armYearRepeat(Direction::Down);
             break;
         case PagePress::YearUp:
-            armYearRepeat(WindowTimer::yearUp);
+            armYearRepeat(Direction::Up);
             break;
         case PagePress::Day:
-            datechoisie = EncodeDate(press.year, press.month, press.day);
-            dessine();
+            m_pickedDay = EncodeDate(press.year, press.month, press.day);
+            redrawPage();
             break;
         case PagePress::Nothing:
             break;
@@ -924,107 +914,107 @@ void TForm1::Image1MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers, int 
     });
 }
 
-void TForm1::Image1MouseUp(Qt::MouseButton, Qt::KeyboardModifiers, int, int)
+void CalendarWindow::onPageReleased(Qt::MouseButton, Qt::KeyboardModifiers, int, int)
 {
     guarded(this, [this] { stopYearRepeat(); });
 }
 
 // ---- Menu commands ------------------------------------------------------
 
-void TForm1::Aujourdhui1Click()
+void CalendarWindow::showCurrentYear()
 {
     guarded(this, [this] {
-        datecourante = Now();
-        dessine();
+        m_shownYear = DecodeDate(Now()).year;
+        redrawPage();
     });
 }
 
-void TForm1::Anne1Click()
+void CalendarWindow::askForYear()
 {
     guarded(this, [this] {
         QString text;
-        if (InputQuery(this, QStringLiteral("Année"), QStringLiteral("Donnez une année"), text)) {
+        if (askForText(this, QStringLiteral("Année"), QStringLiteral("Donnez une année"), text)) {
             // A text that is not a year in 1..9999 ends the command silently.
             int year;
             try {
-                year = StrToInt(text);
+                year = parseInteger(text);
             } catch (const ProgramError &) {
                 return;
             }
             if (!isValidDate(year, 1, 1))
                 return;
-            datecourante = EncodeDate(year, 1, 1);
+            m_shownYear = year;
         }
-        dessine();
+        redrawPage();
     });
 }
 
-QFont TForm1::initialDialogFont() const
+QFont CalendarWindow::initialDialogFont() const
 {
     // The page's default face at a character height (em, internal leading
     // left out) of 11 pixels: 8 points on a 96-dpi screen.
-    QFont font(ImageCanvas::defaultFontName());
+    QFont font(PageCanvas::defaultFontName());
     font.setPixelSize(11);
     return font;
 }
 
-void TForm1::Police1Click()
+void CalendarWindow::chooseFont()
 {
     guarded(this, [this] {
-        if (!FontDialog1) {
+        if (!m_fontDialog) {
             m_dialogFont = initialDialogFont();
-            FontDialog1 = new QFontDialog(this);
-            FontDialog1->setOption(QFontDialog::DontUseNativeDialog);
+            m_fontDialog = new QFontDialog(this);
+            m_fontDialog->setOption(QFontDialog::DontUseNativeDialog);
         }
         // The dialog opens on the last font confirmed in it; only the face
         // is used on the page.
-        FontDialog1->setCurrentFont(m_dialogFont);
-        if (FontDialog1->exec() == QDialog::Accepted) {
-            m_dialogFont = FontDialog1->selectedFont();
-            police = m_dialogFont.family();
+        m_fontDialog->setCurrentFont(m_dialogFont);
+        if (m_fontDialog->exec() == QDialog::Accepted) {
+            m_dialogFont = m_fontDialog->selectedFont();
+            m_fontFamily = m_dialogFont.family();
         }
-        dessine();
+        redrawPage();
     });
 }
 
-void TForm1::Enregistrer1Click()
+void CalendarWindow::savePicture()
 {
     guarded(this, [this] {
-        if (!SaveDialog1) {
+        if (!m_saveDialog) {
             // First opened on the current folder.
-            SaveDialog1 = new QFileDialog(this, QString(), QDir::currentPath());
-            SaveDialog1->setAcceptMode(QFileDialog::AcceptSave);
-            SaveDialog1->setFileMode(QFileDialog::AnyFile);
-            SaveDialog1->setOption(QFileDialog::DontUseNativeDialog);
-            SaveDialog1->setOption(QFileDialog::DontConfirmOverwrite);
+            m_saveDialog = new QFileDialog(this, QString(), QDir::currentPath());
+            m_saveDialog->setAcceptMode(QFileDialog::AcceptSave);
+            m_saveDialog->setFileMode(QFileDialog::AnyFile);
+            m_saveDialog->setOption(QFileDialog::DontUseNativeDialog);
+            m_saveDialog->setOption(QFileDialog::DontConfirmOverwrite);
             // One type, shown by its name alone.
-            SaveDialog1->setOption(QFileDialog::HideNameFilterDetails);
-            SaveDialog1->setNameFilter(QStringLiteral("Fichier BMP (*.bmp)"));
+            m_saveDialog->setOption(QFileDialog::HideNameFilterDetails);
+            m_saveDialog->setNameFilter(QStringLiteral("Fichier BMP (*.bmp)"));
         }
-        attachCompleters(SaveDialog1, true);
-        const int answer = SaveDialog1->exec();
-        attachCompleters(SaveDialog1, false);
-        if (answer != QDialog::Accepted || SaveDialog1->selectedFiles().isEmpty())
+        attachCompleters(m_saveDialog, true);
+        const int answer = m_saveDialog->exec();
+        attachCompleters(m_saveDialog, false);
+        if (answer != QDialog::Accepted || m_saveDialog->selectedFiles().isEmpty())
             return;
-        QString fileName = SaveDialog1->selectedFiles().constFirst();
+        QString fileName = m_saveDialog->selectedFiles().constFirst();
         if (fileName.right(4).toUpper() != QLatin1String(".BMP"))
             fileName += QLatin1String(".bmp");
-        SaveDialog1->selectFile(fileName);
+        m_saveDialog->selectFile(fileName);
         saveSurface(fileName);
     });
 }
 
-void TForm1::saveSurface(const QString &fileName)
+void CalendarWindow::saveSurface(const QString &fileName)
 {
     savePageFile(surface(), fileName);
 }
 
-void TForm1::Imprimer1Click()
+void CalendarWindow::printPage()
 {
     guarded(this, [this] {
-        if (!PrintDialog1)
-            PrintDialog1 = new QPrintDialog(&printer(), this);
-        if (PrintDialog1->exec() != QDialog::Accepted)
+        if (!m_printDialog)
+            m_printDialog = new QPrintDialog(&printer(), this);
+        if (m_printDialog->exec() != QDialog::Accepted)
             return;
         // Qt's own print engines report every printer valid once the
         // application runs; one that cannot take the page (a PDF file that
@@ -1035,34 +1025,45 @@ void TForm1::Imprimer1Click()
     });
 }
 
-QPrinter &TForm1::printer()
+QPrinter &CalendarWindow::printer()
 {
     if (!m_printer)
         m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
     return *m_printer;
 }
 
-void TForm1::printClientArea(QPaintDevice &device)
+void CalendarWindow::printClientArea(QPaintDevice &device)
 {
     // What lies beyond the surface is not printed.
     const QSize area = size().boundedTo(QSize(PageSurface::width, PageSurface::height));
     printPicture(device, surfaceAtScale(area, printScale(area, device, *this)), area, *this);
 }
 
-void TForm1::Debut1Click() { setMark(Debut1, Fin1); }
-void TForm1::Fin1Click() { setMark(Fin1, Debut1); }
-void TForm1::Horizontal1Click() { setMark(Horizontal1, Vertical1); }
-void TForm1::Vertical1Click() { setMark(Vertical1, Horizontal1); }
+void CalendarWindow::setSundayPosition(SundayPosition position)
+{
+    if (position == SundayPosition::Start)
+        setMark(m_sundayFirstAction, m_sundayLastAction);
+    else
+        setMark(m_sundayLastAction, m_sundayFirstAction);
+}
 
-void TForm1::setMark(QAction *checked, QAction *unchecked)
+void CalendarWindow::setWeekLayout(WeekLayout layout)
+{
+    if (layout == WeekLayout::Rows)
+        setMark(m_weeksInRowsAction, m_weeksInColumnsAction);
+    else
+        setMark(m_weeksInColumnsAction, m_weeksInRowsAction);
+}
+
+void CalendarWindow::setMark(QAction *checked, QAction *unchecked)
 {
     guarded(this, [=, this] {
         checkOnly(checked, unchecked);
-        dessine();
+        redrawPage();
     });
 }
 
-void TForm1::Credit1Click()
+void CalendarWindow::showCredits()
 {
     guarded(this, [this] {
         const QString address = QStringLiteral(JOURMOIS_HOME_URL);
@@ -1078,11 +1079,6 @@ void TForm1::Credit1Click()
         if (urlOpener)
             urlOpener(QUrl(address));
     });
-}
-
-void TForm1::Quitter1Click()
-{
-    guarded(this, [this] { close(); });
 }
 
 } // namespace jourmois
