@@ -6,7 +6,7 @@
 #include "window/errorbox.h"
 #include "window/pageview.h"
 #include "window/pageaccessible.h"
-#include "window/pagekeys.h"
+#include "interaction/pagekeys.h"
 
 #include <QAccessible>
 #include <QAction>

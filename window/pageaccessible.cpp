@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/pageaccessible.h"
 
+#include "interaction/spokentexts.h"
+
 #include "calendar/rules.h"
 #include "page/geometry.h"
 #include "window/pageview.h"
@@ -16,37 +18,6 @@
 #include <vector>
 
 namespace jourmois {
-
-QString calendarName(int year)
-{
-    return QStringLiteral("Calendrier %1").arg(year);
-}
-
-QString dayText(DateValue day, DateValue today, const LocaleNames &names)
-{
-    const YearMonthDay date = DecodeDate(day);
-    QString text = QStringLiteral("%1 %2 %3 %4")
-                       .arg(names.fullWeekdays[size_t(DayOfWeek(day) - 1)])
-                       .arg(date.day)
-                       .arg(names.monthsInDate[size_t(date.month - 1)])
-                       .arg(date.year);
-    if (isPublicHoliday(date.year, date.month, date.day))
-        text += QStringLiteral(", férié");
-    if (dateOnly(day) == dateOnly(today))
-        text += QStringLiteral(", aujourd'hui");
-    return text;
-}
-
-QString pickedDayText(const PagePlace &view, DateValue today, const LocaleNames &names)
-{
-    const std::optional<DateValue> picked = pickOnPage(view);
-    return picked ? dayText(*picked, today, names) : QStringLiteral("aucun jour choisi");
-}
-
-QString monthText(int year, int month, const LocaleNames &names)
-{
-    return QStringLiteral("%1 %2").arg(names.monthsInDate[size_t(month - 1)]).arg(year);
-}
 
 namespace {
 

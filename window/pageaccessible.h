@@ -6,32 +6,10 @@
 // year, tables whose cells are the days, then the year in the banner.
 #pragma once
 
-#include "calendar/dates.h"
-#include "page/pagenames.h"
-#include "window/pagekeys.h"
-
-#include <QString>
-
 class QAccessibleInterface;
 class QWidget;
 
 namespace jourmois {
-
-// The page's accessible name: "Calendrier 2026" (the year in plain digits,
-// "Calendrier 42", as it is spoken).
-QString calendarName(int year);
-
-// A day in words, with the given names: "jeudi 1 janvier 2026", then
-// ", férié" on a French public holiday and ", aujourd'hui" when it is today
-// (a whole date).
-QString dayText(DateValue day, DateValue today, const LocaleNames &names);
-
-// The picked day in words by dayText; "aucun jour choisi" when no day of the
-// shown year is picked, as the page then shows no green day (see pickOnPage).
-QString pickedDayText(const PagePlace &view, DateValue today, const LocaleNames &names);
-
-// A month of a year in words: "janvier 2026".
-QString monthText(int year, int month, const LocaleNames &names);
 
 // The accessible cell of a day of the shown year (month 1..12, day of that
 // month) on a calendar window's image control; null for any other day.
