@@ -166,12 +166,12 @@ CalendarWindow::CalendarWindow(QWidget *parent)
     m_settle.setInterval(settleTime);
     connect(&m_settle, &QTimer::timeout, this, &CalendarWindow::windowSystemSettled);
     buildMenu();
-    m_pageView->setPopupMenu(m_contextMenu);
+    m_pageView->setContextMenu(m_contextMenu);
     setUpKeyboard();
     setUpAccessibility();
 
-    connect(m_pageView, &PageView::mouseDown, this, &CalendarWindow::onPagePressed);
-    connect(m_pageView, &PageView::mouseUp, this, &CalendarWindow::onPageReleased);
+    connect(m_pageView, &PageView::pressed, this, &CalendarWindow::onPagePressed);
+    connect(m_pageView, &PageView::released, this, &CalendarWindow::onPageReleased);
     connect(m_repeatTimer, &YearRepeatTimer::timeout, this, &CalendarWindow::onRepeatTimeout);
 
     setLeft(defaultLeft);
