@@ -8,6 +8,8 @@
 
 #include <QTest>
 
+#include <array>
+
 Q_DECLARE_METATYPE(Qt::Key)
 
 namespace jourmois {
@@ -27,6 +29,8 @@ private slots:
     void keyRule_data();
     void keyRule();
     void otherKeysAreNotThePages();
+    void arrowsMoveAsTheDaysSit_data();
+    void arrowsMoveAsTheDaysSit();
 };
 
 void TestPageKeys::keyRule_data()
@@ -179,6 +183,71 @@ void TestPageKeys::otherKeysAreNotThePages()
     for (const Qt::Key key : {Qt::Key_Home, Qt::Key_End, Qt::Key_Menu, Qt::Key_Space, Qt::Key_Return, Qt::Key_Tab,
                               Qt::Key_S, Qt::Key_Escape})
         QVERIFY2(!pageAfterKey(place, *dateValue(today), {}, key).has_value(), qPrintable(QString::number(key, 16)));
+}
+
+void TestPageKeys::arrowsMoveAsTheDaysSit_data()
+{
+    QTest::addColumn<bool>("vertical");
+    QTest::addColumn<bool>("sundayFirst");
+    QTest::newRow("rows, Sunday last") << false << false;
+    QTest::newRow("rows, Sunday first") << false << true;
+    QTest::newRow("columns, Sunday last") << true << false;
+    QTest::newRow("columns, Sunday first") << true << true;
+}
+
+// Every day of a leap year and of a common one, every arrow: within a month
+// the pick's cell moves the arrow's way on the page, by one cell; along a
+// week, from its last day to the first of the next week.
+void TestPageKeys::arrowsMoveAsTheDaysSit()
+{
+    QFETCH(bool, vertical);
+    QFETCH(bool, sundayFirst);
+    const PageLayout layout{vertical ? WeekLayout::Columns : WeekLayout::Rows,
+                            sundayFirst ? SundayPosition::Start : SundayPosition::End};
+    const CellSize size{27, 25};
+    const auto corner = [&](QDate day) {
+        const Point at = dayCellCorner(size, layout, day.year(), day.month(), day.day());
+        return QPoint(at.x, at.y);
+    };
+    struct Arrow
+    {
+        Qt::Key key;
+        QPoint step;  // one cell
+        QPoint wrap;  // from a week's end to the next week's start
+    };
+    const int lastSlot = daysPerWeek - 1;
+    const std::array<Arrow, 4> arrows = vertical
+        ? std::array<Arrow, 4>{{{Qt::Key_Down, {0, size.h}, {size.w, -lastSlot * size.h}},
+                                {Qt::Key_Up, {0, -size.h}, {-size.w, lastSlot * size.h}},
+                                {Qt::Key_Right, {size.w, 0}, {size.w, 0}},
+                                {Qt::Key_Left, {-size.w, 0}, {-size.w, 0}}}}
+        : std::array<Arrow, 4>{{{Qt::Key_Right, {size.w, 0}, {-lastSlot * size.w, size.h}},
+                                {Qt::Key_Left, {-size.w, 0}, {lastSlot * size.w, -size.h}},
+                                {Qt::Key_Down, {0, size.h}, {0, size.h}},
+                                {Qt::Key_Up, {0, -size.h}, {0, -size.h}}}};
+    int compared = 0;
+    for (const int year : {2023, 2024}) {
+        for (QDate day(year, 1, 1); day.year() == year; day = day.addDays(1)) {
+            for (const Arrow &arrow : arrows) {
+                const std::optional<PagePlace> after =
+                    pageAfterKey({year, dateValue(day)}, *dateValue(today), layout, arrow.key);
+                QVERIFY(after.has_value());
+                const QDate next = qdate(after->picked);
+                if (next.month() != day.month() || next.year() != day.year())
+                    continue;
+                const QPoint moved = corner(next) - corner(day);
+                QVERIFY2(moved == arrow.step || moved == arrow.wrap,
+                         qPrintable(QStringLiteral("%1, key %2: moved by (%3, %4)")
+                                        .arg(day.toString(Qt::ISODate))
+                                        .arg(arrow.key, 0, 16)
+                                        .arg(moved.x())
+                                        .arg(moved.y())));
+                ++compared;
+            }
+        }
+    }
+    // Most moves stay in their month.
+    QVERIFY(compared > 2 * 4 * 300);
 }
 
 } // namespace jourmois
