@@ -12,7 +12,7 @@
 #include "window/errorbox.h"
 #include "window/pageview.h"
 #include "window/pagefile.h"
-#include "window/pagekeys.h"
+#include "interaction/pagekeys.h"
 #include "window/printing.h"
 #include "window/qtsettings.h"
 #include "window/windowgeometry.h"
@@ -166,12 +166,12 @@ CalendarWindow::CalendarWindow(QWidget *parent)
     m_settle.setInterval(settleTime);
     connect(&m_settle, &QTimer::timeout, this, &CalendarWindow::windowSystemSettled);
     buildMenu();
-    m_pageView->setPopupMenu(m_contextMenu);
+    m_pageView->setContextMenu(m_contextMenu);
     setUpKeyboard();
     setUpAccessibility();
 
-    connect(m_pageView, &PageView::mouseDown, this, &CalendarWindow::onPagePressed);
-    connect(m_pageView, &PageView::mouseUp, this, &CalendarWindow::onPageReleased);
+    connect(m_pageView, &PageView::pressed, this, &CalendarWindow::onPagePressed);
+    connect(m_pageView, &PageView::released, this, &CalendarWindow::onPageReleased);
     connect(m_repeatTimer, &YearRepeatTimer::timeout, this, &CalendarWindow::onRepeatTimeout);
 
     setLeft(defaultLeft);
@@ -845,48 +845,39 @@ void CalendarWindow::stepYear(Direction direction)
 
 void CalendarWindow::armYearRepeat(Direction direction)
 {
-    stepYear(direction);
-    m_repeatTimer->setMode(direction == Direction::Down ? YearRepeatTimer::Mode::StepDown
-                                                        : YearRepeatTimer::Mode::StepUp);
-    m_repeatTimer->setInterval(YearRepeatTimer::firstRepeatDelay);
+    driveRepeatTimer(direction == Direction::Down ? RepeatEvent::PressDown : RepeatEvent::PressUp);
 }
 
 void CalendarWindow::stopYearRepeat()
 {
-    const YearRepeatTimer::Mode mode = m_repeatTimer->mode();
-    if (mode == YearRepeatTimer::Mode::StepDown || mode == YearRepeatTimer::Mode::StepUp) {
-        m_repeatTimer->setInterval(0);
-        m_repeatTimer->setMode(YearRepeatTimer::Mode::Idle);
-    }
+    driveRepeatTimer(RepeatEvent::Release);
 }
 
 void CalendarWindow::armDelayedRedraw()
 {
-    if (m_repeatTimer->mode() != YearRepeatTimer::Mode::RedrawPending) {
-        m_repeatTimer->setInterval(YearRepeatTimer::redrawDelay);
-        m_repeatTimer->setMode(YearRepeatTimer::Mode::RedrawPending);
-    }
+    driveRepeatTimer(RepeatEvent::Resize);
 }
 
 void CalendarWindow::onRepeatTimeout()
 {
-    guarded(this, [this] {
-        switch (m_repeatTimer->mode()) {
-        case YearRepeatTimer::Mode::Idle:
-            m_repeatTimer->setInterval(0);
-            break;
-        case YearRepeatTimer::Mode::StepDown:
-        case YearRepeatTimer::Mode::StepUp:
-            stepYear(m_repeatTimer->mode() == YearRepeatTimer::Mode::StepDown ? Direction::Down : Direction::Up);
-            m_repeatTimer->setInterval(YearRepeatTimer::repeatPeriod);
-            break;
-        case YearRepeatTimer::Mode::RedrawPending:
-            m_repeatTimer->setInterval(0);
-            redrawPage();
-            m_repeatTimer->setMode(YearRepeatTimer::Mode::Idle);
-            break;
-        }
-    });
+    guarded(this, [this] { driveRepeatTimer(RepeatEvent::Tick); });
+}
+
+// A step comes before the timer changes, a redraw between its period and
+// its mode.
+void CalendarWindow::driveRepeatTimer(RepeatEvent event)
+{
+    const RepeatState state{m_repeatTimer->mode(), m_repeatTimer->interval()};
+    const std::optional<Direction> step = repeatStep(state.mode, event);
+    const RepeatTransition transition = repeatTransition(state, event, step && arrowStep(m_shownYear, *step).stopped);
+    if (transition.action == RepeatAction::StepDown)
+        stepYear(Direction::Down);
+    else if (transition.action == RepeatAction::StepUp)
+        stepYear(Direction::Up);
+    m_repeatTimer->setInterval(transition.next.period);
+    if (transition.action == RepeatAction::Redraw)
+        redrawPage();
+    m_repeatTimer->setMode(transition.next.mode);
 }
 
 // ---- Pointer ------------------------------------------------------------

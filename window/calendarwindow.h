@@ -6,7 +6,8 @@
 #include "page/yearpage.h"
 #include "page/geometry.h"
 #include "page/pagecanvas.h"
-#include "window/pagekeys.h"
+#include "interaction/pagekeys.h"
+#include "interaction/yearrepeat.h"
 #include "window/pagesurface.h"
 #include "window/windowgeometry.h"
 
@@ -137,6 +138,7 @@ public:
     void armYearRepeat(Direction direction);
     void stopYearRepeat();
     void armDelayedRedraw();
+    void driveRepeatTimer(RepeatEvent event);
 
     // Paints the client area on a print device at the same physical size as
     // on screen, at the top-left of its printable area, drawn afresh at the

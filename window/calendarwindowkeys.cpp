@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The window's keyboard and what it tells screen readers: the keys' handler,
-// the commands' shortcuts, and the events that follow each drawing.
+// the commands' shortcuts, and the events that follow each drawing. The
+// rules themselves are interaction/pagekeys.h; README.md, "Keyboard" and
+// "Screen readers", gives what a user meets.
 #include "window/calendarwindow.h"
 
+#include "interaction/pagekeys.h"
+#include "page/geometry.h"
 #include "window/errorbox.h"
-#include "window/pageview.h"
 #include "window/pageaccessible.h"
-#include "window/pagekeys.h"
+#include "window/pageview.h"
 
 #include <QAccessible>
 #include <QAction>
@@ -33,9 +36,10 @@ void CalendarWindow::setUpKeyboard()
     // keys, Ctrl+S, Ctrl+P and Ctrl+Q where its key scheme names none
     // (Windows-like schemes have no quit key). The others are keys no desktop
     // (GNOME, KDE, Xfce, openbox) takes for itself nor gives another meaning
-    // in a program: Home today's year, Ctrl+G "go to" a year, Ctrl+L the letters' face, F1 the
-    // credit (help), Ctrl+D and Ctrl+E switch Sunday ("Dimanche") and the
-    // weeks ("sEmaine") to the other item of their pair.
+    // in a program: Home today's year, Ctrl+G "go to" a year, Ctrl+L the
+    // letters' face, F1 the credit (help), Ctrl+D and Ctrl+E switch Sunday
+    // (« Dimanche ») and the weeks (« sEmaine ») to the other item of their
+    // pair.
     const auto shortcut = [this](QAction *action, const QList<QKeySequence> &keys) {
         action->setShortcuts(keys);
         action->setShortcutContext(Qt::WindowShortcut);
@@ -61,9 +65,12 @@ void CalendarWindow::setUpKeyboard()
         shortcut(action, {QKeySequence(key)});
         connect(action, &QAction::triggered, this, std::move(handler), Qt::QueuedConnection);
     };
-    switchKey(m_sundayMenu, Qt::CTRL | Qt::Key_D, [this] { m_sundayLastAction->isChecked() ? setSundayPosition(SundayPosition::Start) : setSundayPosition(SundayPosition::End); });
-    switchKey(m_weekLayoutMenu, Qt::CTRL | Qt::Key_E,
-              [this] { m_weeksInRowsAction->isChecked() ? setWeekLayout(WeekLayout::Columns) : setWeekLayout(WeekLayout::Rows); });
+    switchKey(m_sundayMenu, Qt::CTRL | Qt::Key_D, [this] {
+        setSundayPosition(m_sundayLastAction->isChecked() ? SundayPosition::Start : SundayPosition::End);
+    });
+    switchKey(m_weekLayoutMenu, Qt::CTRL | Qt::Key_E, [this] {
+        setWeekLayout(m_weeksInRowsAction->isChecked() ? WeekLayout::Columns : WeekLayout::Rows);
+    });
 }
 
 PagePlace CalendarWindow::pagePlace() const
@@ -71,29 +78,43 @@ PagePlace CalendarWindow::pagePlace() const
     return {m_shownYear, m_pickedDay};
 }
 
-// The picked day's cell, grid lines included; with no pick on the page, the
-// middle of the banner, where the year is.
+namespace {
+
+// A cell's box takes in its grid lines: one pixel more than the cell each
+// way.
+constexpr int gridLine = 1;
+
+// The banner's top, in page pixels (as inBannerBand).
+constexpr int bannerTop = 4;
+
+} // namespace
+
+// The picked day's cell; with no pick on the page, the year in the banner.
 QRect CalendarWindow::keyboardPlace() const
 {
     const CellSize size = m_cellSize;
     if (const std::optional<DateValue> picked = pickOnPage(pagePlace())) {
         const YearMonthDay day = DecodeDate(*picked);
         const Point corner = dayCellCorner(size, {weekLayout(), sundayPosition()}, day.year, day.month, day.day);
-        return QRect(corner.x, corner.y, size.w + 1, size.h + 1);
+        return QRect(corner.x, corner.y, size.w + gridLine, size.h + gridLine);
     }
     return yearPlace();
 }
 
+// Two cells wide, centred where the year is written (yearPosition), one cell
+// high from the banner's top.
 QRect CalendarWindow::yearPlace() const
 {
-    return QRect(13 * m_cellSize.w + 10, 4, 2 * m_cellSize.w + 1, m_cellSize.h + 1);
+    const CellSize size = m_cellSize;
+    const int centre = yearPosition(size, 0, 0).x;
+    return QRect(centre - size.w, bannerTop, 2 * size.w + gridLine, size.h + gridLine);
 }
 
 void CalendarWindow::keyPressEvent(QKeyEvent *event)
 {
     // Also a key that reaches the window without the page having the focus
     // (no window manager made it active).
-    m_pageView->keyPressed();
+    m_pageView->noteKeyPress();
     if (pageKeyDown(event->key(), event->modifiers()) || commandKeyDown(event))
         return;
     QWidget::keyPressEvent(event);
@@ -116,10 +137,10 @@ bool CalendarWindow::commandKeyDown(const QKeyEvent *event)
     return false;
 }
 
-bool CalendarWindow::pageKeyDown(int key, Qt::KeyboardModifiers shift)
+bool CalendarWindow::pageKeyDown(int key, Qt::KeyboardModifiers modifiers)
 {
-    // With a modifier the key is left to shortcuts.
-    if (shift & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+    // With a modifier the key is left to shortcuts; the keypad's mark is none.
+    if (modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
         return false;
     if (key == Qt::Key_Home) {
         showCurrentYear();
@@ -134,9 +155,7 @@ bool CalendarWindow::pageKeyDown(int key, Qt::KeyboardModifiers shift)
         pageKey = true;
         if (*after == before)
             return;
-        // A new year is shown as the arrows show it: same month, day 1.
-        if (after->year != before.year)
-            m_shownYear = after->year;
+        m_shownYear = after->year;
         m_pickedDay = after->picked;
         redrawPage();
     });
@@ -158,8 +177,8 @@ void CalendarWindow::setUpAccessibility()
 // the page, the year in the banner.
 void CalendarWindow::announcePage()
 {
-    const PagePlace view = pagePlace();
-    const SpokenPlace place{view.year, pickOnPage(view)};
+    const PagePlace shown = pagePlace();
+    const SpokenPlace place{shown.year, pickOnPage(shown)};
     // The first drawing only notes the place: nothing has changed for a
     // reader yet.
     const std::optional<SpokenPlace> before = std::exchange(m_spokenPlace, place);

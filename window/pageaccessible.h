@@ -1,48 +1,64 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The page for screen readers: what they read of it, and the accessible
-// interface of the window's image control. The control is named by the
-// year shown and described by the picked day. Its children are the two year
-// arrows, buttons with a press action, then the twelve months of the shown
-// year, tables whose cells are the days, then the year in the banner.
+// The page for screen readers: the accessible interface of a calendar
+// window's page view, named by the year shown (calendarName) and described
+// by the picked day (pickedDayText). Its children are the two year arrows,
+// buttons with a press action, then the twelve months of the shown year,
+// tables whose cells are the days, then the year in the banner.
 #pragma once
 
-#include "calendar/dates.h"
-#include "page/pagenames.h"
-#include "window/pagekeys.h"
+#include <QAccessibleWidget>
 
-#include <QString>
+#include <vector>
 
-class QAccessibleInterface;
 class QWidget;
 
 namespace jourmois {
 
-// The page's accessible name: "Calendrier 2026" (the year in plain digits,
-// "Calendrier 42", as it is spoken).
-QString calendarName(int year);
+class MonthAccessible;
 
-// A day in words, with the given names: "jeudi 1 janvier 2026", then
-// ", férié" on a French public holiday and ", aujourd'hui" when it is today
-// (a whole date).
-QString dayText(DateValue day, DateValue today, const LocaleNames &names);
+// The page view of a calendar window: the window's whole client area, hence
+// the Client role. It is focusable and driven by keys, so not a Graphic (a
+// picture readers pass over). Its months are made for the year shown when
+// they are first asked for, and made again for another year: each object
+// keeps its name for its life, so no reader holds a stale one.
+class PageAccessible : public QAccessibleWidget
+{
+public:
+    explicit PageAccessible(QWidget *view);
+    ~PageAccessible() override;
 
-// The picked day in words by dayText; "aucun jour choisi" when no day of the
-// shown year is picked, as the page then shows no green day (see pickOnPage).
-QString pickedDayText(const PagePlace &view, DateValue today, const LocaleNames &names);
+    QString text(QAccessible::Text t) const override;
+    // The arrows, the twelve months, the year.
+    int childCount() const override;
+    QAccessibleInterface *child(int index) const override;
+    int indexOfChild(const QAccessibleInterface *child) const override;
+    QAccessibleInterface *childAt(int x, int y) const override;
 
-// A month of a year in words: "janvier 2026".
-QString monthText(int year, int month, const LocaleNames &names);
+    // The month 1..12 of the shown year.
+    MonthAccessible *month(int month) const;
+    // The shown year in the banner.
+    QAccessibleInterface *year() const;
+
+private:
+    // Makes the months and the year of the shown year, if they are not.
+    bool madeForShownYear() const;
+    void dropMonths() const;
+
+    std::vector<QAccessible::Id> m_arrows;
+    mutable std::vector<QAccessible::Id> m_months; // of m_year, then its year; none before they are asked for
+    mutable int m_year = 0;
+};
 
 // The accessible cell of a day of the shown year (month 1..12, day of that
-// month) on a calendar window's image control; null for any other day.
-QAccessibleInterface *dayAccessible(QWidget *control, int month, int day);
+// month) on a calendar window's page view; null for any other day.
+QAccessibleInterface *dayAccessible(QWidget *view, int month, int day);
 
 // The accessible object of the shown year in the banner of a calendar
-// window's image control, named by calendarName; null for any other control.
-QAccessibleInterface *yearAccessible(QWidget *control);
+// window's page view, named by calendarName; null for any other widget.
+QAccessibleInterface *yearAccessible(QWidget *view);
 
-// Lets Qt's accessibility use the page's interface for the image control of
-// a calendar window. Installing it again changes nothing.
+// Lets Qt's accessibility use the page's interface for the page view of a
+// calendar window. Installing it again changes nothing.
 void installPageAccessibility();
 
 } // namespace jourmois

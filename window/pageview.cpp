@@ -13,6 +13,18 @@
 
 namespace jourmois {
 
+namespace {
+
+// The window's position of an event and the widget's, rounded, differ by
+// less than a pixel each way.
+constexpr qreal roundingTolerance = 1;
+
+// The dotted box stands this far inside the keyboard's place, whose edges
+// are the cell's grid lines.
+constexpr int keyboardBoxInset = 1;
+
+} // namespace
+
 PageView::PageView(QWidget *parent)
     : QWidget(parent)
 {
@@ -45,7 +57,7 @@ void PageView::setKeyboardPlace(const QRect &box)
         update(m_keyboardPlace);
 }
 
-void PageView::keyPressed()
+void PageView::noteKeyPress()
 {
     setKeyboardInput(true);
 }
@@ -109,7 +121,7 @@ QPoint PageView::pagePixel(const QMouseEvent *event) const
     QPointF at = event->position();
     // The window's position of the same event, if it is that one.
     const QPointF precise = m_pointer - QPointF(mapTo(window(), QPoint(0, 0)));
-    if (std::abs(precise.x() - at.x()) <= 1 && std::abs(precise.y() - at.y()) <= 1)
+    if (std::abs(precise.x() - at.x()) <= roundingTolerance && std::abs(precise.y() - at.y()) <= roundingTolerance)
         at = precise;
     return {int(std::floor(at.x())), int(std::floor(at.y()))};
 }
@@ -138,22 +150,25 @@ void PageView::paintEvent(QPaintEvent *event)
         painter.fillRect(part, Qt::white);
 }
 
-// A dotted box one pixel inside the place's edges, as the desktop's styles
-// mark the focus.
+// A dotted box inside the place's edges, as the desktop's styles mark the
+// focus.
 void PageView::paintKeyboardPlace(QPainter &painter) const
 {
     if (!showsKeyboardPlace())
         return;
     painter.setPen(QPen(palette().color(QPalette::Active, QPalette::Highlight), 1, Qt::DotLine));
     painter.setBrush(Qt::NoBrush);
-    painter.drawRect(m_keyboardPlace.adjusted(1, 1, -2, -2));
+    // drawRect's outline covers one pixel more than the rectangle's size.
+    constexpr int outline = 1;
+    painter.drawRect(m_keyboardPlace.adjusted(keyboardBoxInset, keyboardBoxInset, -keyboardBoxInset - outline,
+                                              -keyboardBoxInset - outline));
 }
 
 void PageView::mousePressEvent(QMouseEvent *event)
 {
     setKeyboardInput(false);
     const QPoint at = pagePixel(event);
-    emit mouseDown(event->button(), event->modifiers(), at.x(), at.y());
+    emit pressed(event->button(), event->modifiers(), at.x(), at.y());
 }
 
 // The second press of a double click is one more press.
@@ -165,9 +180,9 @@ void PageView::mouseDoubleClickEvent(QMouseEvent *event)
 void PageView::mouseReleaseEvent(QMouseEvent *event)
 {
     const QPoint at = pagePixel(event);
-    emit mouseUp(event->button(), event->modifiers(), at.x(), at.y());
-    if (event->button() == Qt::RightButton && m_popupMenu && rect().contains(at))
-        m_popupMenu->popup(event->globalPosition().toPoint());
+    emit released(event->button(), event->modifiers(), at.x(), at.y());
+    if (event->button() == Qt::RightButton && m_contextMenu && rect().contains(at))
+        m_contextMenu->popup(event->globalPosition().toPoint());
 }
 
 } // namespace jourmois

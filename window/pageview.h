@@ -18,8 +18,8 @@ namespace jourmois {
 //
 // Reports presses and releases at the page pixel under the pointer (the
 // widget keeps the mouse while a button is held, so a release arrives
-// wherever it happens) and opens its popup menu at the mouse when the right
-// button is released. The keyboard's menu key opens nothing.
+// wherever it happens) and opens its context menu at the pointer when the
+// right button is released on it. The keyboard's menu key opens nothing.
 class PageView : public QWidget
 {
     Q_OBJECT
@@ -37,15 +37,18 @@ public:
     // A mouse press, or the window losing the keyboard, hides it until the
     // next key.
     void setKeyboardPlace(const QRect &box);
-    void keyPressed();
+    // A key reached the window, maybe without passing through the view.
+    void noteKeyPress();
     bool showsKeyboardPlace() const { return m_keyboardInput && !m_keyboardPlace.isEmpty(); }
 
-    void setPopupMenu(QMenu *menu) { m_popupMenu = menu; }
-    QMenu *popupMenu() const { return m_popupMenu; }
+    void setContextMenu(QMenu *menu) { m_contextMenu = menu; }
+    QMenu *contextMenu() const { return m_contextMenu; }
 
 signals:
-    void mouseDown(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, int x, int y);
-    void mouseUp(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, int x, int y);
+    // A mouse button pressed (a double click's second press too) or
+    // released, at the page pixel (x, y).
+    void pressed(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, int x, int y);
+    void released(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, int x, int y);
 
 protected:
     bool event(QEvent *event) override;
@@ -65,7 +68,7 @@ private:
     const QImage *m_surface = nullptr;
     const QImage *m_screenSurface = nullptr;
     qreal m_screenScale = 1;
-    QMenu *m_popupMenu = nullptr;
+    QMenu *m_contextMenu = nullptr;
     QPointer<QWindow> m_watched; // the window whose pointer positions are taken
     QPointF m_pointer;           // the last press's or release's there
     QRect m_keyboardPlace;

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The page for screen readers: days in words, the image control's interface
-// with its months and days read through QAccessible, and the events the
-// window sends as the keyboard's place moves.
+// The page for screen readers: the page view's interface with its months
+// and days read through QAccessible, and the events the window sends as the
+// keyboard's place moves. The words themselves are
+// tests/interaction/tst_spokentexts.
 //
 // The offscreen platform has no accessibility bridge, so QAccessible stays
 // inactive and its update handler is never called; the events are taken at
@@ -11,24 +12,17 @@
 
 #include "page/hittest.h"
 #include "window/pageview.h"
+#include "interaction/spokentexts.h"
 #include "window/pageaccessible.h"
 
 #include <QAccessible>
 #include <QDate>
-#include <QProcessEnvironment>
 #include <QSignalSpy>
 #include <QTest>
 
 namespace jourmois {
 
 namespace {
-
-LocaleNames namesFor(const QString &locale)
-{
-    QProcessEnvironment environment;
-    environment.insert(QStringLiteral("LC_ALL"), locale);
-    return localeNames(environment);
-}
 
 // What a reader was told, and the name of what it was told about, read at
 // that moment.
@@ -93,8 +87,6 @@ class TestAccessible : public QObject
     Q_OBJECT
 
 private slots:
-    void pickedDayInWords_data();
-    void pickedDayInWords();
     void thePageAsReadersSeeIt();
     void monthsAndDays_data();
     void monthsAndDays();
@@ -102,45 +94,6 @@ private slots:
     void aRedrawWithoutChangeSaysNothing();
     void arrowsPressOnce();
 };
-
-void TestAccessible::pickedDayInWords_data()
-{
-    QTest::addColumn<QString>("locale");
-    QTest::addColumn<int>("year");
-    QTest::addColumn<QDate>("picked");
-    QTest::addColumn<QDate>("today");
-    QTest::addColumn<QString>("text");
-
-    const QDate ides(2024, 3, 15);
-    QTest::newRow("nothing picked") << "C" << 2024 << QDate() << ides << "aucun jour choisi";
-    QTest::newRow("a pick in another year is not on the page")
-        << "C" << 2025 << QDate(2024, 3, 14) << ides << "aucun jour choisi";
-    QTest::newRow("an ordinary day") << "C" << 2024 << QDate(2024, 3, 14) << ides << "jeudi 14 mars 2024";
-    QTest::newRow("today") << "C" << 2024 << ides << ides << "vendredi 15 mars 2024, aujourd'hui";
-    QTest::newRow("a fixed holiday") << "C" << 2026 << QDate(2026, 1, 1) << ides << "jeudi 1 janvier 2026, férié";
-    QTest::newRow("a movable holiday: Easter Monday")
-        << "C" << 2024 << QDate(2024, 4, 1) << ides << "lundi 1 avril 2024, férié";
-    QTest::newRow("a holiday that is today")
-        << "C" << 2024 << QDate(2024, 5, 1) << QDate(2024, 5, 1) << "mercredi 1 mai 2024, férié, aujourd'hui";
-    QTest::newRow("Sunday, an accented month") << "C" << 2024 << QDate(2024, 2, 18) << ides << "dimanche 18 février 2024";
-    QTest::newRow("a year outside the arrows' band")
-        << "C" << 1582 << QDate(1582, 10, 15) << ides << "vendredi 15 octobre 1582";
-    QTest::newRow("year 42 in plain digits") << "C" << 42 << QDate(42, 8, 15) << ides << "vendredi 15 août 42, férié";
-    QTest::newRow("fr_FR: the locale's own names")
-        << "fr_FR.UTF-8" << 2024 << QDate(2024, 7, 14) << ides << "dimanche 14 juillet 2024, férié";
-    QTest::newRow("ru_RU: the month as in a date")
-        << "ru_RU.UTF-8" << 2026 << QDate(2026, 1, 2) << ides << "пятница 2 января 2026";
-}
-
-void TestAccessible::pickedDayInWords()
-{
-    QFETCH(QString, locale);
-    QFETCH(int, year);
-    QFETCH(QDate, picked);
-    QFETCH(QDate, today);
-    QFETCH(QString, text);
-    QCOMPARE(pickedDayText({year, dateValue(picked)}, *dateValue(today), namesFor(locale)), text);
-}
 
 // The window's page is a focusable client area named by its year, with the
 // two arrows as buttons.

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The calendar window: start-up, snapping to whole cells, the shared timer,
-// the year step, the application title and the error box.
+// the application title and the error box. The timer's transitions and the
+// year step are tests/interaction/tst_yearrepeat.
 #include "dialogtesting.h"
 
 #include "files/errors.h"
@@ -24,12 +25,8 @@ private slots:
     void snapsToWholeCells_data();
     void snapsToWholeCells();
     void firstShowingDrawsTheCurrentYear();
-    void timerTransitions_data();
-    void timerTransitions();
     void delayedRedrawArmedOncePerBurst();
     void samePeriodKeepsTheRunningCount();
-    void incdecSteps_data();
-    void incdecSteps();
     void applicationTitleFromExecutable_data();
     void applicationTitleFromExecutable();
     void errorBoxFullStop_data();
@@ -113,71 +110,6 @@ void TestCalendarWindow::firstShowingDrawsTheCurrentYear()
     QCOMPARE(drawn.count(), 1);
 }
 
-void TestCalendarWindow::timerTransitions_data()
-{
-    QTest::addColumn<YearRepeatTimer::Mode>("mode");
-    QTest::addColumn<int>("interval");
-    QTest::addColumn<QString>("event");
-    QTest::addColumn<YearRepeatTimer::Mode>("expectedMode");
-    QTest::addColumn<int>("expectedInterval");
-    QTest::addColumn<int>("yearStep");
-    QTest::newRow("idle, press down: step, repeat down")
-        << YearRepeatTimer::Mode::Idle << 0 << "press down" << YearRepeatTimer::Mode::StepDown << 500 << -1;
-    QTest::newRow("idle, press up: step, repeat up")
-        << YearRepeatTimer::Mode::Idle << 0 << "press up" << YearRepeatTimer::Mode::StepUp << 500 << 1;
-    QTest::newRow("pending redraw, press up: count goes on")
-        << YearRepeatTimer::Mode::RedrawPending << 500 << "press up" << YearRepeatTimer::Mode::StepUp << 500 << 1;
-    QTest::newRow("repeating down, release")
-        << YearRepeatTimer::Mode::StepDown << 250 << "release" << YearRepeatTimer::Mode::Idle << 0 << 0;
-    QTest::newRow("repeating up, release")
-        << YearRepeatTimer::Mode::StepUp << 500 << "release" << YearRepeatTimer::Mode::Idle << 0 << 0;
-    QTest::newRow("pending redraw, release: left alone")
-        << YearRepeatTimer::Mode::RedrawPending << 500 << "release" << YearRepeatTimer::Mode::RedrawPending << 500 << 0;
-    QTest::newRow("repeating down, tick: step, 250 ms")
-        << YearRepeatTimer::Mode::StepDown << 500 << "tick" << YearRepeatTimer::Mode::StepDown << 250 << -1;
-    QTest::newRow("repeating up, tick: step, 250 ms")
-        << YearRepeatTimer::Mode::StepUp << 250 << "tick" << YearRepeatTimer::Mode::StepUp << 250 << 1;
-    QTest::newRow("idle, resize: redraw pending")
-        << YearRepeatTimer::Mode::Idle << 0 << "resize" << YearRepeatTimer::Mode::RedrawPending << 500 << 0;
-    QTest::newRow("repeating, resize: repeat ends")
-        << YearRepeatTimer::Mode::StepUp << 250 << "resize" << YearRepeatTimer::Mode::RedrawPending << 500 << 0;
-    QTest::newRow("pending redraw, resize: nothing")
-        << YearRepeatTimer::Mode::RedrawPending << 500 << "resize" << YearRepeatTimer::Mode::RedrawPending << 500 << 0;
-    QTest::newRow("pending redraw, tick: redraw, idle")
-        << YearRepeatTimer::Mode::RedrawPending << 500 << "tick" << YearRepeatTimer::Mode::Idle << 0 << 0;
-    QTest::newRow("idle, tick: stops") << YearRepeatTimer::Mode::Idle << 250 << "tick" << YearRepeatTimer::Mode::Idle << 0 << 0;
-}
-
-void TestCalendarWindow::timerTransitions()
-{
-    QFETCH(YearRepeatTimer::Mode, mode);
-    QFETCH(int, interval);
-    QFETCH(QString, event);
-    QFETCH(YearRepeatTimer::Mode, expectedMode);
-    QFETCH(int, expectedInterval);
-    QFETCH(int, yearStep);
-    WindowFixture fixture;
-    CalendarWindow &form = *fixture.form;
-    form.m_repeatTimer->setInterval(interval);
-    form.m_repeatTimer->setMode(mode);
-    QSignalSpy drawn(&form, &CalendarWindow::drawn);
-    if (event == QLatin1String("press down"))
-        QTest::mousePress(form.m_pageView, Qt::LeftButton, {}, downArrowZone);
-    else if (event == QLatin1String("press up"))
-        QTest::mousePress(form.m_pageView, Qt::LeftButton, {}, upArrowZone);
-    else if (event == QLatin1String("release"))
-        QTest::mouseRelease(form.m_pageView, Qt::LeftButton, {}, QPoint(300, 300));
-    else if (event == QLatin1String("tick"))
-        form.onRepeatTimeout();
-    else
-        form.onResized();
-    QCOMPARE(form.m_repeatTimer->mode(), expectedMode);
-    QCOMPARE(form.m_repeatTimer->interval(), expectedInterval);
-    QCOMPARE(shownYear(form), 2024 + yearStep);
-    const bool redraws = yearStep != 0 || (mode == YearRepeatTimer::Mode::RedrawPending && event == QLatin1String("tick"));
-    QCOMPARE(drawn.count(), redraws ? 1 : 0);
-}
-
 void TestCalendarWindow::delayedRedrawArmedOncePerBurst()
 {
     WindowFixture fixture;
@@ -215,44 +147,6 @@ void TestCalendarWindow::samePeriodKeepsTheRunningCount()
     QVERIFY(timer.remainingTime() <= 250 && timer.remainingTime() >= 0);
     timer.setInterval(0);
     QCOMPARE(timer.remainingTime(), -1);
-}
-
-void TestCalendarWindow::incdecSteps_data()
-{
-    QTest::addColumn<int>("year");
-    QTest::addColumn<YearRepeatTimer::Mode>("mode");
-    QTest::addColumn<int>("expectedYear");
-    QTest::addColumn<YearRepeatTimer::Mode>("expectedMode");
-    QTest::newRow("down one year") << 2024 << YearRepeatTimer::Mode::StepDown << 2023 << YearRepeatTimer::Mode::StepDown;
-    QTest::newRow("up one year") << 2024 << YearRepeatTimer::Mode::StepUp << 2025 << YearRepeatTimer::Mode::StepUp;
-    QTest::newRow("up to the last year") << 2198 << YearRepeatTimer::Mode::StepUp << 2199 << YearRepeatTimer::Mode::StepUp;
-    QTest::newRow("up at the last year stays, repeat ends") << 2199 << YearRepeatTimer::Mode::StepUp << 2199 << YearRepeatTimer::Mode::Idle;
-    QTest::newRow("down at the first year stays, repeat ends")
-        << 1900 << YearRepeatTimer::Mode::StepDown << 1900 << YearRepeatTimer::Mode::Idle;
-    QTest::newRow("down below the band jumps to 1900") << 1800 << YearRepeatTimer::Mode::StepDown << 1900 << YearRepeatTimer::Mode::Idle;
-    QTest::newRow("up below the band moves one year") << 1800 << YearRepeatTimer::Mode::StepUp << 1801 << YearRepeatTimer::Mode::StepUp;
-    QTest::newRow("up above the band jumps to 2199") << 2500 << YearRepeatTimer::Mode::StepUp << 2199 << YearRepeatTimer::Mode::Idle;
-    QTest::newRow("down above the band moves one year")
-        << 2500 << YearRepeatTimer::Mode::StepDown << 2499 << YearRepeatTimer::Mode::StepDown;
-    QTest::newRow("down from year 1") << 1 << YearRepeatTimer::Mode::StepDown << 1900 << YearRepeatTimer::Mode::Idle;
-    QTest::newRow("up from year 9999") << 9999 << YearRepeatTimer::Mode::StepUp << 2199 << YearRepeatTimer::Mode::Idle;
-}
-
-void TestCalendarWindow::incdecSteps()
-{
-    QFETCH(int, year);
-    QFETCH(YearRepeatTimer::Mode, mode);
-    QFETCH(int, expectedYear);
-    QFETCH(YearRepeatTimer::Mode, expectedMode);
-    WindowFixture fixture;
-    CalendarWindow &form = *fixture.form;
-    form.showYear(year);
-    form.m_repeatTimer->setMode(mode);
-    QSignalSpy drawn(&form, &CalendarWindow::drawn);
-    form.stepYear(mode == YearRepeatTimer::Mode::StepDown ? Direction::Down : Direction::Up);
-    QCOMPARE(form.shownYear(), expectedYear);
-    QCOMPARE(form.m_repeatTimer->mode(), expectedMode);
-    QCOMPARE(drawn.count(), 1);
 }
 
 void TestCalendarWindow::applicationTitleFromExecutable_data()

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What the page's keys do: the year step the arrows share, and the moves of
 // the picked day. Pure rules on the shown year and the pick; the window
-// applies their results and redraws.
+// applies their results and redraws. README.md, "Keyboard", gives the keys.
 #pragma once
 
 #include "calendar/dates.h"
@@ -15,6 +15,13 @@ namespace jourmois {
 // The years the arrows step within; the year entry reaches 1..9999.
 inline constexpr int arrowFirstYear = 1900;
 inline constexpr int arrowLastYear = 2199;
+
+// The page's grid: a month is six weeks of seven days, a week a row (or a
+// column); the twelve months stand in three rows of four.
+inline constexpr int daysPerWeek = 7;
+inline constexpr int weeksPerMonth = 6;
+inline constexpr int monthsPerYear = 12;
+inline constexpr int monthsPerBlockRow = 4;
 
 // Which way an arrow steps the year.
 enum class Direction { Down, Up };
@@ -43,7 +50,7 @@ struct PagePlace
 
 // The picked day if it is a day of the shown year; none otherwise (no pick,
 // or a day picked before the year changed, which the page does not show).
-std::optional<DateValue> pickOnPage(const PagePlace &view);
+std::optional<DateValue> pickOnPage(const PagePlace &place);
 
 // How the weeks are laid out on the page.
 struct PageLayout
@@ -70,7 +77,7 @@ Point dayCellCorner(CellSize size, PageLayout layout, int year, int month, int d
 // - With no pick on the page, the first arrow picks today (today: a whole
 //   date) if it is on the page, else 1 January of the shown year.
 // Any other key is none of the page's: std::nullopt. A page key that changes
-// nothing gives the view unchanged.
-std::optional<PagePlace> pageAfterKey(const PagePlace &view, DateValue today, PageLayout layout, int key);
+// nothing gives the place unchanged.
+std::optional<PagePlace> pageAfterKey(const PagePlace &place, DateValue today, PageLayout layout, int key);
 
 } // namespace jourmois

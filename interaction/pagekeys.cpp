@@ -1,0 +1,94 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "interaction/pagekeys.h"
+
+#include <QtCore/qnamespace.h>
+
+#include <algorithm>
+
+namespace jourmois {
+
+YearStep arrowStep(int year, Direction direction)
+{
+    const int next = direction == Direction::Down ? year - 1 : year + 1;
+    if (direction == Direction::Down && next < arrowFirstYear)
+        return {arrowFirstYear, true};
+    if (direction == Direction::Up && next > arrowLastYear)
+        return {arrowLastYear, true};
+    return {next, false};
+}
+
+std::optional<DateValue> pickOnPage(const PagePlace &place)
+{
+    if (place.picked && DecodeDate(*place.picked).year == place.year)
+        return place.picked;
+    return std::nullopt;
+}
+
+namespace {
+
+// Days an arrow moves the pick by; 0 for any other key. Along a week is a
+// day, across the weeks a whole week.
+int arrowDays(int key, WeekLayout weekLayout)
+{
+    const int leftRight = weekLayout == WeekLayout::Rows ? 1 : daysPerWeek;
+    const int upDown = weekLayout == WeekLayout::Rows ? daysPerWeek : 1;
+    switch (key) {
+    case Qt::Key_Left:
+        return -leftRight;
+    case Qt::Key_Right:
+        return leftRight;
+    case Qt::Key_Up:
+        return -upDown;
+    case Qt::Key_Down:
+        return upDown;
+    default:
+        return 0;
+    }
+}
+
+} // namespace
+
+Point dayCellCorner(CellSize size, PageLayout layout, int year, int month, int day)
+{
+    const int block = month - 1;
+    const Point origin = blockOrigin(size, block / monthsPerBlockRow, block % monthsPerBlockRow);
+    const int position = firstDaySlot(year, month, layout.sundayPosition) + day - 1;
+    return cellOrigin(size, origin, dayCell(position % daysPerWeek, position / daysPerWeek, layout.weekLayout));
+}
+
+std::optional<PagePlace> pageAfterKey(const PagePlace &place, DateValue today, PageLayout layout, int key)
+{
+    if (key == Qt::Key_PageUp || key == Qt::Key_PageDown) {
+        const int year = arrowStep(place.year, key == Qt::Key_PageUp ? Direction::Down : Direction::Up).year;
+        const std::optional<DateValue> picked = pickOnPage(place);
+        if (year == place.year || !picked)
+            return PagePlace{year, place.picked};
+        const YearMonthDay day = DecodeDate(*picked);
+        return PagePlace{year, EncodeDate(year, day.month, std::min(day.day, daysInMonth(year, day.month)))};
+    }
+
+    const int days = arrowDays(key, layout.weekLayout);
+    if (days == 0)
+        return std::nullopt;
+
+    const std::optional<DateValue> picked = pickOnPage(place);
+    if (!picked) {
+        const bool todayOnPage = DecodeDate(today).year == place.year;
+        return PagePlace{place.year, todayOnPage ? today : EncodeDate(place.year, 1, 1)};
+    }
+
+    // Whole dates: the day n days later is the value plus n. The new year
+    // comes from the shown year's ends, so a move before year 1 or after
+    // 9999 is refused without a date ever being made there.
+    const DateValue target = *picked + days;
+    int year = place.year;
+    if (target < EncodeDate(place.year, 1, 1))
+        --year;
+    else if (target > EncodeDate(place.year, 12, 31))
+        ++year;
+    if (year != place.year && (year < arrowFirstYear || year > arrowLastYear))
+        return place;
+    return PagePlace{year, target};
+}
+
+} // namespace jourmois

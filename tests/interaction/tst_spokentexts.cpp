@@ -1,0 +1,95 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// What screen readers hear of the page: the picked day in words, with the
+// locale's names, holidays and today; the names of the page and its months.
+#include "qdates.h"
+
+#include "interaction/spokentexts.h"
+
+#include <QProcessEnvironment>
+#include <QTest>
+
+namespace jourmois {
+
+namespace {
+
+LocaleNames namesFor(const QString &locale)
+{
+    QProcessEnvironment environment;
+    environment.insert(QStringLiteral("LC_ALL"), locale);
+    return localeNames(environment);
+}
+
+} // namespace
+
+class TestSpokenTexts : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void pickedDayInWords_data();
+    void pickedDayInWords();
+    void namesOfThePage_data();
+    void namesOfThePage();
+};
+
+void TestSpokenTexts::pickedDayInWords_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<int>("year");
+    QTest::addColumn<QDate>("picked");
+    QTest::addColumn<QDate>("today");
+    QTest::addColumn<QString>("text");
+
+    const QDate ides(2024, 3, 15);
+    QTest::newRow("nothing picked") << "C" << 2024 << QDate() << ides << "aucun jour choisi";
+    QTest::newRow("a pick in another year is not on the page")
+        << "C" << 2025 << QDate(2024, 3, 14) << ides << "aucun jour choisi";
+    QTest::newRow("an ordinary day") << "C" << 2024 << QDate(2024, 3, 14) << ides << "jeudi 14 mars 2024";
+    QTest::newRow("today") << "C" << 2024 << ides << ides << "vendredi 15 mars 2024, aujourd'hui";
+    QTest::newRow("a fixed holiday") << "C" << 2026 << QDate(2026, 1, 1) << ides << "jeudi 1 janvier 2026, férié";
+    QTest::newRow("a movable holiday: Easter Monday")
+        << "C" << 2024 << QDate(2024, 4, 1) << ides << "lundi 1 avril 2024, férié";
+    QTest::newRow("a holiday that is today")
+        << "C" << 2024 << QDate(2024, 5, 1) << QDate(2024, 5, 1) << "mercredi 1 mai 2024, férié, aujourd'hui";
+    QTest::newRow("Sunday, an accented month") << "C" << 2024 << QDate(2024, 2, 18) << ides << "dimanche 18 février 2024";
+    QTest::newRow("a year outside the arrows' band")
+        << "C" << 1582 << QDate(1582, 10, 15) << ides << "vendredi 15 octobre 1582";
+    QTest::newRow("year 42 in plain digits") << "C" << 42 << QDate(42, 8, 15) << ides << "vendredi 15 août 42, férié";
+    QTest::newRow("fr_FR: the locale's own names")
+        << "fr_FR.UTF-8" << 2024 << QDate(2024, 7, 14) << ides << "dimanche 14 juillet 2024, férié";
+    QTest::newRow("ru_RU: the month as in a date")
+        << "ru_RU.UTF-8" << 2026 << QDate(2026, 1, 2) << ides << "пятница 2 января 2026";
+}
+
+void TestSpokenTexts::pickedDayInWords()
+{
+    QFETCH(QString, locale);
+    QFETCH(int, year);
+    QFETCH(QDate, picked);
+    QFETCH(QDate, today);
+    QFETCH(QString, text);
+    QCOMPARE(pickedDayText({year, dateValue(picked)}, *dateValue(today), namesFor(locale)), text);
+}
+
+void TestSpokenTexts::namesOfThePage_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("the page: the year in plain digits") << calendarName(2026) << "Calendrier 2026";
+    QTest::newRow("the page of year 42") << calendarName(42) << "Calendrier 42";
+    QTest::newRow("a month, an accented name") << monthText(2024, 2, namesFor(QStringLiteral("C"))) << "février 2024";
+    QTest::newRow("ru_RU: a month as in a date")
+        << monthText(2026, 1, namesFor(QStringLiteral("ru_RU.UTF-8"))) << "января 2026";
+}
+
+void TestSpokenTexts::namesOfThePage()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, expected);
+    QCOMPARE(text, expected);
+}
+
+} // namespace jourmois
+
+QTEST_GUILESS_MAIN(jourmois::TestSpokenTexts)
+#include "tst_spokentexts.moc"

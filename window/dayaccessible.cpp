@@ -1,0 +1,129 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "window/dayaccessible.h"
+
+#include "calendar/rules.h"
+#include "interaction/spokentexts.h"
+#include "window/calendarwindow.h"
+
+namespace jourmois {
+
+DayAccessible::DayAccessible(QWidget *view, QAccessible::Id month, DateValue day)
+    : PagePart(view)
+    , m_month(month)
+    , m_day(day)
+{
+}
+
+bool DayAccessible::isValid() const
+{
+    const CalendarWindow *window = calendarWindow();
+    return window && window->shownYear() == DecodeDate(m_day).year;
+}
+
+QObject *DayAccessible::object() const
+{
+    return nullptr;
+}
+
+QWindow *DayAccessible::window() const
+{
+    return viewWindow();
+}
+
+QAccessibleInterface *DayAccessible::parent() const
+{
+    return QAccessible::accessibleInterface(m_month);
+}
+
+QAccessible::Role DayAccessible::role() const
+{
+    return QAccessible::Cell;
+}
+
+QString DayAccessible::text(QAccessible::Text t) const
+{
+    const CalendarWindow *window = calendarWindow();
+    if (t != QAccessible::Name || !window)
+        return {};
+    return dayText(m_day, window->today(), processNames());
+}
+
+void DayAccessible::setText(QAccessible::Text, const QString &) {}
+
+QAccessible::State DayAccessible::state() const
+{
+    QAccessible::State state;
+    state.focusable = true;
+    state.selectable = true;
+    state.selected = isSelected();
+    state.focused = state.selected && m_view && m_view->hasFocus();
+    state.invisible = !isValid() || !m_view->isVisible();
+    return state;
+}
+
+QRect DayAccessible::rect() const
+{
+    if (!isValid())
+        return {};
+    const YearMonthDay date = DecodeDate(m_day);
+    const CellSize size = cellSize();
+    const Point corner = dayCellCorner(size, layout(), date.year, date.month, date.day);
+    return onScreen(QRect(corner.x, corner.y, size.w, size.h));
+}
+
+void *DayAccessible::interface_cast(QAccessible::InterfaceType type)
+{
+    return type == QAccessible::TableCellInterface ? static_cast<QAccessibleTableCellInterface *>(this) : nullptr;
+}
+
+bool DayAccessible::isSelected() const
+{
+    const CalendarWindow *window = calendarWindow();
+    return window && pickOnPage(window->pagePlace()) == m_day;
+}
+
+QList<QAccessibleInterface *> DayAccessible::columnHeaderCells() const
+{
+    return {};
+}
+
+QList<QAccessibleInterface *> DayAccessible::rowHeaderCells() const
+{
+    return {};
+}
+
+int DayAccessible::columnIndex() const
+{
+    return isValid() ? place().x : -1;
+}
+
+int DayAccessible::rowIndex() const
+{
+    return isValid() ? place().y : -1;
+}
+
+int DayAccessible::columnExtent() const
+{
+    return 1;
+}
+
+int DayAccessible::rowExtent() const
+{
+    return 1;
+}
+
+QAccessibleInterface *DayAccessible::table() const
+{
+    return parent();
+}
+
+Point DayAccessible::place() const
+{
+    const YearMonthDay date = DecodeDate(m_day);
+    const PageLayout pageLayout = layout();
+    const int position = firstDaySlot(date.year, date.month, pageLayout.sundayPosition) + date.day - 1;
+    const int slot = position % daysPerWeek, week = position / daysPerWeek;
+    return pageLayout.weekLayout == WeekLayout::Rows ? Point{slot, week} : Point{week, slot};
+}
+
+} // namespace jourmois

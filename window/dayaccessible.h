@@ -1,0 +1,47 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "calendar/dates.h"
+#include "window/accessibleleaf.h"
+#include "window/pagepart.h"
+
+namespace jourmois {
+
+// A day of a month of one year: a table cell named by dayText, selected
+// when it is the picked day, focused when it also has the keyboard. Its row
+// and column are the page's: weeks in rows, the week row and the week slot;
+// weeks in columns, the other way round. Valid while its year is shown.
+class DayAccessible : public AccessibleLeaf, public QAccessibleTableCellInterface, private PagePart
+{
+public:
+    DayAccessible(QWidget *view, QAccessible::Id month, DateValue day);
+
+    bool isValid() const override;
+    QObject *object() const override;
+    QWindow *window() const override;
+    QAccessibleInterface *parent() const override;
+    QAccessible::Role role() const override;
+    QString text(QAccessible::Text t) const override;
+    void setText(QAccessible::Text, const QString &) override;
+    QAccessible::State state() const override;
+    QRect rect() const override;
+    void *interface_cast(QAccessible::InterfaceType type) override;
+
+    bool isSelected() const override;
+    QList<QAccessibleInterface *> columnHeaderCells() const override;
+    QList<QAccessibleInterface *> rowHeaderCells() const override;
+    int columnIndex() const override;
+    int rowIndex() const override;
+    int columnExtent() const override;
+    int rowExtent() const override;
+    QAccessibleInterface *table() const override;
+
+private:
+    // Column and row in the month's grid of weeks.
+    Point place() const;
+
+    QAccessible::Id m_month;
+    DateValue m_day;
+};
+
+} // namespace jourmois
