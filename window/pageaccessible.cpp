@@ -22,24 +22,23 @@ QString calendarName(int year)
     return QStringLiteral("Calendrier %1").arg(year);
 }
 
-QString dayText(DateValue day, DateValue today, const LocaleNames &names)
+QString dayText(std::chrono::year_month_day day, std::chrono::year_month_day today, const LocaleNames &names)
 {
-    const YearMonthDay date = DecodeDate(day);
     QString text = QStringLiteral("%1 %2 %3 %4")
-                       .arg(names.fullWeekdays[size_t(DayOfWeek(day) - 1)])
-                       .arg(date.day)
-                       .arg(names.monthsInDate[size_t(date.month - 1)])
-                       .arg(date.year);
-    if (isPublicHoliday(date.year, date.month, date.day))
+                       .arg(names.fullWeekdays[weekdayOf(day).c_encoding()])
+                       .arg(dayOf(day))
+                       .arg(names.monthsInDate[size_t(monthOf(day) - 1)])
+                       .arg(yearOf(day));
+    if (isPublicHoliday(day))
         text += QStringLiteral(", férié");
-    if (dateOnly(day) == dateOnly(today))
+    if (day == today)
         text += QStringLiteral(", aujourd'hui");
     return text;
 }
 
-QString pickedDayText(const PagePlace &view, DateValue today, const LocaleNames &names)
+QString pickedDayText(const PagePlace &view, std::chrono::year_month_day today, const LocaleNames &names)
 {
-    const std::optional<DateValue> picked = pickOnPage(view);
+    const std::optional<std::chrono::year_month_day> picked = pickOnPage(view);
     return picked ? dayText(*picked, today, names) : QStringLiteral("aucun jour choisi");
 }
 
@@ -197,20 +196,20 @@ protected:
 class DayAccessible : public AccessibleLeaf, public QAccessibleTableCellInterface, private PagePart
 {
 public:
-    DayAccessible(QWidget *control, QAccessible::Id month, DateValue day)
+    DayAccessible(QWidget *control, QAccessible::Id month, std::chrono::year_month_day day)
         : PagePart(control)
         , m_month(month)
         , m_day(day)
     {
     }
 
-    DateValue day() const { return m_day; }
+    std::chrono::year_month_day day() const { return m_day; }
 
     // Valid while its year is shown.
     bool isValid() const override
     {
         const CalendarWindow *f = form();
-        return f && f->shownYear() == DecodeDate(m_day).year;
+        return f && f->shownYear() == yearOf(m_day);
     }
     QObject *object() const override { return nullptr; }
     QWindow *window() const override { return controlWindow(); }
@@ -241,9 +240,8 @@ public:
     {
         if (!isValid())
             return {};
-        const YearMonthDay date = DecodeDate(m_day);
         const CellSize size = cellSize();
-        const Point corner = dayCellCorner(size, layout(), date.year, date.month, date.day);
+        const Point corner = dayCellCorner(size, layout(), m_day);
         return onScreen(QRect(corner.x, corner.y, size.w, size.h));
     }
 
@@ -269,14 +267,13 @@ private:
     // Column and row in the month's grid of weeks.
     Point place() const
     {
-        const YearMonthDay date = DecodeDate(m_day);
-        const int position = firstDaySlot(date.year, date.month, layout().sundayPosition) + date.day - 1;
+        const int position = firstDaySlot(yearOf(m_day), monthOf(m_day), layout().sundayPosition) + dayOf(m_day) - 1;
         const int slot = position % 7, week = position / 7;
         return layout().weekLayout == WeekLayout::Rows ? Point{slot, week} : Point{week, slot};
     }
 
     QAccessible::Id m_month;
-    DateValue m_day;
+    std::chrono::year_month_day m_day;
 };
 
 // A month of one year: a table named by the month and year, whose cells are
@@ -304,7 +301,7 @@ public:
     {
         for (int day = 1; day <= daysInMonth(m_year, m_month); ++day)
             m_days.push_back(QAccessible::registerAccessibleInterface(
-                new DayAccessible(m_control, self, EncodeDate(m_year, m_month, day))));
+                new DayAccessible(m_control, self, std::chrono::year{m_year} / m_month / day)));
     }
 
     bool isValid() const override
@@ -402,7 +399,7 @@ private:
     {
         if (slot < 0 || slot > 6)
             return {};
-        return processNames().fullWeekdays[size_t(weekdayOfSlot(slot, layout().sundayPosition) - 1)];
+        return processNames().fullWeekdays[weekdayOfSlot(slot, layout().sundayPosition).c_encoding()];
     }
 
     QAccessible::Id m_page;
