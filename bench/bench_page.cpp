@@ -70,8 +70,8 @@ YearPage pageState(const PageSize &size)
 {
     YearPage state;
     state.shownYear = 2024;
-    state.today = EncodeDate(2024, 3, 15);
-    state.pickedDay = EncodeDate(2024, 5, 20);
+    state.today = std::chrono::year{2024} / 3 / 15;
+    state.pickedDay = std::chrono::year{2024} / 5 / 20;
     state.cellSize.w = size.w;
     state.cellSize.h = size.h;
     state.visibleSize.setWidth(pageWidth(size.w));

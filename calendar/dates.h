@@ -1,72 +1,87 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Date values: a count of days from day 0 = 30 December 1899, the whole
-// part being the day and the fraction the time of day. Values built from a
-// year, month and day are whole, so two dates are the same day exactly when
-// their values are equal, and the date n days later is the value plus n.
-// Calendar: proleptic Gregorian, years 1 to 9999.
+// Dates as the standard library's calendar types: a date is a
+// std::chrono::year_month_day, its arithmetic goes through std::chrono::
+// sys_days (a count of days, the date n days later being the count plus n),
+// its weekday is a std::chrono::weekday. Calendar: proleptic Gregorian; the
+// program's dates are those of years 1 to 9999.
+//
+// std::chrono has constants such as Sunday, March or last: name them
+// qualified or through a namespace alias, never with a using-directive in a
+// header.
 #pragma once
 
 #include <chrono>
 #include <functional>
-#include <stdexcept>
+#include <optional>
 
 namespace jourmois {
-
-using DateValue = double;
-
-// Weekday numbers: 1 = Sunday, 2 = Monday, ... 7 = Saturday. std::chrono
-// has constants of the same names, numbered from 0: name those qualified or
-// through a namespace alias, never with a using-directive.
-enum Weekday : int { Sunday = 1, Monday, Tuesday, Wednesday, Thursday, Friday, Saturday };
-
-struct YearMonthDay
-{
-    int year = 0;
-    int month = 0;
-    int day = 0;
-    friend constexpr bool operator==(const YearMonthDay &, const YearMonthDay &) = default;
-};
-
-// Raised for a year, month and day that do not form a date in years 1..9999.
-class DateError : public std::invalid_argument
-{
-public:
-    DateError();
-};
 
 inline constexpr int minimumYear = 1;
 inline constexpr int maximumYear = 9999;
 
-// True when year, month and day form a date in years 1..9999.
-bool isValidDate(int year, int month, int day) noexcept;
+// True for a year 1..9999.
+constexpr bool isCalendarYear(int year) noexcept
+{
+    return year >= minimumYear && year <= maximumYear;
+}
 
-// The whole date value of a valid date; throws DateError otherwise, never wraps.
-DateValue EncodeDate(int year, int month, int day);
+// True for a valid date in years 1..9999.
+constexpr bool isCalendarDate(const std::chrono::year_month_day &date) noexcept
+{
+    return date.ok() && isCalendarYear(int(date.year()));
+}
 
-// The value of a date at a time of day (hours 0..23, minutes and seconds
-// 0..59, milliseconds 0..999). The time is the fraction of the day, added
-// from day 0 on and taken away before it: -1.25 is 29 December 1899 at
-// 06:00, one quarter into day -1. Throws DateError for an invalid date.
-DateValue dateTimeValue(int year, int month, int day, int hour, int minute, int second, int millisecond);
+// The date of a year, month and day given as numbers, when they form one in
+// years 1..9999; none otherwise. Nothing wraps: chrono::day keeps only the
+// low 8 bits of its value and chrono::year 16, so day 257 or year 70000 are
+// refused here before they could become a valid 1.
+constexpr std::optional<std::chrono::year_month_day> dateOf(int year, int month, int day) noexcept
+{
+    if (!isCalendarYear(year) || month < 1 || month > 12 || day < 1 || day > 31)
+        return std::nullopt;
+    const std::chrono::year_month_day date{std::chrono::year{year}, std::chrono::month{unsigned(month)},
+                                           std::chrono::day{unsigned(day)}};
+    if (!date.ok())
+        return std::nullopt;
+    return date;
+}
 
-// Year, month and day of the day a value falls on (its whole part).
-YearMonthDay DecodeDate(DateValue value);
+// A date's year, month 1..12 and day 1..31 as plain numbers.
+constexpr int yearOf(const std::chrono::year_month_day &date) noexcept
+{
+    return int(date.year());
+}
+constexpr int monthOf(const std::chrono::year_month_day &date) noexcept
+{
+    return int(unsigned(date.month()));
+}
+constexpr int dayOf(const std::chrono::year_month_day &date) noexcept
+{
+    return int(unsigned(date.day()));
+}
 
-// Weekday number of the day a value falls on, 1 = Sunday.
-int DayOfWeek(DateValue value);
+// The weekday of a valid date.
+constexpr std::chrono::weekday weekdayOf(const std::chrono::year_month_day &date) noexcept
+{
+    return std::chrono::weekday{std::chrono::sys_days{date}};
+}
 
-// The local date and time at an instant, in the time zone the system has at
-// the time of the call.
-DateValue localTime(std::chrono::system_clock::time_point instant);
+// The date `days` days after a valid date (before it when negative).
+constexpr std::chrono::year_month_day daysAfter(const std::chrono::year_month_day &date, int days) noexcept
+{
+    return std::chrono::year_month_day{std::chrono::sys_days{date} + std::chrono::days{days}};
+}
 
-// The current local date and time, from the system clock unless a test has
-// set its own clock.
-DateValue Now();
+// The local date at an instant, in the time zone the system has at the time
+// of the call (TZ, /etc/localtime), re-read at every call.
+std::chrono::year_month_day localDate(std::chrono::system_clock::time_point instant);
 
-// Replaces the clock behind Now(); an empty function restores the system clock.
-void setClock(std::function<DateValue()> clock);
+// Today's local date: localDate of the system clock's instant, unless a test
+// has set its own clock.
+std::chrono::year_month_day currentDate();
 
-// The day of a date value with the time of day dropped.
-DateValue dateOnly(DateValue value);
+// Replaces what currentDate() gives by a clock of local dates, for tests; an
+// empty function restores the system clock.
+void setClock(std::function<std::chrono::year_month_day()> clock);
 
 } // namespace jourmois

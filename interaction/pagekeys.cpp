@@ -17,9 +17,9 @@ YearStep arrowStep(int year, Direction direction)
     return {next, false};
 }
 
-std::optional<DateValue> pickOnPage(const PagePlace &place)
+std::optional<std::chrono::year_month_day> pickOnPage(const PagePlace &place)
 {
-    if (place.picked && DecodeDate(*place.picked).year == place.year)
+    if (place.picked && yearOf(*place.picked) == place.year)
         return place.picked;
     return std::nullopt;
 }
@@ -48,44 +48,40 @@ int arrowDays(int key, WeekLayout weekLayout)
 
 } // namespace
 
-Point dayCellCorner(CellSize size, PageLayout layout, int year, int month, int day)
+Point dayCellCorner(CellSize size, PageLayout layout, const std::chrono::year_month_day &day)
 {
+    const int month = monthOf(day);
     const int block = month - 1;
     const Point origin = blockOrigin(size, block / monthsPerBlockRow, block % monthsPerBlockRow);
-    const int position = firstDaySlot(year, month, layout.sundayPosition) + day - 1;
+    const int position = firstDaySlot(yearOf(day), month, layout.sundayPosition) + dayOf(day) - 1;
     return cellOrigin(size, origin, dayCell(position % daysPerWeek, position / daysPerWeek, layout.weekLayout));
 }
 
-std::optional<PagePlace> pageAfterKey(const PagePlace &place, DateValue today, PageLayout layout, int key)
+std::optional<PagePlace> pageAfterKey(const PagePlace &place, std::chrono::year_month_day today, PageLayout layout, int key)
 {
     if (key == Qt::Key_PageUp || key == Qt::Key_PageDown) {
         const int year = arrowStep(place.year, key == Qt::Key_PageUp ? Direction::Down : Direction::Up).year;
-        const std::optional<DateValue> picked = pickOnPage(place);
+        const std::optional<std::chrono::year_month_day> picked = pickOnPage(place);
         if (year == place.year || !picked)
             return PagePlace{year, place.picked};
-        const YearMonthDay day = DecodeDate(*picked);
-        return PagePlace{year, EncodeDate(year, day.month, std::min(day.day, daysInMonth(year, day.month)))};
+        const int month = monthOf(*picked);
+        return PagePlace{year, std::chrono::year{year} / month / std::min(dayOf(*picked), daysInMonth(year, month))};
     }
 
     const int days = arrowDays(key, layout.weekLayout);
     if (days == 0)
         return std::nullopt;
 
-    const std::optional<DateValue> picked = pickOnPage(place);
+    const std::optional<std::chrono::year_month_day> picked = pickOnPage(place);
     if (!picked) {
-        const bool todayOnPage = DecodeDate(today).year == place.year;
-        return PagePlace{place.year, todayOnPage ? today : EncodeDate(place.year, 1, 1)};
+        const bool todayOnPage = yearOf(today) == place.year;
+        return PagePlace{place.year, todayOnPage ? today : std::chrono::year{place.year} / 1 / 1};
     }
 
-    // Whole dates: the day n days later is the value plus n. The new year
-    // comes from the shown year's ends, so a move before year 1 or after
-    // 9999 is refused without a date ever being made there.
-    const DateValue target = *picked + days;
-    int year = place.year;
-    if (target < EncodeDate(place.year, 1, 1))
-        --year;
-    else if (target > EncodeDate(place.year, 12, 31))
-        ++year;
+    // The day n days later, counted in days. A move before year 1 or after
+    // 9999 gives year 0 or 10000, which chrono holds and the band refuses.
+    const std::chrono::year_month_day target = daysAfter(*picked, days);
+    const int year = yearOf(target);
     if (year != place.year && (year < arrowFirstYear || year > arrowLastYear))
         return place;
     return PagePlace{year, target};

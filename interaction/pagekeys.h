@@ -40,17 +40,17 @@ struct YearStep
 // and stepped inward moves one year (1800 up gives 1801).
 YearStep arrowStep(int year, Direction direction);
 
-// What the page shows: its year and the picked (green) day, a whole date.
+// What the page shows: its year and the picked (green) day.
 struct PagePlace
 {
     int year = 0;
-    std::optional<DateValue> picked;
+    std::optional<std::chrono::year_month_day> picked;
     friend bool operator==(const PagePlace &, const PagePlace &) = default;
 };
 
 // The picked day if it is a day of the shown year; none otherwise (no pick,
 // or a day picked before the year changed, which the page does not show).
-std::optional<DateValue> pickOnPage(const PagePlace &place);
+std::optional<std::chrono::year_month_day> pickOnPage(const PagePlace &place);
 
 // How the weeks are laid out on the page.
 struct PageLayout
@@ -59,9 +59,9 @@ struct PageLayout
     SundayPosition sundayPosition = SundayPosition::End;
 };
 
-// Top-left corner of the cell of a day (year 1..9999, a day of the month)
-// on a page of cells of the given size.
-Point dayCellCorner(CellSize size, PageLayout layout, int year, int month, int day);
+// Top-left corner of the cell of a day of years 1..9999 on a page of cells
+// of the given size.
+Point dayCellCorner(CellSize size, PageLayout layout, const std::chrono::year_month_day &day);
 
 // The page after a key press without modifiers (key: a Qt::Key value):
 // - Page Up / Page Down: the year before / after by arrowStep. A pick on the
@@ -74,10 +74,10 @@ Point dayCellCorner(CellSize size, PageLayout layout, int year, int month, int d
 //   it is outside 1900..2199: then nothing changes. The Sunday position moves
 //   a day along its row or column but never changes its neighbours, so the
 //   moves are the same for both.
-// - With no pick on the page, the first arrow picks today (today: a whole
-//   date) if it is on the page, else 1 January of the shown year.
+// - With no pick on the page, the first arrow picks today if it is on the
+//   page, else 1 January of the shown year.
 // Any other key is none of the page's: std::nullopt. A page key that changes
 // nothing gives the place unchanged.
-std::optional<PagePlace> pageAfterKey(const PagePlace &place, DateValue today, PageLayout layout, int key);
+std::optional<PagePlace> pageAfterKey(const PagePlace &place, std::chrono::year_month_day today, PageLayout layout, int key);
 
 } // namespace jourmois

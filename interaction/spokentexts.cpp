@@ -12,24 +12,23 @@ QString calendarName(int year)
     return QStringLiteral("Calendrier %1").arg(year);
 }
 
-QString dayText(DateValue day, DateValue today, const LocaleNames &names)
+QString dayText(std::chrono::year_month_day day, std::chrono::year_month_day today, const LocaleNames &names)
 {
-    const YearMonthDay date = DecodeDate(day);
     QString text = QStringLiteral("%1 %2 %3 %4")
-                       .arg(names.fullWeekdays[size_t(DayOfWeek(day) - 1)])
-                       .arg(date.day)
-                       .arg(names.monthsInDate[size_t(date.month - 1)])
-                       .arg(date.year);
-    if (isPublicHoliday(date.year, date.month, date.day))
+                       .arg(names.fullWeekdays[weekdayOf(day).c_encoding()])
+                       .arg(dayOf(day))
+                       .arg(names.monthsInDate[size_t(monthOf(day) - 1)])
+                       .arg(yearOf(day));
+    if (isPublicHoliday(day))
         text += QStringLiteral(", férié");
-    if (dateOnly(day) == dateOnly(today))
+    if (day == today)
         text += QStringLiteral(", aujourd'hui");
     return text;
 }
 
-QString pickedDayText(const PagePlace &place, DateValue today, const LocaleNames &names)
+QString pickedDayText(const PagePlace &place, std::chrono::year_month_day today, const LocaleNames &names)
 {
-    const std::optional<DateValue> picked = pickOnPage(place);
+    const std::optional<std::chrono::year_month_day> picked = pickOnPage(place);
     return picked ? dayText(*picked, today, names) : QStringLiteral("aucun jour choisi");
 }
 

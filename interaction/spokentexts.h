@@ -19,11 +19,11 @@ QString calendarName(int year);
 // A day in words, with the given names: "jeudi 1 janvier 2026", then
 // ", férié" on a French public holiday and ", aujourd'hui" when it is today
 // (a whole date).
-QString dayText(DateValue day, DateValue today, const LocaleNames &names);
+QString dayText(std::chrono::year_month_day day, std::chrono::year_month_day today, const LocaleNames &names);
 
 // The picked day in words by dayText; "aucun jour choisi" when no day of the
 // shown year is picked, as the page then shows no green day (see pickOnPage).
-QString pickedDayText(const PagePlace &place, DateValue today, const LocaleNames &names);
+QString pickedDayText(const PagePlace &place, std::chrono::year_month_day today, const LocaleNames &names);
 
 // A month (1..12) of a year in words: "janvier 2026".
 QString monthText(int year, int month, const LocaleNames &names);

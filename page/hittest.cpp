@@ -54,7 +54,7 @@ PagePress pressAt(Point at, CellSize size, int year, SundayPosition sunday, Week
     const int day = orientation == WeekLayout::Rows ? 7 * (b - 1) + d - f + 1 : 7 * (d - 1) + b - f + 1;
     if (day < 1 || day > daysInMonth(year, month))
         return {};
-    return {PagePress::Day, year, month, day};
+    return {PagePress::Day, std::chrono::year{year} / month / day};
 }
 
 } // namespace jourmois

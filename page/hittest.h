@@ -11,9 +11,7 @@ struct PagePress
 {
     enum Kind { Nothing, YearDown, YearUp, Day };
     Kind kind = Nothing;
-    int year = 0; // for Day: the picked date
-    int month = 0;
-    int day = 0;
+    std::chrono::year_month_day date{}; // for Day: the picked date
     friend constexpr bool operator==(const PagePress &, const PagePress &) = default;
 };
 

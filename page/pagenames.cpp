@@ -8,7 +8,8 @@ namespace jourmois {
 
 namespace {
 
-// The run-time library's own lists, for a locale without names.
+// The run-time library's own lists, for a locale without names; the
+// weekdays from Sunday, as their C numbers.
 constexpr const char *frenchWeekdays[7] = {"Dim", "Lun", "Mar", "Mer", "Jeu", "Ven", "Sam"};
 constexpr const char *frenchMonths[12] = {"Janvier", "Février", "Mars", "Avril", "Mai", "Juin",
                                           "Juillet", "Août", "Septembre", "Octobre", "Novembre", "Décembre"};
@@ -65,10 +66,9 @@ LocaleNames localeNames(const QProcessEnvironment &environment)
         const QString name = hasNames ? localeName() : QString();
         return name.isEmpty() ? QString::fromUtf8(standIn) : name;
     };
-    for (int weekday = 1; weekday <= 7; ++weekday) {
-        // Qt numbers the days from 1 = Monday to 7 = Sunday.
-        const int qtDay = weekday == 1 ? 7 : weekday - 1;
-        const size_t k = size_t(weekday - 1);
+    for (unsigned k = 0; k < 7; ++k) {
+        // Qt numbers the days from 1 = Monday to 7 = Sunday, as ISO 8601 does.
+        const int qtDay = int(std::chrono::weekday{k}.iso_encoding());
         names.weekdays[k] = pick([&] { return locale.dayName(qtDay, QLocale::ShortFormat); }, frenchWeekdays[k]);
         names.fullWeekdays[k] = pick([&] { return locale.dayName(qtDay, QLocale::LongFormat); }, frenchFullWeekdays[k]);
     }
@@ -80,20 +80,20 @@ LocaleNames localeNames(const QProcessEnvironment &environment)
     return names;
 }
 
-const QString &weekdayLabel(int weekday)
+const QString &weekdayLabel(std::chrono::weekday weekday)
 {
     static const std::array<QString, 7> labels = [] {
         std::array<QString, 7> made;
-        for (int day = 1; day <= 7; ++day)
-            made[size_t(day - 1)] = weekdayShortName(day).left(2);
+        for (unsigned day = 0; day < 7; ++day)
+            made[day] = weekdayShortName(std::chrono::weekday{day}).left(2);
         return made;
     }();
-    return labels[size_t(weekday - 1)];
+    return labels[weekday.c_encoding()];
 }
 
-const QString &weekdayShortName(int weekday)
+const QString &weekdayShortName(std::chrono::weekday weekday)
 {
-    return processNames().weekdays[size_t(weekday - 1)];
+    return processNames().weekdays[weekday.c_encoding()];
 }
 
 const QString &monthName(int month)

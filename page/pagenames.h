@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <array>
+#include <chrono>
 
 class QProcessEnvironment;
 
@@ -16,9 +17,10 @@ namespace jourmois {
 // The names of one locale, or the French stand-ins.
 struct LocaleNames
 {
-    std::array<QString, 7> weekdays; // abbreviated, index 0 = Sunday
+    // Weekdays by their C number, std::chrono::weekday::c_encoding(): 0 = Sunday.
+    std::array<QString, 7> weekdays; // abbreviated
     std::array<QString, 12> months;  // full, as they stand alone, index 0 = January
-    std::array<QString, 7> fullWeekdays; // full, as in a date, index 0 = Sunday
+    std::array<QString, 7> fullWeekdays; // full, as in a date
     std::array<QString, 12> monthsInDate; // full, as in a date (genitive where the language has one)
 };
 
@@ -33,13 +35,13 @@ LocaleNames localeNames(const QProcessEnvironment &environment);
 // not change under a running program.
 const LocaleNames &processNames();
 
-// Abbreviated name of weekday 1 = Sunday .. 7 = Saturday, for the process's
-// own environment ("Dim", "Lun", ... in French).
-const QString &weekdayShortName(int weekday);
+// Abbreviated name of a weekday, for the process's own environment ("Dim",
+// "Lun", ... in French).
+const QString &weekdayShortName(std::chrono::weekday weekday);
 
-// The label of weekday 1..7 on the page: the first two characters of its
+// The label of a weekday on the page: the first two characters of its
 // abbreviated name ("Di", "Lu", ... in French).
-const QString &weekdayLabel(int weekday);
+const QString &weekdayLabel(std::chrono::weekday weekday);
 
 // Full name of month 1..12, as it stands alone ("Janvier", ... in French).
 const QString &monthName(int month);

@@ -55,8 +55,8 @@ void paintYearPage(Canvas &canvas, const YearPage &state)
             // Weekday labels: the first two characters of the abbreviated
             // names, on white.
             for (int k = 0; k < 7; ++k) {
-                const int weekday = weekdayOfSlot(k, state.sundayPosition);
-                canvas.setFontColor(weekday == Sunday ? PageColor::red : PageColor::blue);
+                const std::chrono::weekday weekday = weekdayOfSlot(k, state.sundayPosition);
+                canvas.setFontColor(weekday == std::chrono::Sunday ? PageColor::red : PageColor::blue);
                 centreInCell(canvas, size, cellAt(labelCell(k, state.weekLayout)), weekdayLabel(weekday));
             }
 
@@ -70,7 +70,7 @@ void paintYearPage(Canvas &canvas, const YearPage &state)
 
             const int days = daysInMonth(year, month);
             const std::uint32_t holidays = holidaysOfMonth(year, month);
-            const DateValue firstDay = EncodeDate(year, month, 1);
+            const std::chrono::year_month monthOfYear = std::chrono::year{year} / month;
             for (int n = 1; n <= days; ++n) {
                 const int position = first + n - 1;
                 const int slot = position % 7;
@@ -90,7 +90,7 @@ void paintYearPage(Canvas &canvas, const YearPage &state)
                     canvas.drawEllipse(disc.left, disc.top, disc.right, disc.bottom);
                 }
 
-                const DateValue date = firstDay + (n - 1); // EncodeDate(year, month, n)
+                const std::chrono::year_month_day date = monthOfYear / n;
                 if (date == state.today)
                     canvas.setFontColor(PageColor::fuchsia);
                 if (state.pickedDay && date == *state.pickedDay)

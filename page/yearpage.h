@@ -19,9 +19,9 @@ class Canvas;
 // What the page is drawn from.
 struct YearPage
 {
-    int shownYear = 0;                  // 1..9999
-    DateValue today = 0;                // in fuchsia
-    std::optional<DateValue> pickedDay; // in green
+    int shownYear = 0;                                    // 1..9999
+    std::chrono::year_month_day today{};                  // in fuchsia
+    std::optional<std::chrono::year_month_day> pickedDay; // in green
     CellSize cellSize;
     QString fontFamily; // empty: the canvas default
     SundayPosition sundayPosition = SundayPosition::End;

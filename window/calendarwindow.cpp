@@ -430,8 +430,8 @@ void CalendarWindow::restoreSettings()
     // its frame, at the position read.
     guarded(nullptr, [this] {
         createSurface();
-        m_shownYear = DecodeDate(Now()).year;
-        m_today = dateOnly(Now());
+        m_shownYear = yearOf(currentDate());
+        m_today = currentDate();
         WindowSettingsTarget settings(*this);
         readSettings(settingsPath(), settings);
     });
@@ -744,7 +744,7 @@ void CalendarWindow::showYear(int year)
     redrawPage();
 }
 
-void CalendarWindow::pickDay(DateValue day)
+void CalendarWindow::pickDay(std::chrono::year_month_day day)
 {
     m_pickedDay = day;
     redrawPage();
@@ -896,7 +896,7 @@ void CalendarWindow::onPagePressed(Qt::MouseButton button, Qt::KeyboardModifiers
             armYearRepeat(Direction::Up);
             break;
         case PagePress::Day:
-            m_pickedDay = EncodeDate(press.year, press.month, press.day);
+            m_pickedDay = press.date;
             redrawPage();
             break;
         case PagePress::Nothing:
@@ -915,7 +915,7 @@ void CalendarWindow::onPageReleased(Qt::MouseButton, Qt::KeyboardModifiers, int,
 void CalendarWindow::showCurrentYear()
 {
     guarded(this, [this] {
-        m_shownYear = DecodeDate(Now()).year;
+        m_shownYear = yearOf(currentDate());
         redrawPage();
     });
 }
@@ -932,7 +932,7 @@ void CalendarWindow::askForYear()
             } catch (const ProgramError &) {
                 return;
             }
-            if (!isValidDate(year, 1, 1))
+            if (!isCalendarYear(year))
                 return;
             m_shownYear = year;
         }

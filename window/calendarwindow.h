@@ -70,8 +70,8 @@ public:
 
     // The window's state.
     int shownYear() const { return m_shownYear; }
-    DateValue today() const { return m_today; }
-    std::optional<DateValue> pickedDay() const { return m_pickedDay; }
+    std::chrono::year_month_day today() const { return m_today; }
+    std::optional<std::chrono::year_month_day> pickedDay() const { return m_pickedDay; }
     CellSize cellSize() const { return m_cellSize; }
     QString fontFamily() const { return m_fontFamily; }
     SundayPosition sundayPosition() const;
@@ -79,9 +79,9 @@ public:
 
     // Shows the page of a year 1..9999, the pick left as it is.
     void showYear(int year);
-    // Picks a day (a whole date) as a click on its cell does, and shows it in
+    // Picks a day as a click on its cell does, and shows it in
     // green where it is on the page.
-    void pickDay(DateValue day);
+    void pickDay(std::chrono::year_month_day day);
 
     // The page as the next drawing shows it.
     YearPage yearPage() const;
@@ -194,7 +194,7 @@ private:
     struct SpokenPlace
     {
         int year = 0;
-        std::optional<DateValue> picked; // on the page
+        std::optional<std::chrono::year_month_day> picked; // on the page
         friend bool operator==(const SpokenPlace &, const SpokenPlace &) = default;
     };
     std::optional<SpokenPlace> m_spokenPlace; // as last drawn; none before the first drawing
@@ -241,8 +241,8 @@ private:
     void updateSurface();
 
     int m_shownYear = 0;
-    DateValue m_today = 0;                // fixed at start-up
-    std::optional<DateValue> m_pickedDay; // the last day picked
+    std::chrono::year_month_day m_today{};                // fixed at start-up
+    std::optional<std::chrono::year_month_day> m_pickedDay; // the last day picked
     CellSize m_cellSize;
     QString m_fontFamily;                 // empty: the default face
 

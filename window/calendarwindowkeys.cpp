@@ -93,9 +93,8 @@ constexpr int bannerTop = 4;
 QRect CalendarWindow::keyboardPlace() const
 {
     const CellSize size = m_cellSize;
-    if (const std::optional<DateValue> picked = pickOnPage(pagePlace())) {
-        const YearMonthDay day = DecodeDate(*picked);
-        const Point corner = dayCellCorner(size, {weekLayout(), sundayPosition()}, day.year, day.month, day.day);
+    if (const std::optional<std::chrono::year_month_day> picked = pickOnPage(pagePlace())) {
+        const Point corner = dayCellCorner(size, {weekLayout(), sundayPosition()}, *picked);
         return QRect(corner.x, corner.y, size.w + gridLine, size.h + gridLine);
     }
     return yearPlace();
@@ -192,9 +191,8 @@ void CalendarWindow::announcePage()
     };
     if (!accessibilityNotifier && !QAccessible::isActive())
         return;
-    const auto cell = [this](DateValue day) {
-        const YearMonthDay date = DecodeDate(day);
-        return dayAccessible(m_pageView, date.month, date.day);
+    const auto cell = [this](std::chrono::year_month_day day) {
+        return dayAccessible(m_pageView, monthOf(day), dayOf(day));
     };
     QAccessible::State selection;
     selection.selected = true;

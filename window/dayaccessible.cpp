@@ -7,7 +7,7 @@
 
 namespace jourmois {
 
-DayAccessible::DayAccessible(QWidget *view, QAccessible::Id month, DateValue day)
+DayAccessible::DayAccessible(QWidget *view, QAccessible::Id month, std::chrono::year_month_day day)
     : PagePart(view)
     , m_month(month)
     , m_day(day)
@@ -17,7 +17,7 @@ DayAccessible::DayAccessible(QWidget *view, QAccessible::Id month, DateValue day
 bool DayAccessible::isValid() const
 {
     const CalendarWindow *window = calendarWindow();
-    return window && window->shownYear() == DecodeDate(m_day).year;
+    return window && window->shownYear() == yearOf(m_day);
 }
 
 QObject *DayAccessible::object() const
@@ -65,9 +65,8 @@ QRect DayAccessible::rect() const
 {
     if (!isValid())
         return {};
-    const YearMonthDay date = DecodeDate(m_day);
     const CellSize size = cellSize();
-    const Point corner = dayCellCorner(size, layout(), date.year, date.month, date.day);
+    const Point corner = dayCellCorner(size, layout(), m_day);
     return onScreen(QRect(corner.x, corner.y, size.w, size.h));
 }
 
@@ -119,9 +118,8 @@ QAccessibleInterface *DayAccessible::table() const
 
 Point DayAccessible::place() const
 {
-    const YearMonthDay date = DecodeDate(m_day);
     const PageLayout pageLayout = layout();
-    const int position = firstDaySlot(date.year, date.month, pageLayout.sundayPosition) + date.day - 1;
+    const int position = firstDaySlot(yearOf(m_day), monthOf(m_day), pageLayout.sundayPosition) + dayOf(m_day) - 1;
     const int slot = position % daysPerWeek, week = position / daysPerWeek;
     return pageLayout.weekLayout == WeekLayout::Rows ? Point{slot, week} : Point{week, slot};
 }

@@ -14,7 +14,7 @@ namespace jourmois {
 class DayAccessible : public AccessibleLeaf, public QAccessibleTableCellInterface, private PagePart
 {
 public:
-    DayAccessible(QWidget *view, QAccessible::Id month, DateValue day);
+    DayAccessible(QWidget *view, QAccessible::Id month, std::chrono::year_month_day day);
 
     bool isValid() const override;
     QObject *object() const override;
@@ -41,7 +41,7 @@ private:
     Point place() const;
 
     QAccessible::Id m_month;
-    DateValue m_day;
+    std::chrono::year_month_day m_day;
 };
 
 } // namespace jourmois

@@ -36,7 +36,7 @@ void MonthAccessible::makeDays(QAccessible::Id self)
 {
     for (int day = 1; day <= daysInMonth(m_year, m_month); ++day)
         m_days.push_back(QAccessible::registerAccessibleInterface(
-            new DayAccessible(m_view, self, EncodeDate(m_year, m_month, day))));
+            new DayAccessible(m_view, self, std::chrono::year{m_year} / m_month / day)));
 }
 
 bool MonthAccessible::isValid() const
@@ -227,7 +227,7 @@ QString MonthAccessible::weekdayName(int slot) const
 {
     if (slot < 0 || slot >= daysPerWeek)
         return {};
-    return processNames().fullWeekdays[size_t(weekdayOfSlot(slot, layout().sundayPosition) - 1)];
+    return processNames().fullWeekdays[weekdayOfSlot(slot, layout().sundayPosition).c_encoding()];
 }
 
 } // namespace jourmois

@@ -1,17 +1,34 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Calendar rules and date values: known dates as tables, and sweeps over every
+// Calendar rules and dates: known dates as tables, and sweeps over every
 // year 1..9999 against computations written independently here.
 #include "calendar/dates.h"
 #include "calendar/rules.h"
+
+#include "datetesting.h"
 
 #include <QDate>
 #include <QDateTime>
 #include <QScopeGuard>
 #include <QTest>
 
+#include <array>
+#include <utility>
+
 namespace jourmois {
 
 namespace {
+
+namespace chrono = std::chrono;
+
+// What the rules give at compile time.
+static_assert(easterSunday(2024) == chrono::year{2024} / chrono::March / 31);
+static_assert(isPublicHoliday(chrono::year{2024} / chrono::July / 14));
+static_assert(!isPublicHoliday(chrono::year{2024} / chrono::March / 31));
+static_assert(firstDaySlot(2024, 1, SundayPosition::End) == 0);
+static_assert(weekdayOfSlot(6, SundayPosition::End) == chrono::Sunday);
+static_assert(daysInMonth(2000, 2) == 29 && daysInMonth(1900, 2) == 28);
+static_assert(dateOf(2024, 2, 29) == chrono::year{2024} / chrono::February / 29);
+static_assert(!dateOf(2024, 1, 257) && !dateOf(10000, 1, 1));
 
 // Weekday 0 = Sunday .. 6 = Saturday by Sakamoto's method (proleptic Gregorian).
 int sakamotoWeekday(int y, int m, int d)
@@ -22,18 +39,36 @@ int sakamotoWeekday(int y, int m, int d)
     return (y + y / 4 - y / 100 + y / 400 + t[m - 1] + d) % 7;
 }
 
-// Easter Sunday by the Meeus/Jones/Butcher algorithm, a different route to the
-// same Gregorian tables.
-MonthDay meeusEaster(int y)
+// Easter Sunday, month and day, by Oudin's algorithm (1940) with the
+// corrections for H = 28 and 29, a different route to the same Gregorian
+// tables as the Anonymous Gregorian algorithm of the rules.
+std::pair<int, int> oudinEaster(int year)
 {
-    const int a = y % 19, b = y / 100, c = y % 100, d = b / 4, e = b % 4;
-    const int f = (b + 8) / 25, g = (b - f + 1) / 3;
-    const int h = (19 * a + b - d - g + 15) % 30;
-    const int i = c / 4, k = c % 4;
-    const int l = (32 + 2 * e + 2 * i - h - k) % 7;
-    const int m = (a + 11 * h + 22 * l) / 451;
-    const int n = h + l - 7 * m + 114;
-    return {n / 31, n % 31 + 1};
+    const int g = year % 19;
+    const int c = year / 100;
+    const int h = (c - c / 4 - (8 * c + 13) / 25 + 19 * g + 15) % 30;
+    const int i = h - (h / 28) * (1 - (h / 28) * (29 / (h + 1)) * ((21 - g) / 11));
+    const int j = (year + year / 4 + i + 2 - c + c / 4) % 7;
+    const int l = i - j;
+    const int month = 3 + (l + 40) / 44;
+    return {month, l + 28 - 31 * (month / 4)};
+}
+
+chrono::year_month_day date(int y, int m, int d)
+{
+    return chrono::year{y} / chrono::month{unsigned(m)} / chrono::day{unsigned(d)};
+}
+
+// Gives TZ back as it was, set or not, when it goes out of scope.
+auto zoneRestorer()
+{
+    const bool wasSet = qEnvironmentVariableIsSet("TZ");
+    return qScopeGuard([wasSet, saved = qgetenv("TZ")] {
+        if (wasSet)
+            qputenv("TZ", saved);
+        else
+            qunsetenv("TZ");
+    });
 }
 
 QByteArray ymd(int y, int m, int d)
@@ -56,7 +91,7 @@ private slots:
     void holidays();
     void holidaysPerYear_data();
     void holidaysPerYear();
-    void holidaysOfEveryMonth();
+    void holidaysOfEveryYear();
 
     void decalageKnown_data();
     void decalageKnown();
@@ -67,11 +102,11 @@ private slots:
 
     void everyDay();
     void knownValues();
-    void localTimeToDateValue_data();
-    void localTimeToDateValue();
     void invalidDates_data();
     void invalidDates();
 
+    void localDateAtInstant_data();
+    void localDateAtInstant();
     void clock();
     void timeZoneReadAtEachCall();
 };
@@ -97,17 +132,17 @@ void TestCalendar::easter()
     QFETCH(int, year);
     QFETCH(int, month);
     QFETCH(int, day);
-    QCOMPARE(easterSunday(year), (MonthDay{month, day}));
+    QCOMPARE(easterSunday(year), date(year, month, day));
 }
 
 void TestCalendar::easterEveryYear()
 {
     for (int y = minimumYear; y <= maximumYear; ++y) {
-        const MonthDay e = easterSunday(y);
-        const MonthDay expected = meeusEaster(y);
-        const bool inRange = (e.month == 3 && e.day >= 22 && e.day <= 31) || (e.month == 4 && e.day >= 1 && e.day <= 25);
-        if (!(e == expected) || !inRange || DayOfWeek(EncodeDate(y, e.month, e.day)) != Sunday)
-            QFAIL(("Easter " + ymd(y, e.month, e.day) + ", expected " + ymd(y, expected.month, expected.day)).constData());
+        const chrono::year_month_day e = easterSunday(y);
+        const auto [month, day] = oudinEaster(y);
+        const bool inRange = e >= date(y, 3, 22) && e <= date(y, 4, 25);
+        if (e != date(y, month, day) || !e.ok() || !inRange || weekdayOf(e) != chrono::Sunday)
+            QFAIL(("Easter " + dateText(e) + ", expected " + ymd(y, month, day)).constData());
     }
 }
 
@@ -149,8 +184,8 @@ void TestCalendar::holidays()
     QFETCH(int, day);
     QFETCH(bool, isFerie);
     QFETCH(bool, isMobile);
-    QCOMPARE(isPublicHoliday(year, month, day), isFerie);
-    QCOMPARE(isMovableHoliday(year, month, day), isMobile);
+    QCOMPARE(isPublicHoliday(date(year, month, day)), isFerie);
+    QCOMPARE(isMovableHoliday(date(year, month, day)), isMobile);
 }
 
 void TestCalendar::holidaysPerYear_data()
@@ -170,28 +205,41 @@ void TestCalendar::holidaysPerYear()
     int found = 0;
     for (int m = 1; m <= 12; ++m)
         for (int d = 1; d <= daysInMonth(year, m); ++d)
-            found += isPublicHoliday(year, m, d) ? 1 : 0;
+            found += isPublicHoliday(date(year, m, d)) ? 1 : 0;
     QCOMPARE(found, count);
 }
 
-// The month's set of holidays says what isPublicHoliday says of each of its days, and
-// nothing of the days it does not have, in every month of every year.
-void TestCalendar::holidaysOfEveryMonth()
+// In every month of every year, the month's set of holidays and
+// isPublicHoliday of each of its days say the same as the list of the Code
+// du travail written out here, with Easter by Oudin's algorithm and the days
+// after it counted by QDate; and the set has no bit beyond the month's days.
+void TestCalendar::holidaysOfEveryYear()
 {
-    for (int year = minimumYear; year <= maximumYear; ++year)
-        for (int month = 1; month <= 12; ++month) {
-            const std::uint32_t days = holidaysOfMonth(year, month);
-            std::uint32_t expected = 0;
-            for (int day = 1; day <= daysInMonth(year, month); ++day)
-                if (isPublicHoliday(year, month, day))
-                    expected |= std::uint32_t{1} << day;
-            if (days != expected)
-                QFAIL(qPrintable(QStringLiteral("%1-%2: %3, isPublicHoliday says %4")
-                                     .arg(year)
-                                     .arg(month)
-                                     .arg(days, 0, 2)
-                                     .arg(expected, 0, 2)));
+    const int fixed[][2] = {{1, 1}, {5, 1}, {5, 8}, {7, 14}, {8, 15}, {11, 1}, {11, 11}, {12, 25}};
+    for (int year = minimumYear; year <= maximumYear; ++year) {
+        std::array<std::uint32_t, 13> expected{};
+        for (const auto &f : fixed)
+            expected[size_t(f[0])] |= std::uint32_t{1} << f[1];
+        const auto [month, day] = oudinEaster(year);
+        for (const int after : {1, 39, 50}) {
+            const QDate feast = QDate(year, month, day).addDays(after);
+            expected[size_t(feast.month())] |= std::uint32_t{1} << feast.day();
         }
+        for (int m = 1; m <= 12; ++m) {
+            const std::uint32_t days = holidaysOfMonth(year, m);
+            std::uint32_t each = 0;
+            for (int d = 1; d <= daysInMonth(year, m); ++d)
+                if (isPublicHoliday(date(year, m, d)))
+                    each |= std::uint32_t{1} << d;
+            if (days != expected[size_t(m)] || each != expected[size_t(m)])
+                QFAIL(qPrintable(QStringLiteral("%1-%2: %3, isPublicHoliday says %4, expected %5")
+                                     .arg(year)
+                                     .arg(m)
+                                     .arg(days, 0, 2)
+                                     .arg(each, 0, 2)
+                                     .arg(expected[size_t(m)], 0, 2)));
+        }
+    }
 }
 
 void TestCalendar::decalageKnown_data()
@@ -221,17 +269,22 @@ void TestCalendar::firstOfEveryMonth()
     for (int y = minimumYear; y <= maximumYear; ++y) {
         for (int m = 1; m <= 12; ++m) {
             const int w = sakamotoWeekday(y, m, 1); // 0 = Sunday
+            const chrono::weekday weekday{unsigned(w)};
             const int end = firstDaySlot(y, m, SundayPosition::End);
             const int start = firstDaySlot(y, m, SundayPosition::Start);
-            if (end != (w + 6) % 7 || start != w || weekdayOfSlot(end, SundayPosition::End) != w + 1
-                || weekdayOfSlot(start, SundayPosition::Start) != w + 1)
+            if (end != (w + 6) % 7 || start != w || weekdayOfSlot(end, SundayPosition::End) != weekday
+                || weekdayOfSlot(start, SundayPosition::Start) != weekday
+                || slotOfWeekday(weekday, SundayPosition::End) != end
+                || slotOfWeekday(weekday, SundayPosition::Start) != start)
                 QFAIL(("firstDaySlot " + ymd(y, m, 1) + ": end " + QByteArray::number(end) + ", start "
                        + QByteArray::number(start) + ", weekday " + QByteArray::number(w))
                           .constData());
         }
     }
-    QCOMPARE(weekdayOfSlot(sundaySlot(SundayPosition::End), SundayPosition::End), int(Sunday));
-    QCOMPARE(weekdayOfSlot(sundaySlot(SundayPosition::Start), SundayPosition::Start), int(Sunday));
+    QCOMPARE(weekdayOfSlot(sundaySlot(SundayPosition::End), SundayPosition::End), chrono::Sunday);
+    QCOMPARE(weekdayOfSlot(sundaySlot(SundayPosition::Start), SundayPosition::Start), chrono::Sunday);
+    QCOMPARE(firstWeekday(SundayPosition::End), chrono::Monday);
+    QCOMPARE(firstWeekday(SundayPosition::Start), chrono::Sunday);
 }
 
 void TestCalendar::joursdumoisKnown_data()
@@ -259,52 +312,63 @@ void TestCalendar::joursdumoisKnown()
     QCOMPARE(daysInMonth(year, month), days);
 }
 
-// Every day of years 1..9999: consecutive whole values, decoding gives the
-// date back, the weekday steps by one, and the month ends where daysInMonth
-// says.
+// Every day of years 1..9999: date -> day count -> date gives the date
+// back, consecutive dates have consecutive counts (the Julian day QDate
+// gives less that of 1 January 1970), the next date by daysAfter is the
+// next day, the weekday steps by one from Sakamoto's, dateOf makes the same
+// date from its numbers, and the month ends where daysInMonth says.
 void TestCalendar::everyDay()
 {
-    QCOMPARE(EncodeDate(1, 1, 1), -693593.0);
-    DateValue previous = EncodeDate(1, 1, 1) - 1;
-    int weekday = sakamotoWeekday(1, 1, 1); // of the day before, 1-based below
+    constexpr qint64 julianDayOf1970 = 2440588;
+    QCOMPARE(chrono::sys_days{date(1, 1, 1)}.time_since_epoch().count(), -719162);
+    chrono::sys_days previous = chrono::sys_days{date(1, 1, 1)} - chrono::days{1};
+    chrono::weekday weekday{unsigned(sakamotoWeekday(1, 1, 1))};
+    --weekday; // of the day before
     for (int y = minimumYear; y <= maximumYear; ++y) {
+        if (isLeapYear(y) != (daysInMonth(y, 2) == 29) || isLeapYear(y) != QDate::isLeapYear(y))
+            QFAIL(("leap year disagrees at " + QByteArray::number(y)).constData());
         for (int m = 1; m <= 12; ++m) {
             const int length = daysInMonth(y, m);
             for (int d = 1; d <= length; ++d) {
-                const DateValue v = EncodeDate(y, m, d);
-                const YearMonthDay back = DecodeDate(v);
-                const int dow = DayOfWeek(v);
-                if (v != previous + 1 || !(back == YearMonthDay{y, m, d}) || dow != weekday % 7 + 1)
-                    QFAIL(("at " + ymd(y, m, d) + ": value " + QByteArray::number(v, 'f', 1) + ", decoded "
-                           + ymd(back.year, back.month, back.day) + ", weekday " + QByteArray::number(dow))
+                const chrono::year_month_day v = date(y, m, d);
+                const chrono::sys_days days{v};
+                const chrono::year_month_day back{days};
+                const chrono::weekday dow = weekdayOf(v);
+                const qint64 count = days.time_since_epoch().count();
+                if (days != previous + chrono::days{1} || back != v || !isCalendarDate(v) || dateOf(y, m, d) != v
+                    || daysAfter(chrono::year_month_day{previous}, 1) != v || daysAfter(v, -1) != chrono::year_month_day{previous}
+                    || dow != weekday + chrono::days{1} || dow != chrono::weekday{days}
+                    || count != QDate(y, m, d).toJulianDay() - julianDayOf1970)
+                    QFAIL(("at " + ymd(y, m, d) + ": count " + QByteArray::number(count) + ", back "
+                           + dateText(back) + ", weekday " + QByteArray::number(dow.c_encoding()))
                               .constData());
-                previous = v;
+                previous = days;
                 weekday = dow;
             }
-            if (!isValidDate(y, m, length) || isValidDate(y, m, length + 1))
+            if (!dateOf(y, m, length) || dateOf(y, m, length + 1))
                 QFAIL(("month length disagrees with the date validity at " + ymd(y, m, length)).constData());
         }
     }
-    QCOMPARE(previous, 2958465.0);
+    QCOMPARE(previous.time_since_epoch().count(), 2932896);
+    QCOMPARE(chrono::year_month_day{previous}, date(9999, 12, 31));
 }
 
 void TestCalendar::knownValues()
 {
-    QCOMPARE(EncodeDate(1899, 12, 30), 0.0);
-    QCOMPARE(DayOfWeek(0.0), int(Saturday));
-    QCOMPARE(EncodeDate(2024, 1, 1), 45292.0);
-    QCOMPARE(DayOfWeek(45292.0), int(Monday));
-
-    // The fraction is the time of day; below day 0 it still counts forward
-    // from the day, so -1.25 is 29 December 1899 at 06:00.
-    QCOMPARE(DecodeDate(45292.999), (YearMonthDay{2024, 1, 1}));
-    QCOMPARE(DayOfWeek(45292.999), int(Monday));
-    QCOMPARE(DecodeDate(-1.25), (YearMonthDay{1899, 12, 29}));
-    QCOMPARE(DayOfWeek(-1.25), int(Friday));
-
-    QCOMPARE(dateOnly(45292.75), 45292.0);
-    QCOMPARE(dateOnly(45292.0), 45292.0);
-    QCOMPARE(dateOnly(-1.25), -1.0);
+    QCOMPARE(weekdayOf(date(1970, 1, 1)), chrono::Thursday);
+    QCOMPARE(weekdayOf(date(2024, 1, 1)), chrono::Monday);
+    QCOMPARE(weekdayOf(date(1, 1, 1)), chrono::Monday);
+    QCOMPARE(weekdayOf(date(9999, 12, 31)), chrono::Friday);
+    QCOMPARE(daysAfter(date(2024, 2, 28), 1), date(2024, 2, 29));
+    QCOMPARE(daysAfter(date(2023, 2, 28), 1), date(2023, 3, 1));
+    QCOMPARE(daysAfter(date(2024, 12, 31), 1), date(2025, 1, 1));
+    QCOMPARE(daysAfter(date(2024, 1, 1), -1), date(2023, 12, 31));
+    QCOMPARE(daysAfter(date(2024, 3, 31), 39), date(2024, 5, 9));
+    QCOMPARE(yearOf(date(2024, 3, 15)), 2024);
+    QCOMPARE(monthOf(date(2024, 3, 15)), 3);
+    QCOMPARE(dayOf(date(2024, 3, 15)), 15);
+    QVERIFY(isCalendarYear(1) && isCalendarYear(9999) && !isCalendarYear(0) && !isCalendarYear(10000));
+    QVERIFY(!isCalendarDate(date(0, 12, 31)) && !isCalendarDate(date(10000, 1, 1)));
 }
 
 void TestCalendar::invalidDates_data()
@@ -332,64 +396,62 @@ void TestCalendar::invalidDates()
     QFETCH(int, year);
     QFETCH(int, month);
     QFETCH(int, day);
-    QVERIFY(!isValidDate(year, month, day));
-    QVERIFY_THROWS_EXCEPTION(DateError, EncodeDate(year, month, day));
+    QCOMPARE(dateOf(year, month, day), std::nullopt);
 }
 
-void TestCalendar::localTimeToDateValue_data()
+void TestCalendar::localDateAtInstant_data()
 {
-    QTest::addColumn<QDateTime>("local");
-    QTest::addColumn<double>("value");
-    QTest::addColumn<QDate>("day"); // what the value decodes to
-    const auto at = [](int y, int m, int d, int hh, int mm, int ss = 0, int ms = 0) {
-        return QDateTime(QDate(y, m, d), QTime(hh, mm, ss, ms));
+    QTest::addColumn<QByteArray>("zone"); // TZ, a POSIX rule: no time zone database needed
+    QTest::addColumn<qint64>("utcMilliseconds"); // the instant, from 1 January 1970 UTC
+    QTest::addColumn<QDate>("local");
+    const auto utc = [](int y, int m, int d, int hh, int mm, int ss = 0, int ms = 0) {
+        return QDateTime(QDate(y, m, d), QTime(hh, mm, ss, ms), Qt::UTC).toMSecsSinceEpoch();
     };
-    QTest::newRow("day 0 at noon") << at(1899, 12, 30, 12, 0) << 0.5 << QDate(1899, 12, 30);
-    QTest::newRow("day -1 at 06:00: a quarter taken away") << at(1899, 12, 29, 6, 0) << -1.25 << QDate(1899, 12, 29);
-    QTest::newRow("day -1 at midnight") << at(1899, 12, 29, 0, 0) << -1.0 << QDate(1899, 12, 29);
-    QTest::newRow("1 January 1899 at noon") << at(1899, 1, 1, 12, 0) << -363.5 << QDate(1899, 1, 1);
-    QTest::newRow("31 December 1898 at noon") << at(1898, 12, 31, 12, 0) << -364.5 << QDate(1898, 12, 31);
-    QTest::newRow("the last millisecond before day 0") << at(1899, 12, 29, 23, 59, 59, 999)
-                                                       << -1 - 86399999 / 86400000.0 << QDate(1899, 12, 29);
-    QTest::newRow("15 March 2024 at 10:30") << at(2024, 3, 15, 10, 30) << 45366.4375 << QDate(2024, 3, 15);
-    QTest::newRow("the last millisecond of a day") << at(2024, 3, 15, 23, 59, 59, 999)
-                                                   << 45366 + 86399999 / 86400000.0 << QDate(2024, 3, 15);
+    const QByteArray paris = "CET-1CEST,M3.5.0,M10.5.0/3";
+    QTest::newRow("15 March 2024 10:30 in Paris") << paris << utc(2024, 3, 15, 9, 30) << QDate(2024, 3, 15);
+    QTest::newRow("the last millisecond of a day in Paris")
+        << paris << utc(2024, 3, 15, 22, 59, 59, 999) << QDate(2024, 3, 15);
+    QTest::newRow("midnight in Paris") << paris << utc(2024, 3, 15, 23, 0) << QDate(2024, 3, 16);
+    QTest::newRow("midnight in Paris in summer time") << paris << utc(2024, 7, 13, 22, 0) << QDate(2024, 7, 14);
+    QTest::newRow("23:00 in Paris in summer time") << paris << utc(2024, 7, 13, 21, 0) << QDate(2024, 7, 13);
+    QTest::newRow("UTC") << QByteArray("UTC0") << utc(2024, 3, 15, 23, 59, 59, 999) << QDate(2024, 3, 15);
+    QTest::newRow("UTC-5, the day before") << QByteArray("<-05>5") << utc(2024, 3, 15, 4, 59) << QDate(2024, 3, 14);
+    QTest::newRow("UTC+5:30") << QByteArray("<+0530>-5:30") << utc(2024, 3, 15, 18, 30) << QDate(2024, 3, 16);
+    QTest::newRow("UTC+14 across a year") << QByteArray("<+14>-14") << utc(2026, 12, 31, 10, 0) << QDate(2027, 1, 1);
+    QTest::newRow("UTC-11 on a leap day") << QByteArray("<-11>11") << utc(2024, 3, 1, 10, 59) << QDate(2024, 2, 29);
+    QTest::newRow("the last millisecond before 1970 in UTC")
+        << QByteArray("UTC0") << qint64(-1) << QDate(1969, 12, 31);
 }
 
-// The step from the local clock's date and time to the date value: the
-// day and, for every year, the day the value decodes to again.
-void TestCalendar::localTimeToDateValue()
+// The local date at a fixed instant, under several offsets from UTC. The
+// system clock counts nanoseconds from 1970 in 64 bits: its instants span
+// the years 1678 to 2262.
+void TestCalendar::localDateAtInstant()
 {
-    QFETCH(QDateTime, local);
-    QFETCH(double, value);
-    QFETCH(QDate, day);
-    const QDate date = local.date();
-    const QTime time = local.time();
-    const DateValue result =
-        dateTimeValue(date.year(), date.month(), date.day(), time.hour(), time.minute(), time.second(), time.msec());
-    QCOMPARE(result, value);
-    QCOMPARE(DecodeDate(result), (YearMonthDay{day.year(), day.month(), day.day()}));
-    QCOMPARE(dateOnly(result), EncodeDate(day.year(), day.month(), day.day()));
+    QFETCH(QByteArray, zone);
+    QFETCH(qint64, utcMilliseconds);
+    QFETCH(QDate, local);
+    const auto restore = zoneRestorer();
+    qputenv("TZ", zone);
+    const chrono::system_clock::time_point instant{chrono::milliseconds{utcMilliseconds}};
+    QCOMPARE(localDate(instant), chronoDate(local));
 }
 
 // Clearing a clock a test has set gives the system clock back: its local
-// date and a time of day. The clock set first gives a day no system clock
-// gives, so the system's date cannot pass for it, and Now() must be seen to
+// date. The clock set first gives a day no system clock gives, so the
+// system's date cannot pass for it, and currentDate() must be seen to
 // follow it for the clearing to mean anything.
 void TestCalendar::clock()
 {
-    const DateValue lastMoment = dateTimeValue(9999, 12, 31, 23, 59, 59, 999);
-    setClock([lastMoment] { return lastMoment; });
-    QCOMPARE(Now(), lastMoment);
+    const chrono::year_month_day lastDay = date(9999, 12, 31);
+    setClock([lastDay] { return lastDay; });
+    QCOMPARE(currentDate(), lastDay);
 
     setClock({});
-    const QDate epoch(1899, 12, 30);
-    const qint64 before = epoch.daysTo(QDate::currentDate());
-    const DateValue now = Now();
-    const qint64 after = epoch.daysTo(QDate::currentDate());
-    const DateValue day = dateOnly(now);
-    QVERIFY2(day == before || day == after, QByteArray::number(now, 'f', 6).constData());
-    QVERIFY(now - day >= 0.0 && now - day < 1.0);
+    const QDate before = QDate::currentDate();
+    const chrono::year_month_day now = currentDate();
+    const QDate after = QDate::currentDate();
+    QVERIFY2(now == chronoDate(before) || now == chronoDate(after), dateText(now).constData());
 }
 
 // The zone is the system's at the time of each call, not the one the
@@ -398,19 +460,15 @@ void TestCalendar::clock()
 // The zones are given by their offsets, needing no time zone database.
 void TestCalendar::timeZoneReadAtEachCall()
 {
-    const QByteArray saved = qgetenv("TZ");
-    const auto restore = qScopeGuard([saved] {
-        qputenv("TZ", saved);
-        localTime(std::chrono::system_clock::now());
-    });
-    const auto instant = std::chrono::sys_days{std::chrono::year{2026} / 12 / 31} + std::chrono::hours{12};
+    const auto restore = zoneRestorer();
+    const auto instant = chrono::sys_days{chrono::year{2026} / 12 / 31} + chrono::hours{12};
 
     qputenv("TZ", "<-11>11");
-    QCOMPARE(localTime(instant), dateTimeValue(2026, 12, 31, 1, 0, 0, 0));
+    QCOMPARE(localDate(instant), date(2026, 12, 31));
     qputenv("TZ", "<+14>-14");
-    QCOMPARE(localTime(instant), dateTimeValue(2027, 1, 1, 2, 0, 0, 0));
+    QCOMPARE(localDate(instant), date(2027, 1, 1));
     qputenv("TZ", "<-11>11");
-    QCOMPARE(DecodeDate(localTime(instant)).year, 2026);
+    QCOMPARE(yearOf(localDate(instant)), 2026);
 }
 
 } // namespace jourmois

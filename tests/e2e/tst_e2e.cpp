@@ -256,8 +256,8 @@ struct Layout
 struct Shown
 {
     int year = 0;
-    DateValue today = 0;
-    std::optional<DateValue> picked;
+    std::chrono::year_month_day today{};
+    std::optional<std::chrono::year_month_day> picked;
     Layout layout;
     QSize client; // in page pixels
 };
@@ -411,7 +411,7 @@ private:
     QRect m_client;     // on the screen, in its pixels
     QMargins m_extents; // the window manager's frame, in screen pixels
 
-    DateValue m_today = 0;
+    std::chrono::year_month_day m_today{};
     int m_year = 0;
     int m_pickMonth = 3;
     int m_pickDay = 10;
@@ -763,9 +763,9 @@ void TestEndToEnd::initTestCase()
           desktop.scale);
 
     // The program reads the same clock when it starts, a moment later.
-    m_today = dateOnly(Now());
-    m_year = DecodeDate(m_today).year;
-    if (m_today == EncodeDate(m_year, m_pickMonth, m_pickDay))
+    m_today = currentDate();
+    m_year = yearOf(m_today);
+    if (m_today == std::chrono::year{m_year} / m_pickMonth / m_pickDay)
         ++m_pickDay;
     m_shown = Shown{m_year, m_today, std::nullopt, Layout{}, QSize(776, 645)};
 }
@@ -882,10 +882,10 @@ void TestEndToEnd::clickOnADayTurnsItGreen()
     // The page's own hit-testing agrees on the cell.
     QCOMPARE(pressAt({centre.x(), centre.y()}, cell, m_year, m_shown.layout.sundayPosition,
                      m_shown.layout.weekLayout),
-             (PagePress{PagePress::Day, m_year, m_pickMonth, m_pickDay}));
+             (PagePress{PagePress::Day, std::chrono::year{m_year} / m_pickMonth / m_pickDay}));
 
     QVERIFY2(click(centre, 1), qPrintable(m_lastError));
-    m_shown.picked = EncodeDate(m_year, m_pickMonth, m_pickDay);
+    m_shown.picked = std::chrono::year{m_year} / m_pickMonth / m_pickDay;
     QString failure;
     QVERIFY2(showsPage(m_shown, &failure), qPrintable(failure));
 
@@ -908,7 +908,7 @@ void TestEndToEnd::pressOnTheLastScreenPixelOfACell()
     const QPoint corner = dayCorner(m_shown.layout, m_year, m_pickMonth, day);
     const QPoint lastPixel(firstPixel(corner.x() + cell.w) - 1, firstPixel(corner.y() + cell.h / 2));
     QVERIFY2(clickScreenPixel(lastPixel, 1), qPrintable(m_lastError));
-    m_shown.picked = EncodeDate(m_year, m_pickMonth, day);
+    m_shown.picked = std::chrono::year{m_year} / m_pickMonth / day;
     QString failure;
     QVERIFY2(showsPage(m_shown, &failure), qPrintable(failure));
 }

@@ -10,21 +10,20 @@
 
 namespace jourmois {
 
-// A whole date value from a QDate; a null QDate is no date.
-inline std::optional<DateValue> dateValue(QDate date)
+// The date of a QDate; a null QDate is no date.
+inline std::optional<std::chrono::year_month_day> dateValue(QDate date)
 {
     if (date.isNull())
         return std::nullopt;
-    return EncodeDate(date.year(), date.month(), date.day());
+    return std::chrono::year{date.year()} / date.month() / date.day();
 }
 
-// The QDate of a date value; a null QDate for no date.
-inline QDate qdate(std::optional<DateValue> value)
+// The QDate of a date; a null QDate for no date.
+inline QDate qdate(std::optional<std::chrono::year_month_day> value)
 {
     if (!value)
         return {};
-    const YearMonthDay ymd = DecodeDate(*value);
-    return QDate(ymd.year, ymd.month, ymd.day);
+    return QDate(yearOf(*value), monthOf(*value), dayOf(*value));
 }
 
 } // namespace jourmois

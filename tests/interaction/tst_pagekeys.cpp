@@ -170,9 +170,9 @@ void TestPageKeys::keyRule()
     QVERIFY(after.has_value());
     QCOMPARE(after->year, expectedYear);
     QCOMPARE(qdate(after->picked), expectedPick);
-    // Picks are whole dates, so that equal days compare equal.
+    // Picks are dates of the calendar.
     if (after->picked)
-        QCOMPARE(*after->picked, dateOnly(*after->picked));
+        QVERIFY(isCalendarDate(*after->picked));
 }
 
 // Keys that are not the page's leave it to others (shortcuts, the menu key,
@@ -206,7 +206,7 @@ void TestPageKeys::arrowsMoveAsTheDaysSit()
                             sundayFirst ? SundayPosition::Start : SundayPosition::End};
     const CellSize size{27, 25};
     const auto corner = [&](QDate day) {
-        const Point at = dayCellCorner(size, layout, day.year(), day.month(), day.day());
+        const Point at = dayCellCorner(size, layout, *dateValue(day));
         return QPoint(at.x, at.y);
     };
     struct Arrow

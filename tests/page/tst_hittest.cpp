@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What a left press on the page picks: known presses as a table, then every
 // pixel of the month area against a map painted forward from the geometry.
+#include "datetesting.h"
 #include "surfacepixels.h"
 
 #include "page/hittest.h"
@@ -20,7 +21,7 @@ static QByteArray describe(const PagePress &p)
     static const char *const kinds[] = {"Nothing", "YearDown", "YearUp", "Day"};
     QByteArray text = kinds[p.kind];
     if (p.kind == PagePress::Day)
-        text += ' ' + QByteArray::number(p.year) + '-' + QByteArray::number(p.month) + '-' + QByteArray::number(p.day);
+        text += ' ' + dateText(p.date);
     return text;
 }
 
@@ -42,9 +43,9 @@ constexpr auto Start = SundayPosition::Start;
 constexpr auto Across = WeekLayout::Rows;
 constexpr auto Down = WeekLayout::Columns;
 
-PagePress dayOf(int year, int month, int day)
+PagePress dayPress(int year, int month, int day)
 {
-    return {PagePress::Day, year, month, day};
+    return {PagePress::Day, std::chrono::year{year} / month / day};
 }
 
 const PagePress nothing{};
@@ -72,10 +73,10 @@ void TestHitTest::presses_data()
     QTest::addColumn<PagePress>("expected");
 
     // Picks in 2024 (1 Jan a Monday, 1 Mar a Friday, 1 Sep and 1 Dec Sundays).
-    QTest::newRow("column 2 row 1 of January") << 63 << 88 << End << Across << dayOf(2024, 1, 3);
-    QTest::newRow("vertical, March column 3 row 4") << 480 << 170 << End << Down << dayOf(2024, 3, 15);
-    QTest::newRow("Sunday first, December column 3 row 4") << 670 << 575 << Start << Across << dayOf(2024, 12, 25);
-    QTest::newRow("vertical Sunday first, September") << 150 << 500 << Start << Down << dayOf(2024, 9, 30);
+    QTest::newRow("column 2 row 1 of January") << 63 << 88 << End << Across << dayPress(2024, 1, 3);
+    QTest::newRow("vertical, March column 3 row 4") << 480 << 170 << End << Down << dayPress(2024, 3, 15);
+    QTest::newRow("Sunday first, December column 3 row 4") << 670 << 575 << Start << Across << dayPress(2024, 12, 25);
+    QTest::newRow("vertical Sunday first, September") << 150 << 500 << Start << Down << dayPress(2024, 9, 30);
 
     // The arrows' press zones, and the banner around them.
     QTest::newRow("down zone, first pixel") << 167 << 4 << End << Across << PagePress{PagePress::YearDown};
@@ -149,7 +150,7 @@ void TestHitTest::everyPixel()
             const QPoint corner = dayCorner({w, h}, sunday, orientation, year, month, n);
             for (int y = corner.y(); y < corner.y() + h; ++y)
                 for (int x = corner.x(); x < corner.x() + w; ++x)
-                    map[std::size_t(y) * width + x] = dayOf(year, month, n);
+                    map[std::size_t(y) * width + x] = dayPress(year, month, n);
         }
     }
 

@@ -5,6 +5,7 @@
 // month names and year, what stays outside the visible part, tiny cells,
 // whole arrows and closed box corners at every scale, and the names the
 // locale gives, with the French ones standing in for the C locale's.
+#include "datetesting.h"
 #include "surfacepixels.h"
 
 #include "page/yearpage.h"
@@ -31,14 +32,13 @@ constexpr int W = 27; // the default window's cells
 constexpr int H = 25;
 constexpr int numberHeight = 19; // the text height of the default page
 
-DateValue dateValue(QDate date) { return date.isValid() ? EncodeDate(date.year(), date.month(), date.day()) : 0; }
 
 YearPage pageState(int year, SundayPosition sunday = SundayPosition::End,
                     WeekLayout orientation = WeekLayout::Rows, int w = W, int h = H)
 {
     YearPage state;
     state.shownYear = year;
-    state.today = EncodeDate(1990, 6, 15); // not on the pages drawn unless a test says so
+    state.today = std::chrono::year{1990} / 6 / 15; // not on the pages drawn unless a test says so
     state.cellSize.w = w;
     state.cellSize.h = h;
     state.sundayPosition = sunday;
@@ -175,9 +175,9 @@ void TestRendering::dayNumberColour()
 
     YearPage state = pageState(day.year(), sunday);
     if (today.isValid())
-        state.today = dateValue(today);
+        state.today = chronoDate(today);
     if (picked.isValid())
-        state.pickedDay = dateValue(picked);
+        state.pickedDay = chronoDate(picked);
     const QImage page = draw(state);
 
     const QRect cell = inside(state, dayCellOf(state, day));
@@ -210,7 +210,7 @@ void TestRendering::holiday()
 
     YearPage state = pageState(day.year());
     if (picked.isValid())
-        state.pickedDay = dateValue(picked);
+        state.pickedDay = chronoDate(picked);
     const QImage page = draw(state);
     const Point cell = dayCellOf(state, day);
     const int l = cell.x, t = cell.y;
@@ -394,7 +394,7 @@ void TestRendering::drawingsAfterForgettingTheCaches()
     QFETCH(qreal, scale);
     std::vector<YearPage> states{pageState(2024), pageState(2025, SundayPosition::End, WeekLayout::Rows, 40, 30),
                                   pageState(2024), pageState(1999), pageState(2024)};
-    states[2].pickedDay = EncodeDate(2024, 5, 20);
+    states[2].pickedDay = std::chrono::year{2024} / 5 / 20;
     // A face once picked stays (an empty one leaves the canvas's face as it is).
     states[3].fontFamily = states[4].fontFamily = QStringLiteral("DejaVu Serif");
     QImage kept(QSize(1600, 1200) * scale, QImage::Format_RGB32);
@@ -421,8 +421,8 @@ void TestRendering::tinyCells()
             for (int h = 0; h <= 6; ++h) {
                 // 2024 has holidays on Sundays, today and the picked day.
                 YearPage state = pageState(2024, SundayPosition::End, orientation, w, h);
-                state.today = EncodeDate(2024, 5, 8);
-                state.pickedDay = EncodeDate(2024, 5, 9);
+                state.today = std::chrono::year{2024} / 5 / 8;
+                state.pickedDay = std::chrono::year{2024} / 5 / 9;
                 const QImage page = draw(state);
                 QCOMPARE(at(page, 4, 4), PageColor::black);
             }
@@ -619,15 +619,18 @@ void TestRendering::numbersBesideAHoliday()
     const auto isSunday = [&](int year, int month, int day) {
         return (firstDaySlot(year, month, sunday) + day - 1) % 7 == sundaySlot(sunday);
     };
-    const auto besideNoHoliday = [](int year, int month, int day) {
-        return !isPublicHoliday(year, month, day) && (day == 1 || !isPublicHoliday(year, month, day - 1))
-            && (day == daysInMonth(year, month) || !isPublicHoliday(year, month, day + 1));
+    const auto holiday = [](int year, int month, int day) {
+        return isPublicHoliday(std::chrono::year{year} / month / day);
+    };
+    const auto besideNoHoliday = [&](int year, int month, int day) {
+        return !holiday(year, month, day) && (day == 1 || !holiday(year, month, day - 1))
+            && (day == daysInMonth(year, month) || !holiday(year, month, day + 1));
     };
 
     int checked = 0;
     for (int month = 1; month <= 12; ++month) {
         for (int day = 2; day <= daysInMonth(2026, month); ++day) {
-            if (!isPublicHoliday(2026, month, day) || (firstDaySlot(2026, month, sunday) + day - 1) % 7 == 0)
+            if (!holiday(2026, month, day) || (firstDaySlot(2026, month, sunday) + day - 1) % 7 == 0)
                 continue; // no holiday, or the day before ends the week above
             const int before = day - 1;
             // The same number, as red or black, beside no holiday.
@@ -702,8 +705,8 @@ void TestRendering::pagesAtScalesBelowOne()
         for (int w = 0; w <= 9; ++w) {
             for (int h = 0; h <= 9; ++h) {
                 YearPage state = pageState(2024, SundayPosition::End, WeekLayout::Rows, w, h);
-                state.today = EncodeDate(2024, 5, 8);
-                state.pickedDay = EncodeDate(2024, 5, 9);
+                state.today = std::chrono::year{2024} / 5 / 8;
+                state.pickedDay = std::chrono::year{2024} / 5 / 9;
                 const QImage page = drawAt(state, scale);
                 QCOMPARE(at(page, surfacePixel(4, scale), surfacePixel(4, scale)), PageColor::black);
             }
@@ -715,8 +718,10 @@ void TestRendering::frenchNamesForTheCLocale()
 {
     QCOMPARE(qgetenv("LANG"), QByteArray("C"));
     const QStringList weekdays = {"Dim", "Lun", "Mar", "Mer", "Jeu", "Ven", "Sam"};
-    for (int weekday = 1; weekday <= 7; ++weekday)
-        QCOMPARE(weekdayShortName(weekday), weekdays[weekday - 1]);
+    for (unsigned weekday = 0; weekday < 7; ++weekday)
+        QCOMPARE(weekdayShortName(std::chrono::weekday{weekday}), weekdays[weekday]);
+    QCOMPARE(weekdayShortName(std::chrono::Sunday), QStringLiteral("Dim"));
+    QCOMPARE(weekdayLabel(std::chrono::Monday), QStringLiteral("Lu"));
     const QStringList months = {"Janvier", "Février", "Mars", "Avril", "Mai", "Juin", "Juillet",
                                 "Août", "Septembre", "Octobre", "Novembre", "Décembre"};
     for (int month = 1; month <= 12; ++month)
@@ -725,8 +730,8 @@ void TestRendering::frenchNamesForTheCLocale()
     const QStringList fullWeekdays = {"dimanche", "lundi", "mardi", "mercredi", "jeudi", "vendredi", "samedi"};
     const QStringList monthsInDate = {"janvier", "février", "mars", "avril", "mai", "juin", "juillet",
                                       "août", "septembre", "octobre", "novembre", "décembre"};
-    for (int weekday = 1; weekday <= 7; ++weekday)
-        QCOMPARE(processNames().fullWeekdays[size_t(weekday - 1)], fullWeekdays[weekday - 1]);
+    for (unsigned weekday = 0; weekday < 7; ++weekday)
+        QCOMPARE(processNames().fullWeekdays[weekday], fullWeekdays[weekday]); // by C number, 0 = Sunday
     for (int month = 1; month <= 12; ++month)
         QCOMPARE(processNames().monthsInDate[size_t(month - 1)], monthsInDate[month - 1]);
     QCOMPARE(yearText(42), QStringLiteral("0042"));
@@ -797,10 +802,10 @@ void TestRendering::namesFollowTheTimeCategory()
     set("LC_MESSAGES", lcMessages);
     set("LANG", lang);
     const LocaleNames names = localeNames(environment);
-    QCOMPARE(names.weekdays[Monday - 1].left(2), monday);
-    QCOMPARE(names.weekdays[Sunday - 1].left(2), sunday);
+    QCOMPARE(names.weekdays[std::chrono::Monday.c_encoding()].left(2), monday);
+    QCOMPARE(names.weekdays[std::chrono::Sunday.c_encoding()].left(2), sunday);
     QCOMPARE(names.months[0], january);
-    QCOMPARE(names.fullWeekdays[Thursday - 1], thursday);
+    QCOMPARE(names.fullWeekdays[std::chrono::Thursday.c_encoding()], thursday);
     QCOMPARE(names.monthsInDate[7], augustInDate);
 }
 

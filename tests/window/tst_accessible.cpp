@@ -74,10 +74,9 @@ QList<Heard> yearFocused(int year)
     return {{QAccessible::NameChanged, name}, {QAccessible::Focus, name}};
 }
 
-QDate qdate(DateValue value)
+QDate qdate(std::chrono::year_month_day value)
 {
-    const YearMonthDay ymd = DecodeDate(value);
-    return QDate(ymd.year, ymd.month, ymd.day);
+    return QDate(yearOf(value), monthOf(value), dayOf(value));
 }
 
 } // namespace
@@ -179,7 +178,7 @@ void TestAccessible::monthsAndDays()
         form.setWeekLayout(WeekLayout::Columns);
     if (sundayFirst)
         form.setSundayPosition(SundayPosition::Start);
-    form.pickDay(EncodeDate(2024, 7, 14));
+    form.pickDay(std::chrono::year{2024} / 7 / 14);
     const LocaleNames &names = processNames();
     const QStringList months = {"janvier", "février", "mars", "avril", "mai", "juin", "juillet",
                                 "août", "septembre", "octobre", "novembre", "décembre"};
@@ -198,7 +197,7 @@ void TestAccessible::monthsAndDays()
         QCOMPARE(grid->columnCount(), vertical ? 6 : 7);
         for (int day = 1; day <= table->childCount(); ++day) {
             QAccessibleInterface *cell = table->child(day - 1);
-            const DateValue date = EncodeDate(2024, month, day);
+            const std::chrono::year_month_day date = std::chrono::year{2024} / month / day;
             QCOMPARE(cell->role(), QAccessible::Cell);
             QCOMPARE(cell->parent(), table);
             QCOMPARE(table->indexOfChild(cell), day - 1);
@@ -208,13 +207,13 @@ void TestAccessible::monthsAndDays()
             const QPoint centre = form.m_pageView->mapFromGlobal(cell->rect().center());
             const PagePress press = pressAt({centre.x(), centre.y()}, {form.cellSize().w, form.cellSize().h}, 2024,
                                             form.sundayPosition(), form.weekLayout());
-            QCOMPARE(QDate(press.year, press.month, press.day), QDate(2024, month, day));
+            QCOMPARE(press.date, date);
             QCOMPARE(cell->rect().size(), QSize(form.cellSize().w, form.cellSize().h));
             // Its row and column: the week and the weekday as laid out.
             QAccessibleTableCellInterface *place = cell->tableCellInterface();
             QVERIFY(place);
             const int week = (firstDaySlot(2024, month, form.sundayPosition()) + day - 1) / 7;
-            const int slot = slotOfWeekday(DayOfWeek(date), form.sundayPosition());
+            const int slot = slotOfWeekday(weekdayOf(date), form.sundayPosition());
             QCOMPARE(place->rowIndex(), vertical ? slot : week);
             QCOMPARE(place->columnIndex(), vertical ? week : slot);
             QCOMPARE(grid->cellAt(place->rowIndex(), place->columnIndex()), cell);
@@ -282,7 +281,7 @@ void TestAccessible::focusFollowsTheKeyboardsPlace()
     form.pageKeyDown(Qt::Key_PageDown, Qt::NoModifier);
     QTest::mouseClick(form.m_pageView, Qt::LeftButton, {}, upArrowZone);
     form.showYear(1900);
-    form.pickDay(EncodeDate(1900, 1, 1));
+    form.pickDay(std::chrono::year{1900} / 1 / 1);
     listener.take();
     form.pageKeyDown(Qt::Key_PageUp, Qt::NoModifier);
     form.pageKeyDown(Qt::Key_Left, Qt::NoModifier);

@@ -50,8 +50,8 @@ void TestCalendarWindow::startsWithDefaults()
     QVERIFY(form.m_weeksInRowsAction->isChecked());
     QVERIFY(!form.m_weeksInColumnsAction->isChecked());
     QVERIFY(!form.pickedDay().has_value());
-    QCOMPARE(form.shownYear(), DecodeDate(fixtureNow).year);
-    QCOMPARE(form.today(), EncodeDate(2024, 3, 15));
+    QCOMPARE(form.shownYear(), yearOf(fixtureToday));
+    QCOMPARE(form.today(), std::chrono::year{2024} / 3 / 15);
     QCOMPARE(form.fontFamily(), QString());
     QCOMPARE(form.surface().size(), QSize(1600, 1200));
     QVERIFY(!form.windowFlags().testFlag(Qt::WindowCloseButtonHint));

@@ -81,7 +81,7 @@ void TestHiDpi::surfaceGetsEveryDrawingThatShows()
         form.stepYear(Direction::Up);
         drawn.push_back(stateOf(form));
     }
-    form.pickDay(EncodeDate(2064, 3, 15));
+    form.pickDay(std::chrono::year{2064} / 3 / 15);
     drawn.push_back(stateOf(form));
 
     QCOMPARE(form.surface(), surfaceAfter(drawn));

@@ -26,12 +26,11 @@ namespace jourmois {
 
 namespace {
 
-QDate qdate(std::optional<DateValue> value)
+QDate qdate(std::optional<std::chrono::year_month_day> value)
 {
     if (!value)
         return {};
-    const YearMonthDay ymd = DecodeDate(*value);
-    return QDate(ymd.year, ymd.month, ymd.day);
+    return QDate(yearOf(*value), monthOf(*value), dayOf(*value));
 }
 
 // The clock of the window tests: 15 March 2024, a Friday.
@@ -257,7 +256,7 @@ void TestKeyboard::homeIsToday()
     QVERIFY(activate(fixture));
     press(form, Qt::Key_Right);
     press(form, Qt::Key_PageDown);
-    setClock([] { return EncodeDate(2025, 1, 2) + 0.5; });
+    setClock([] { return std::chrono::year{2025} / 1 / 2; });
     press(form, Qt::Key_Home);
     QCOMPARE(shownYear(form), 2025);
     QCOMPARE(qdate(form.pickedDay()), QDate(2025, 3, 15));

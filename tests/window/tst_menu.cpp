@@ -403,7 +403,7 @@ void TestMenu::yearEntry()
     CalendarWindow &form = *fixture.form;
     fixture.settle();
     showYear(form, 1999);
-    form.pickDay(EncodeDate(1999, 6, 1));
+    form.pickDay(std::chrono::year{1999} / 6 / 1);
     const int shownBefore = form.shownYear();
     const QImage before = form.surface().copy();
     QSignalSpy drawn(&form, &CalendarWindow::drawn);
@@ -420,7 +420,7 @@ void TestMenu::yearEntry()
         QCOMPARE(form.shownYear(), shownBefore);
         QCOMPARE(form.surface(), before);
     }
-    QCOMPARE(form.pickedDay(), std::optional<DateValue>(EncodeDate(1999, 6, 1)));
+    QCOMPARE(form.pickedDay(), std::optional<std::chrono::year_month_day>(std::chrono::year{1999} / 6 / 1));
     QCOMPARE(m_unanswered->closed, QStringList());
 }
 
@@ -533,20 +533,20 @@ void TestMenu::todayBringsTheCurrentYearBack()
     // Pick 3 January 2024, then step to 2025.
     const QRect thirdCell(58, 83, 27, 25);
     pressAndRelease(form, thirdOfJanuary);
-    QCOMPARE(form.pickedDay(), std::optional<DateValue>(EncodeDate(2024, 1, 3)));
+    QCOMPARE(form.pickedDay(), std::optional<std::chrono::year_month_day>(std::chrono::year{2024} / 1 / 3));
     QVERIFY(countInk(form.surface(), thirdCell, PageColor::green) > 0);
     pressAndRelease(form, upArrowZone);
     QCOMPARE(shownYear(form), 2025);
     QCOMPARE(countInk(form.surface(), thirdCell, PageColor::green), 0);
 
     // The clock has moved on meanwhile; "today" on the page has not.
-    setClock([] { return EncodeDate(2024, 3, 16) + 0.1; });
+    setClock([] { return std::chrono::year{2024} / 3 / 16; });
     QSignalSpy drawn(&form, &CalendarWindow::drawn);
     runCommand(form.m_todayAction);
     QCOMPARE(drawn.count(), 1);
     QCOMPARE(shownYear(form), 2024);
-    QCOMPARE(form.today(), EncodeDate(2024, 3, 15));
-    QCOMPARE(form.pickedDay(), std::optional<DateValue>(EncodeDate(2024, 1, 3)));
+    QCOMPARE(form.today(), std::chrono::year{2024} / 3 / 15);
+    QCOMPARE(form.pickedDay(), std::optional<std::chrono::year_month_day>(std::chrono::year{2024} / 1 / 3));
     QVERIFY(countInk(form.surface(), thirdCell, PageColor::green) > 0);
 }
 

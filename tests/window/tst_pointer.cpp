@@ -76,7 +76,7 @@ void TestPointer::leftPress()
 
     QCOMPARE(shownYear(form), 2024 + yearStep);
     if (picked.isValid())
-        QCOMPARE(form.pickedDay(), std::optional(EncodeDate(picked.year(), picked.month(), picked.day())));
+        QCOMPARE(form.pickedDay(), dateValue(picked));
     else
         QVERIFY(!form.pickedDay().has_value());
     QCOMPARE(drawn.count(), picked.isValid() || yearStep ? 1 : 0);
@@ -225,7 +225,7 @@ void TestPointer::doubleClickOnADayPicksItTwice()
     QTest::mouseClick(form.m_pageView, Qt::LeftButton, {}, thirdOfJanuary);
     QTest::mouseDClick(form.m_pageView, Qt::LeftButton, {}, thirdOfJanuary);
     QCOMPARE(drawn.count(), 2);
-    QCOMPARE(form.pickedDay(), std::optional(EncodeDate(2024, 1, 3)));
+    QCOMPARE(form.pickedDay(), std::optional<std::chrono::year_month_day>(std::chrono::year{2024} / 1 / 3));
 }
 
 void TestPointer::pressWithoutCellsDoesNothing()

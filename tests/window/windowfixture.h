@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A calendar window started in a fresh temporary start-up directory, with
-// the clock fixed at 15 March 2024, 10:30, unless a test sets another.
+// today fixed at 15 March 2024, unless a test sets another clock.
 #pragma once
 
+#include "datetesting.h"
 #include "surfacepixels.h"
 
 #include "calendar/dates.h"
@@ -25,7 +26,7 @@
 
 namespace jourmois {
 
-inline const DateValue fixtureNow = EncodeDate(2024, 3, 15) + 0.4375;
+inline constexpr std::chrono::year_month_day fixtureToday = std::chrono::year{2024} / 3 / 15;
 
 // Places on the default page (w 27, h 25) of 2024: the centres of the year
 // arrows' press zones, and the cell of 3 January (column 2, row 1).
@@ -39,12 +40,12 @@ inline int shownYear(const CalendarWindow &form)
     return form.shownYear();
 }
 
-// A whole date value from a QDate; a null QDate is no date.
-inline std::optional<DateValue> dateValue(QDate date)
+// The date of a QDate; a null QDate is no date.
+inline std::optional<std::chrono::year_month_day> dateValue(QDate date)
 {
     if (date.isNull())
         return std::nullopt;
-    return EncodeDate(date.year(), date.month(), date.day());
+    return std::chrono::year{date.year()} / date.month() / date.day();
 }
 
 // Shows the page of `year`, from its 1 January.
@@ -67,7 +68,7 @@ public:
             require(file.open(QIODevice::WriteOnly) && file.write(*settingsText) == settingsText->size(),
                     "cannot write the settings file");
         }
-        setClock([] { return fixtureNow; });
+        setClock([] { return fixtureToday; });
         form = std::make_unique<CalendarWindow>();
         if (show) {
             form->show();
