@@ -76,26 +76,6 @@ void checkOnly(QAction *checked, QAction *unchecked)
     unchecked->setChecked(false);
 }
 
-// Applies what the settings file holds to the window, at once, in file order.
-class WindowSettingsTarget : public SettingsTarget
-{
-public:
-    explicit WindowSettingsTarget(CalendarWindow &form)
-        : m_form(form)
-    {
-    }
-
-    void setSundayAtStart() override { checkOnly(m_form.m_sundayFirstAction, m_form.m_sundayLastAction); }
-    void setVertical() override { checkOnly(m_form.m_weeksInColumnsAction, m_form.m_weeksInRowsAction); }
-    void setTop(int top) override { m_form.setTop(top); }
-    void setLeft(int left) override { m_form.setLeft(left); }
-    void setWidth(int width) override { m_form.setWidth(width); }
-    void setHeight(int height) override { m_form.setHeight(height); }
-
-private:
-    CalendarWindow &m_form;
-};
-
 // The completers of a dialog's fields, at work only while it is open. One
 // that hid its list for want of a match brings the list back when the
 // folder's listing comes in, also once the dialog has closed: the list would
@@ -141,6 +121,26 @@ bool wipesOut(const QRect &cleared, const QRect &reach)
 
 } // namespace
 
+// Applies what the settings file holds to the window, at once, in file order.
+class WindowSettingsTarget : public SettingsTarget
+{
+public:
+    explicit WindowSettingsTarget(CalendarWindow &form)
+        : m_form(form)
+    {
+    }
+
+    void setSundayAtStart() override { checkOnly(m_form.m_sundayFirstAction, m_form.m_sundayLastAction); }
+    void setVertical() override { checkOnly(m_form.m_weeksInColumnsAction, m_form.m_weeksInRowsAction); }
+    void setTop(int top) override { m_form.setTop(top); }
+    void setLeft(int left) override { m_form.setLeft(left); }
+    void setWidth(int width) override { m_form.setWidth(width); }
+    void setHeight(int height) override { m_form.setHeight(height); }
+
+private:
+    CalendarWindow &m_form;
+};
+
 CalendarWindow::CalendarWindow(QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
     , m_startDirectory(QDir::currentPath())
@@ -151,7 +151,7 @@ CalendarWindow::CalendarWindow(QWidget *parent)
     // the program (settings unsaved) with a signal.
     ignoreFileSizeSignal();
     keepQtSettingsInMemory();
-    urlOpener = [](const QUrl &url) { QDesktopServices::openUrl(url); };
+    m_urlOpener = [](const QUrl &url) { QDesktopServices::openUrl(url); };
 
     setWindowTitle(QStringLiteral("Jourmois"));
     setWindowIcon(calendarIcon());
@@ -243,6 +243,11 @@ QString CalendarWindow::settingsPath() const
 }
 
 // ---- Bounds -------------------------------------------------------------
+
+QRect CalendarWindow::outerGeometry() const
+{
+    return QRect(Left(), Top(), Width(), Height());
+}
 
 int CalendarWindow::Top() const { return m_bounds.top(geometry().y()); }
 int CalendarWindow::Left() const { return m_bounds.left(geometry().x()); }
@@ -891,12 +896,12 @@ void CalendarWindow::onRepeatTimeout()
 
 // ---- Pointer ------------------------------------------------------------
 
-void CalendarWindow::onPagePressed(Qt::MouseButton button, Qt::KeyboardModifiers, int X, int Y)
+void CalendarWindow::onPagePressed(QPoint pagePixel, Qt::MouseButton button)
 {
     guarded(this, [&] {
         if (button != Qt::LeftButton)
             return;
-        const PagePress press = pressAt({X, Y}, m_cellSize, m_shownYear, sundayPosition(), weekLayout());
+        const PagePress press = pressAt({pagePixel.x(), pagePixel.y()}, m_cellSize, m_shownYear, sundayPosition(), weekLayout());
         switch (press.kind) {
         case PagePress::YearDown:
             armYearRepeat(Direction::Down);
@@ -914,7 +919,7 @@ void CalendarWindow::onPagePressed(Qt::MouseButton button, Qt::KeyboardModifiers
     });
 }
 
-void CalendarWindow::onPageReleased(Qt::MouseButton, Qt::KeyboardModifiers, int, int)
+void CalendarWindow::onPageReleased(QPoint, Qt::MouseButton)
 {
     guarded(this, [this] { stopYearRepeat(); });
 }
@@ -1076,8 +1081,8 @@ void CalendarWindow::showCredits()
         box.exec();
         // Opened once the box is gone; what the desktop makes of it is not
         // checked.
-        if (urlOpener)
-            urlOpener(QUrl(address));
+        if (m_urlOpener)
+            m_urlOpener(QUrl(address));
     });
 }
 

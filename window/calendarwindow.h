@@ -46,26 +46,10 @@ public:
     explicit CalendarWindow(QWidget *parent = nullptr);
     ~CalendarWindow() override;
 
-    // Parts of the window, owned by it.
-    PageView *m_pageView = nullptr;
-    YearRepeatTimer *m_repeatTimer = nullptr;
-    QPrintDialog *m_printDialog = nullptr; // made on first use
-    QMenu *m_contextMenu = nullptr;
-    QAction *m_printAction = nullptr;
-    QAction *m_todayAction = nullptr;
-    QAction *m_saveAction = nullptr;
-    QAction *m_goToYearAction = nullptr;
-    QFileDialog *m_saveDialog = nullptr;   // made on first use
-    QAction *m_quitAction = nullptr;
-    QMenu *m_sundayMenu = nullptr;
-    QAction *m_sundayFirstAction = nullptr;
-    QAction *m_sundayLastAction = nullptr;
-    QMenu *m_weekLayoutMenu = nullptr;
-    QAction *m_weeksInRowsAction = nullptr;
-    QAction *m_weeksInColumnsAction = nullptr;
-    QAction *m_creditsAction = nullptr;
-    QFontDialog *m_fontDialog = nullptr;   // made on first use
-    QAction *m_fontAction = nullptr;
+    // The real widgets, for tests to look at and drive.
+    PageView *pageView() const { return m_pageView; }
+    QMenu *contextMenu() const { return m_contextMenu; }
+    const YearRepeatTimer &repeatTimer() const { return *m_repeatTimer; }
 
     // The window's state.
     int shownYear() const { return m_shownYear; }
@@ -85,40 +69,27 @@ public:
     // The page as the next drawing shows it.
     YearPage yearPage() const;
 
-    // Outer bounds (frame included) and client size; setting a size resizes
-    // at once and runs onResized before returning.
-    int Top() const;
-    int Left() const;
-    int Width() const;
-    int Height() const;
-    void setTop(int top);
-    void setLeft(int left);
-    void setWidth(int width);
-    void setHeight(int height);
-    int ClientWidth() const { return width(); }
-    int ClientHeight() const { return height(); }
-    void setClientWidth(int clientWidth);
-    void setClientHeight(int clientHeight);
+    // The outer rectangle, frame included, as the settings file stores it.
+    QRect outerGeometry() const;
 
     // The 1600 × 1200 drawing surface shown by m_pageView (on a screen of scale
     // 1), up to date.
     QImage surface();
 
-    // Folder that was current at start-up: home of the settings file.
-    QString startDirectory() const { return m_startDirectory; }
+    // The settings file, in the folder that was current at start-up.
     QString settingsPath() const;
 
     // Opens the credit's home page; the desktop's default handler unless a
-    // test replaces it.
-    std::function<void(const QUrl &)> urlOpener;
+    // test replaces it (empty: nothing is opened).
+    void setUrlOpener(std::function<void(const QUrl &)> opener) { m_urlOpener = std::move(opener); }
 
     // Handlers.
     void onResized();
     void onRepeatTimeout();
-    void onPagePressed(Qt::MouseButton button, Qt::KeyboardModifiers shift, int X, int Y);
+    void onPagePressed(QPoint pagePixel, Qt::MouseButton button);
     void restoreSettings();
     void firstShown();
-    void onPageReleased(Qt::MouseButton button, Qt::KeyboardModifiers shift, int X, int Y);
+    void onPageReleased(QPoint pagePixel, Qt::MouseButton button);
     void printPage();
     void showCurrentYear();
     void savePicture();
@@ -176,7 +147,10 @@ public:
     // Tells assistive tools where the keyboard's place went and what that
     // changed: the page's name (the year), the cells selected, the focus.
     // Empty: Qt's accessibility, while a reader listens.
-    std::function<void(QAccessibleEvent *)> accessibilityNotifier;
+    void setAccessibilityNotifier(std::function<void(QAccessibleEvent *)> notifier)
+    {
+        m_accessibilityNotifier = std::move(notifier);
+    }
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -210,6 +184,41 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    PageView *m_pageView = nullptr;
+    YearRepeatTimer *m_repeatTimer = nullptr;
+    QPrintDialog *m_printDialog = nullptr; // made on first use
+    QMenu *m_contextMenu = nullptr;
+    QAction *m_printAction = nullptr;
+    QAction *m_todayAction = nullptr;
+    QAction *m_saveAction = nullptr;
+    QAction *m_goToYearAction = nullptr;
+    QFileDialog *m_saveDialog = nullptr;   // made on first use
+    QAction *m_quitAction = nullptr;
+    QMenu *m_sundayMenu = nullptr;
+    QAction *m_sundayFirstAction = nullptr;
+    QAction *m_sundayLastAction = nullptr;
+    QMenu *m_weekLayoutMenu = nullptr;
+    QAction *m_weeksInRowsAction = nullptr;
+    QAction *m_weeksInColumnsAction = nullptr;
+    QAction *m_creditsAction = nullptr;
+    QFontDialog *m_fontDialog = nullptr;   // made on first use
+    QAction *m_fontAction = nullptr;
+
+    std::function<void(const QUrl &)> m_urlOpener;
+    std::function<void(QAccessibleEvent *)> m_accessibilityNotifier;
+
+    int Top() const;
+    int Left() const;
+    int Width() const;
+    int Height() const;
+    void setTop(int top);
+    void setLeft(int left);
+    void setWidth(int width);
+    void setHeight(int height);
+    void setClientWidth(int clientWidth);
+    void setClientHeight(int clientHeight);
+    friend class WindowSettingsTarget;
+
     void buildMenu();
     // The handler of a check-mark item: its pair marked on `checked`, the
     // page redrawn.

@@ -166,12 +166,12 @@ void CalendarWindow::announcePage()
     if (!before || *before == place)
         return;
     const auto notify = [this](QAccessibleEvent &&event) {
-        if (accessibilityNotifier)
-            accessibilityNotifier(&event);
+        if (m_accessibilityNotifier)
+            m_accessibilityNotifier(&event);
         else
             QAccessible::updateAccessibility(&event);
     };
-    if (!accessibilityNotifier && !QAccessible::isActive())
+    if (!m_accessibilityNotifier && !QAccessible::isActive())
         return;
     const auto cell = [this](DateValue day) {
         const YearMonthDay date = DecodeDate(day);

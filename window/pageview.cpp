@@ -153,7 +153,7 @@ void PageView::mousePressEvent(QMouseEvent *event)
 {
     setKeyboardInput(false);
     const QPoint at = pagePixel(event);
-    emit mouseDown(event->button(), event->modifiers(), at.x(), at.y());
+    emit mouseDown(at, event->button());
 }
 
 // The second press of a double click is one more press.
@@ -165,7 +165,7 @@ void PageView::mouseDoubleClickEvent(QMouseEvent *event)
 void PageView::mouseReleaseEvent(QMouseEvent *event)
 {
     const QPoint at = pagePixel(event);
-    emit mouseUp(event->button(), event->modifiers(), at.x(), at.y());
+    emit mouseUp(at, event->button());
     if (event->button() == Qt::RightButton && m_popupMenu && rect().contains(at))
         m_popupMenu->popup(event->globalPosition().toPoint());
 }

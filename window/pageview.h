@@ -41,11 +41,10 @@ public:
     bool showsKeyboardPlace() const { return m_keyboardInput && !m_keyboardPlace.isEmpty(); }
 
     void setPopupMenu(QMenu *menu) { m_popupMenu = menu; }
-    QMenu *popupMenu() const { return m_popupMenu; }
 
 signals:
-    void mouseDown(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, int x, int y);
-    void mouseUp(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, int x, int y);
+    void mouseDown(QPoint pagePixel, Qt::MouseButton button);
+    void mouseUp(QPoint pagePixel, Qt::MouseButton button);
 
 protected:
     bool event(QEvent *event) override;
