@@ -104,21 +104,6 @@ bool askForText(QWidget *parent, const QString &caption, const QString &prompt, 
     return true;
 }
 
-// What a drawing that reached `marks` may have changed on the surface: a
-// pixel more on every side of what it drew, for the rounding of marks taken
-// at another scale.
-QRect reachOf(const PageCanvas::Marks &marks)
-{
-    const QRect drawn = marks.drawn.isEmpty() ? QRect() : marks.drawn.adjusted(-1, -1, 1, 1);
-    return (marks.filled | drawn) & QRect(0, 0, PageSurface::width, PageSurface::height);
-}
-
-// True when a clearing from the top-left corner wipes out all of `reach`.
-bool wipesOut(const QRect &cleared, const QRect &reach)
-{
-    return reach.isEmpty() || cleared.contains(reach);
-}
-
 } // namespace
 
 // Applies what the settings file holds to the window, at once, in file order.
@@ -161,6 +146,7 @@ CalendarWindow::CalendarWindow(QWidget *parent)
     updateLargestSize();
 
     m_pageView = new PageView(this);
+    m_surface = std::make_unique<PageSurface>(*m_pageView);
     m_repeatTimer = new YearRepeatTimer(this);
     m_settle.setSingleShot(true);
     m_settle.setInterval(settleTime);
@@ -442,123 +428,19 @@ void CalendarWindow::restoreSettings()
     });
 }
 
-// The surface is made white and put in memory as far as it is used (see
-// PageSurface), from the first drawing on.
 void CalendarWindow::createSurface()
 {
-    m_surface = PageSurface();
-    m_canvas.reset();
-    m_pendingPages.clear();
-    m_pageView->setSurface(&m_surface.image());
-}
-
-// What the window shows is in memory: the visible part of the surface, or
-// of the screen's own copy of the page where it shows one (with what earlier,
-// larger drawings left beyond the last one, until the next drawing; where
-// they left nothing, the copy shows white beyond its part in memory).
-void CalendarWindow::coverVisiblePart()
-{
-    if (m_screenCanvas) {
-        if (!m_screenSurface.whiteBeyond() && m_screenSurface.cover(screenPixels(m_pageView->size(), m_screenScale)))
-            makeScreenCanvas();
-    } else if (devicePixelRatioF() == 1) {
-        coverPage(m_pageView->size());
-    }
-}
-
-// The part of the surface a drawing at this visible size reaches is in
-// memory (and, `fitted`, not much more: memory follows the window's size),
-// and the canvas draws on it (a canvas on a new image keeps nothing of the
-// old).
-void CalendarWindow::coverPage(QSize visible, bool fitted)
-{
-    if ((fitted ? m_surface.fit(visible) : m_surface.cover(visible)) || !m_canvas)
-        m_canvas = std::make_unique<PageCanvas>(m_surface.image());
-}
-
-// A drawing of the page on the surface. The canvas keeps the texts and discs
-// of this drawing only.
-void CalendarWindow::drawPage(const YearPage &state)
-{
-    m_wholeSurface = QImage();
-    coverPage(QSize(state.visibleSize.width(), state.visibleSize.height()));
-    m_canvas->clearMarks();
-    jourmois::paintYearPage(*m_canvas, state);
-    m_canvas->forgetUnused();
-}
-
-// Where the screen shows its own copy of the page, the surface (saved and
-// printed) is drawn on only when it is asked for, with every drawing since
-// in order. A drawing wholly covered by a later one, whose clearing wipes
-// it out, is not kept: the copy on the screen tells what each one reached
-// (a pixel more on every side for the other scale's rounding). A long run
-// of drawings that cover nothing is drawn in one go.
-void CalendarWindow::deferPage(const YearPage &state)
-{
-    const PageCanvas::Marks marks = m_screenCanvas->marks();
-    const QRect cleared(0, 0, state.visibleSize.width(), state.visibleSize.height());
-    while (!m_pendingPages.empty() && wipesOut(cleared, reachOf(m_pendingPages.back().marks)))
-        m_pendingPages.pop_back();
-    m_pendingPages.push_back({state, marks});
-    constexpr size_t longestRun = 32;
-    if (m_pendingPages.size() > longestRun)
-        updateSurface();
-}
-
-// A drawing wholly covered by a later one's clearing no longer shows; the
-// list is bounded all the same, for a long run of drawings that each leave
-// something outside every later clearing (text running out of a tiny page):
-// the oldest one is forgotten, its leftovers then printed white.
-void CalendarWindow::keepShownPage(const YearPage &state, const PageCanvas::Marks &marks)
-{
-    constexpr size_t mostShownPages = 1024;
-    const QRect cleared(0, 0, state.visibleSize.width(), state.visibleSize.height());
-    std::erase_if(m_shownPages, [&](const PendingPage &earlier) { return wipesOut(cleared, reachOf(earlier.marks)); });
-    if (m_shownPages.size() == mostShownPages)
-        m_shownPages.erase(m_shownPages.begin());
-    m_shownPages.push_back({state, marks});
-}
-
-QImage CalendarWindow::surfaceAtScale(QSize area, qreal scale) const
-{
-    area = area.boundedTo(QSize(PageSurface::width, PageSurface::height));
-    if (area.isEmpty())
-        return QImage();
-    QImage picture = whiteImage(QSize(int(std::ceil(area.width() * scale)), int(std::ceil(area.height() * scale))));
-    PageCanvas canvas(picture, scale);
-    // Only the drawings that show in the area are drawn again: in a window
-    // drawn at its size, the last one alone.
-    const QRect shown(QPoint(0, 0), area);
-    for (auto page = m_shownPages.begin(); page != m_shownPages.end(); ++page) {
-        const QRect reach = reachOf(page->marks) & shown;
-        const bool wipedOut = std::any_of(page + 1, m_shownPages.end(), [&](const PendingPage &later) {
-            return wipesOut(QRect(0, 0, later.state.visibleSize.width(), later.state.visibleSize.height()), reach);
-        });
-        if (!wipedOut)
-            jourmois::paintYearPage(canvas, page->state);
-    }
-    return picture;
-}
-
-// The surface then holds in memory as much as the last drawing needs.
-void CalendarWindow::updateSurface()
-{
-    if (m_pendingPages.empty())
-        return;
-    const YearPage &last = m_pendingPages.back().state;
-    const QSize visible(last.visibleSize.width(), last.visibleSize.height());
-    for (const PendingPage &page : std::exchange(m_pendingPages, {}))
-        drawPage(page.state);
-    coverPage(visible, true);
+    m_surface->clear();
 }
 
 QImage CalendarWindow::surface()
 {
-    updateSurface();
-    // Made up once for every time it is asked for until the next drawing.
-    if (m_wholeSurface.isNull())
-        m_wholeSurface = m_surface.whole();
-    return m_wholeSurface;
+    return m_surface->whole();
+}
+
+QImage CalendarWindow::surfaceAtScale(QSize area, qreal scale) const
+{
+    return m_surface->atScale(area, scale);
 }
 
 void CalendarWindow::firstShown()
@@ -618,7 +500,7 @@ void CalendarWindow::resizeEvent(QResizeEvent *event)
     if (event->size() != m_requestedSize)
         m_bounds.sizeImposed();
     m_pageView->setGeometry(rect());
-    coverVisiblePart();
+    m_surface->coverVisiblePart(m_pageView->size(), devicePixelRatioF());
     const bool before = std::exchange(m_sizeFromWindowSystem, m_sizeFromWindowSystem || event->spontaneous());
     guarded(this, [this] { onResized(); });
     m_sizeFromWindowSystem = before;
@@ -757,21 +639,7 @@ void CalendarWindow::pickDay(DateValue day)
 
 void CalendarWindow::redrawPage()
 {
-    const YearPage state = yearPage();
-    const QSize visible(state.visibleSize.width(), state.visibleSize.height());
-    if (drawScreenCopy(state)) {
-        deferPage(state);
-        keepShownPage(state, m_screenCanvas->marks());
-    } else {
-        updateSurface();
-        coverPage(visible, true);
-        drawPage(state);
-        keepShownPage(state, m_canvas->marks());
-    }
-    // A drawing at a new size may have let go of images and cached texts of
-    // the old one, which the heap would otherwise keep.
-    if (std::exchange(m_lastDrawnSize, visible) != visible)
-        giveBackFreedMemory();
+    m_surface->draw(yearPage(), devicePixelRatioF());
     m_pageView->update();
     emit drawn();
 }
@@ -779,62 +647,8 @@ void CalendarWindow::redrawPage()
 void CalendarWindow::screenChanged()
 {
     updateSizeHints();
-    if (!drawScreenCopy(yearPage())) {
-        // The screen shows the surface again: it first gets the drawings it
-        // was spared while the screen showed its own copy.
-        updateSurface();
-        coverVisiblePart();
-    }
+    m_surface->screenChanged(yearPage(), devicePixelRatioF());
     m_pageView->update();
-}
-
-// The size in pixels of a screen of this device pixel ratio of an area of
-// the page.
-QSize CalendarWindow::screenPixels(QSize area, qreal scale)
-{
-    return {int(std::ceil(area.width() * scale)), int(std::ceil(area.height() * scale))};
-}
-
-void CalendarWindow::makeScreenCanvas()
-{
-    m_screenCanvas = std::make_unique<PageCanvas>(m_screenSurface.image(), m_screenScale);
-    m_pageView->setScreenSurface(&m_screenSurface.image(), m_screenScale);
-}
-
-// On a screen of another device pixel ratio than 1 the page is shown drawn
-// at the screen's resolution: a second drawing of the same page on a surface
-// of that many pixels per page pixel, in memory as far as the visible part
-// of the page surface. The page surface itself stays what is saved and
-// printed. Beyond a few screen pixels per page pixel such a copy would hold
-// more than a screen shows (gigabytes at 40): the page is shown at scale 1,
-// enlarged.
-bool CalendarWindow::drawScreenCopy(const YearPage &state)
-{
-    constexpr qreal largestCopyScale = 4;
-    const qreal scale = devicePixelRatioF();
-    if (scale == 1 || scale > largestCopyScale) {
-        if (m_screenCanvas) {
-            m_screenCanvas.reset();
-            m_screenSurface = PageSurface();
-            m_pageView->setScreenSurface(nullptr, 1);
-        }
-        return false;
-    }
-    if (!m_screenCanvas || scale != m_screenScale) {
-        // Every drawing of the page clears the visible part first, and no
-        // more is shown: no room beyond it.
-        m_screenSurface = PageSurface(screenPixels(QSize(PageSurface::width, PageSurface::height), scale), 0);
-        m_screenScale = scale;
-        m_screenCanvas.reset();
-    }
-    const QSize visible =
-        QSize(state.visibleSize.width(), state.visibleSize.height()).boundedTo(QSize(PageSurface::width, PageSurface::height));
-    if (m_screenSurface.fit(screenPixels(visible, scale)) || !m_screenCanvas)
-        makeScreenCanvas();
-    m_screenCanvas->clearMarks();
-    jourmois::paintYearPage(*m_screenCanvas, state);
-    m_screenCanvas->forgetUnused();
-    return true;
 }
 
 // ---- Year step and timer ------------------------------------------------

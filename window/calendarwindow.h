@@ -72,8 +72,7 @@ public:
     // The outer rectangle, frame included, as the settings file stores it.
     QRect outerGeometry() const;
 
-    // The 1600 × 1200 drawing surface shown by m_pageView (on a screen of scale
-    // 1), up to date.
+    // The 1600 × 1200 page surface, what is saved, up to date.
     QImage surface();
 
     // The settings file, in the folder that was current at start-up.
@@ -236,16 +235,7 @@ private:
     int sizeTolerance() const;
     QFont initialDialogFont() const;
 
-    bool drawScreenCopy(const YearPage &state);
     void screenChanged();
-    static QSize screenPixels(QSize area, qreal scale);
-    void makeScreenCanvas();
-
-    void coverVisiblePart();
-    void coverPage(QSize visible, bool fitted = false);
-    void drawPage(const YearPage &state);
-    void deferPage(const YearPage &state);
-    void updateSurface();
 
     int m_shownYear = 0;
     DateValue m_today = 0;                // fixed at start-up
@@ -253,23 +243,7 @@ private:
     CellSize m_cellSize;
     QString m_fontFamily;                 // empty: the default face
 
-    PageSurface m_surface;
-    std::unique_ptr<PageCanvas> m_canvas; // made with the surface's memory
-    struct PendingPage
-    {
-        YearPage state;
-        PageCanvas::Marks marks; // where it reached
-    };
-    std::vector<PendingPage> m_pendingPages; // drawings the surface has yet to get
-    // Every drawing that still shows somewhere on the surface, oldest first:
-    // the surface at another scale is these drawn again, in order.
-    std::vector<PendingPage> m_shownPages;
-    void keepShownPage(const YearPage &state, const PageCanvas::Marks &marks);
-    QImage m_wholeSurface;                   // made up by surface(), until the next drawing
-    PageSurface m_screenSurface;                 // the page at the screen's resolution,
-    std::unique_ptr<PageCanvas> m_screenCanvas; // when its device pixel ratio is not 1
-    qreal m_screenScale = 1;
-    QSize m_lastDrawnSize; // the visible size of the last drawing
+    std::unique_ptr<PageSurface> m_surface;
     QString m_startDirectory;
     QFont m_dialogFont; // the font m_fontDialog opens on
     std::unique_ptr<QPrinter> m_printer; // made on first use
