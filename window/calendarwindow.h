@@ -32,7 +32,7 @@ namespace jourmois {
 
 class PageView;
 class YearRepeatTimer;
-class X11Window;
+class WindowSizer;
 
 // The calendar window: the one window of the program, showing the page of a
 // whole year. Every change of state goes through its handlers, on the GUI
@@ -206,33 +206,13 @@ private:
     std::function<void(const QUrl &)> m_urlOpener;
     std::function<void(QAccessibleEvent *)> m_accessibilityNotifier;
 
-    int Top() const;
-    int Left() const;
-    int Width() const;
-    int Height() const;
-    void setTop(int top);
-    void setLeft(int left);
-    void setWidth(int width);
-    void setHeight(int height);
-    void setClientWidth(int clientWidth);
-    void setClientHeight(int clientHeight);
     friend class WindowSettingsTarget;
 
     void buildMenu();
     // The handler of a check-mark item: its pair marked on `checked`, the
     // page redrawn.
     void setMark(QAction *checked, QAction *unchecked);
-    void resizeClient(int clientWidth, int clientHeight);
-    void frameChanged();
-    void updateLargestSize();
-    void updateSizeHints();
-    void followWindowSystemSize(const QList<QSize> &reported);
-    void takeWindowSystemSize(QSize size);
-    void askForWholeCells();
-    void askForClientSize(int clientWidth, int clientHeight);
-    void fitToScreens();
-    void windowSystemSettled();
-    int sizeTolerance() const;
+    void onClientResized();
     QFont initialDialogFont() const;
 
     void screenChanged();
@@ -248,15 +228,7 @@ private:
     QFont m_dialogFont; // the font m_fontDialog opens on
     std::unique_ptr<QPrinter> m_printer; // made on first use
     bool m_activated = false;
-    bool m_placesWindows;  // the window system tells and sets window positions (not Wayland)
-    WindowGeometry m_bounds; // outer bounds, frame, snapping
-    QSize m_requestedSize; // the client size last asked for
-    bool m_exactHints = true; // the snapping is published as size hints
-    // Where the window system's sizes come from: Qt's resize events, and on
-    // X11 every report the window system makes.
-    std::unique_ptr<X11Window> m_x11;
-    bool m_sizeFromWindowSystem = false; // the size being handled is the window system's
-    QTimer m_settle; // runs from each size or state the window system sets until it is quiet
+    WindowSizer *m_sizer = nullptr;
 };
 
 
