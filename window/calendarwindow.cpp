@@ -1,45 +1,28 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/calendarwindow.h"
 
-#include "files/atomicfile.h"
 #include "files/errors.h"
-#include "files/settingsfile.h"
 #include "files/parseinteger.h"
-#include "page/yearpage.h"
+#include "files/settingsfile.h"
 #include "page/hittest.h"
-#include "page/pagecanvas.h"
 #include "window/calendaricon.h"
+#include "window/commanddialogs.h"
+#include "window/contextmenu.h"
 #include "window/errorbox.h"
-#include "window/pageview.h"
 #include "window/pagefile.h"
-#include "window/pagekeys.h"
+#include "window/pageview.h"
 #include "window/printing.h"
 #include "window/qtsettings.h"
-#include "window/windowgeometry.h"
-#include "window/yearrepeattimer.h"
 #include "window/windowsizer.h"
+#include "window/yearrepeattimer.h"
 
-#include <QCompleter>
+#include <QCloseEvent>
 #include <QDesktopServices>
 #include <QDir>
-#include <QFileDialog>
-#include <QFontDialog>
-#include <QGuiApplication>
-#include <QInputDialog>
-#include <QLineEdit>
 #include <QMenu>
-#include <QMessageBox>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <QResizeEvent>
-#include <QScreen>
-#include <QStyle>
 #include <QUrl>
-#include <QWindow>
-
-#include <algorithm>
-#include <cmath>
-#include <utility>
 
 namespace jourmois {
 
@@ -49,41 +32,6 @@ namespace {
 // corner, and its client size before the snapping.
 constexpr QPoint startPlace(53, 32);
 constexpr QSize startSize(782, 664);
-
-// The two items of a pair of marks: exactly one is checked.
-void checkOnly(QAction *checked, QAction *unchecked)
-{
-    checked->setChecked(true);
-    unchecked->setChecked(false);
-}
-
-// The completers of a dialog's fields, at work only while it is open. One
-// that hid its list for want of a match brings the list back when the
-// folder's listing comes in, also once the dialog has closed: the list would
-// then lie over the page and take the keyboard.
-void attachCompleters(QWidget *dialog, bool attached)
-{
-    for (QLineEdit *edit : dialog->findChildren<QLineEdit *>())
-        if (QCompleter *completer = edit->completer())
-            completer->setWidget(attached ? edit : nullptr);
-}
-
-// A modal text entry with "OK" and "Annuler"; true and the text on "OK".
-bool askForText(QWidget *parent, const QString &caption, const QString &prompt, QString &value)
-{
-    QInputDialog dialog(parent);
-    dialog.setWindowTitle(caption);
-    dialog.setLabelText(prompt);
-    dialog.setTextValue(value);
-    dialog.setOkButtonText(QStringLiteral("OK"));
-    dialog.setCancelButtonText(QStringLiteral("Annuler"));
-    if (auto *edit = dialog.findChild<QLineEdit *>())
-        edit->setMaxLength(255);
-    if (dialog.exec() != QDialog::Accepted)
-        return false;
-    value = dialog.textValue();
-    return true;
-}
 
 } // namespace
 
@@ -96,8 +44,16 @@ public:
     {
     }
 
-    void setSundayAtStart() override { checkOnly(m_form.m_sundayFirstAction, m_form.m_sundayLastAction); }
-    void setVertical() override { checkOnly(m_form.m_weeksInColumnsAction, m_form.m_weeksInRowsAction); }
+    void setSundayAtStart() override
+    {
+        m_form.m_sundayPosition = SundayPosition::Start;
+        m_form.m_menu->showMarks(m_form.m_sundayPosition, m_form.m_weekLayout);
+    }
+    void setVertical() override
+    {
+        m_form.m_weekLayout = WeekLayout::Columns;
+        m_form.m_menu->showMarks(m_form.m_sundayPosition, m_form.m_weekLayout);
+    }
     void setTop(int top) override { m_form.m_sizer->setOuterTop(top); }
     void setLeft(int left) override { m_form.m_sizer->setOuterLeft(left); }
     void setWidth(int width) override { m_form.m_sizer->setOuterWidth(width); }
@@ -111,9 +67,6 @@ CalendarWindow::CalendarWindow(QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
     , m_startDirectory(QDir::currentPath())
 {
-    // A file size limit makes a write fail with its error box, never ends
-    // the program (settings unsaved) with a signal.
-    ignoreFileSizeSignal();
     keepQtSettingsInMemory();
     m_urlOpener = [](const QUrl &url) { QDesktopServices::openUrl(url); };
 
@@ -126,10 +79,12 @@ CalendarWindow::CalendarWindow(QWidget *parent)
     m_pageView = new PageView(this);
     m_surface = std::make_unique<PageSurface>(*m_pageView);
     m_repeatTimer = new YearRepeatTimer(this);
+    m_menu = new ContextMenu(this);
+    m_dialogs = std::make_unique<CommandDialogs>(this);
     connect(m_sizer, &WindowSizer::resized, this, &CalendarWindow::onClientResized);
     connect(m_sizer, &WindowSizer::screenChanged, this, &CalendarWindow::screenChanged);
-    buildMenu();
-    m_pageView->setPopupMenu(m_contextMenu);
+    connectCommands();
+    m_pageView->setPopupMenu(m_menu->menu());
     setUpKeyboard();
     setUpAccessibility();
 
@@ -155,57 +110,28 @@ CalendarWindow::CalendarWindow(QWidget *parent)
 
 CalendarWindow::~CalendarWindow() = default;
 
-void CalendarWindow::buildMenu()
+void CalendarWindow::connectCommands()
 {
-    m_contextMenu = new QMenu(this);
-    // Commands run from the event loop, once the menu has closed.
-    const auto item = [this](QMenu *menu, const QString &caption, auto handler) {
-        QAction *action = menu->addAction(caption);
-        connect(action, &QAction::triggered, this, handler, Qt::QueuedConnection);
-        return action;
-    };
-    m_todayAction = item(m_contextMenu, QStringLiteral("&Aujourd'hui"), &CalendarWindow::showCurrentYear);
-    m_goToYearAction = item(m_contextMenu, QStringLiteral("A&nnée"), &CalendarWindow::askForYear);
-    m_fontAction = item(m_contextMenu, QStringLiteral("&Police"), &CalendarWindow::chooseFont);
-    m_saveAction = item(m_contextMenu, QStringLiteral("&Enregistrer"), &CalendarWindow::savePicture);
-    m_printAction = item(m_contextMenu, QStringLiteral("&Imprimer"), &CalendarWindow::printPage);
-    m_sundayMenu = m_contextMenu->addMenu(QStringLiteral("&Dimanche"));
-    m_sundayFirstAction = item(m_sundayMenu, QStringLiteral("&Début"), [this] { setSundayPosition(SundayPosition::Start); });
-    m_sundayLastAction = item(m_sundayMenu, QStringLiteral("&Fin"), [this] { setSundayPosition(SundayPosition::End); });
-    m_weekLayoutMenu = m_contextMenu->addMenu(QStringLiteral("&Semaine"));
-    m_weeksInRowsAction = item(m_weekLayoutMenu, QStringLiteral("&Horizontal"), [this] { setWeekLayout(WeekLayout::Rows); });
-    m_weeksInColumnsAction = item(m_weekLayoutMenu, QStringLiteral("&Vertical"), [this] { setWeekLayout(WeekLayout::Columns); });
-    m_creditsAction = item(m_contextMenu, QStringLiteral("&Crédit"), &CalendarWindow::showCredits);
-    m_quitAction = item(m_contextMenu, QStringLiteral("&Quitter"), [this] { guarded(this, [this] { close(); }); });
-
-    // The marks are the window state: the items do not toggle themselves,
-    // their handlers set both marks of a pair.
-    for (QAction *action : {m_sundayFirstAction, m_sundayLastAction, m_weeksInRowsAction, m_weeksInColumnsAction}) {
-        action->setCheckable(true);
-        // Undo the toggle Qt makes before triggered(); the queued handler
-        // then sets the pair.
-        connect(action, &QAction::triggered, action, [action](bool checked) { action->setChecked(!checked); });
-    }
-    m_sundayLastAction->setChecked(true);
-    m_weeksInRowsAction->setChecked(true);
+    connect(m_menu, &ContextMenu::todayChosen, this, &CalendarWindow::showCurrentYear);
+    connect(m_menu, &ContextMenu::goToYearChosen, this, &CalendarWindow::askForYear);
+    connect(m_menu, &ContextMenu::fontChosen, this, &CalendarWindow::chooseFont);
+    connect(m_menu, &ContextMenu::saveChosen, this, &CalendarWindow::savePicture);
+    connect(m_menu, &ContextMenu::printChosen, this, &CalendarWindow::printPage);
+    connect(m_menu, &ContextMenu::sundayPositionChosen, this, &CalendarWindow::setSundayPosition);
+    connect(m_menu, &ContextMenu::weekLayoutChosen, this, &CalendarWindow::setWeekLayout);
+    connect(m_menu, &ContextMenu::creditsChosen, this, &CalendarWindow::showCredits);
+    connect(m_menu, &ContextMenu::quitChosen, this, [this] { guarded(this, [this] { close(); }); });
 }
 
-SundayPosition CalendarWindow::sundayPosition() const
+QMenu *CalendarWindow::contextMenu() const
 {
-    return m_sundayLastAction->isChecked() ? SundayPosition::End : SundayPosition::Start;
-}
-
-WeekLayout CalendarWindow::weekLayout() const
-{
-    return m_weeksInRowsAction->isChecked() ? WeekLayout::Rows : WeekLayout::Columns;
+    return m_menu->menu();
 }
 
 QString CalendarWindow::settingsPath() const
 {
     return QDir(m_startDirectory).filePath(QString::fromLatin1(settingsFileName));
 }
-
-// ---- Bounds -------------------------------------------------------------
 
 QRect CalendarWindow::outerGeometry() const
 {
@@ -233,30 +159,13 @@ void CalendarWindow::createSurface()
     m_surface->clear();
 }
 
-QImage CalendarWindow::surface()
-{
-    return m_surface->whole();
-}
-
-QImage CalendarWindow::surfaceAtScale(QSize area, qreal scale) const
-{
-    return m_surface->atScale(area, scale);
-}
-
-void CalendarWindow::firstShown()
-{
-    guarded(this, [this] { redrawPage(); });
-}
-
 void CalendarWindow::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     m_sizer->shown();
     // The first showing makes the window the program's focused form.
-    if (!m_activated) {
-        m_activated = true;
-        firstShown();
-    }
+    if (!std::exchange(m_shown, true))
+        guarded(this, [this] { redrawPage(); });
 }
 
 void CalendarWindow::changeEvent(QEvent *event)
@@ -319,8 +228,8 @@ bool CalendarWindow::saveSettings()
 {
     return guarded(this, [this] {
         WindowSettings settings;
-        settings.sundayAtStart = m_sundayFirstAction->isChecked();
-        settings.vertical = m_weeksInColumnsAction->isChecked();
+        settings.sundayAtStart = m_sundayPosition == SundayPosition::Start;
+        settings.vertical = m_weekLayout == WeekLayout::Columns;
         const QRect outer = m_sizer->outerGeometry();
         settings.top = outer.top();
         settings.left = outer.left();
@@ -331,6 +240,16 @@ bool CalendarWindow::saveSettings()
 }
 
 // ---- Drawing ------------------------------------------------------------
+
+QImage CalendarWindow::surface()
+{
+    return m_surface->whole();
+}
+
+QImage CalendarWindow::surfaceAtScale(QSize area, qreal scale) const
+{
+    return m_surface->atScale(area, scale);
+}
 
 YearPage CalendarWindow::yearPage() const
 {
@@ -463,12 +382,11 @@ void CalendarWindow::showCurrentYear()
 void CalendarWindow::askForYear()
 {
     guarded(this, [this] {
-        QString text;
-        if (askForText(this, QStringLiteral("Année"), QStringLiteral("Donnez une année"), text)) {
+        if (const std::optional<QString> text = m_dialogs->askForText(QStringLiteral("Année"), QStringLiteral("Donnez une année"))) {
             // A text that is not a year in 1..9999 ends the command silently.
             int year;
             try {
-                year = parseInteger(text);
+                year = parseInteger(*text);
             } catch (const ProgramError &) {
                 return;
             }
@@ -480,30 +398,12 @@ void CalendarWindow::askForYear()
     });
 }
 
-QFont CalendarWindow::initialDialogFont() const
-{
-    // The page's default face at a character height (em, internal leading
-    // left out) of 11 pixels: 8 points on a 96-dpi screen.
-    QFont font(PageCanvas::defaultFontName());
-    font.setPixelSize(11);
-    return font;
-}
-
 void CalendarWindow::chooseFont()
 {
     guarded(this, [this] {
-        if (!m_fontDialog) {
-            m_dialogFont = initialDialogFont();
-            m_fontDialog = new QFontDialog(this);
-            m_fontDialog->setOption(QFontDialog::DontUseNativeDialog);
-        }
-        // The dialog opens on the last font confirmed in it; only the face
-        // is used on the page.
-        m_fontDialog->setCurrentFont(m_dialogFont);
-        if (m_fontDialog->exec() == QDialog::Accepted) {
-            m_dialogFont = m_fontDialog->selectedFont();
-            m_fontFamily = m_dialogFont.family();
-        }
+        // Only the face is used on the page.
+        if (const std::optional<QString> family = m_dialogs->askForFontFamily())
+            m_fontFamily = *family;
         redrawPage();
     });
 }
@@ -511,27 +411,8 @@ void CalendarWindow::chooseFont()
 void CalendarWindow::savePicture()
 {
     guarded(this, [this] {
-        if (!m_saveDialog) {
-            // First opened on the current folder.
-            m_saveDialog = new QFileDialog(this, QString(), QDir::currentPath());
-            m_saveDialog->setAcceptMode(QFileDialog::AcceptSave);
-            m_saveDialog->setFileMode(QFileDialog::AnyFile);
-            m_saveDialog->setOption(QFileDialog::DontUseNativeDialog);
-            m_saveDialog->setOption(QFileDialog::DontConfirmOverwrite);
-            // One type, shown by its name alone.
-            m_saveDialog->setOption(QFileDialog::HideNameFilterDetails);
-            m_saveDialog->setNameFilter(QStringLiteral("Fichier BMP (*.bmp)"));
-        }
-        attachCompleters(m_saveDialog, true);
-        const int answer = m_saveDialog->exec();
-        attachCompleters(m_saveDialog, false);
-        if (answer != QDialog::Accepted || m_saveDialog->selectedFiles().isEmpty())
-            return;
-        QString fileName = m_saveDialog->selectedFiles().constFirst();
-        if (fileName.right(4).toUpper() != QLatin1String(".BMP"))
-            fileName += QLatin1String(".bmp");
-        m_saveDialog->selectFile(fileName);
-        saveSurface(fileName);
+        if (const std::optional<QString> fileName = m_dialogs->askForPictureFile())
+            saveSurface(*fileName);
     });
 }
 
@@ -540,27 +421,19 @@ void CalendarWindow::saveSurface(const QString &fileName)
     savePageFile(surface(), fileName);
 }
 
+// A printer that cannot take the page (a PDF file that cannot be created)
+// fails when painting starts, with its error box.
 void CalendarWindow::printPage()
 {
     guarded(this, [this] {
-        if (!m_printDialog)
-            m_printDialog = new QPrintDialog(&printer(), this);
-        if (m_printDialog->exec() != QDialog::Accepted)
-            return;
-        // Qt's own print engines report every printer valid once the
-        // application runs; one that cannot take the page (a PDF file that
-        // cannot be created) fails when painting starts, with the same text.
-        if (!m_printer->isValid())
-            throw ProgramError(QStringLiteral("Imprimante sélectionnée incorrecte"));
-        printClientArea(*m_printer);
+        if (m_dialogs->askForPrinter())
+            printClientArea(printer());
     });
 }
 
 QPrinter &CalendarWindow::printer()
 {
-    if (!m_printer)
-        m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    return *m_printer;
+    return m_dialogs->printer();
 }
 
 void CalendarWindow::printClientArea(QPaintDevice &device)
@@ -570,26 +443,21 @@ void CalendarWindow::printClientArea(QPaintDevice &device)
     printPicture(device, surfaceAtScale(area, printScale(area, device, *this)), area, *this);
 }
 
+// Picking the item already checked redraws all the same.
 void CalendarWindow::setSundayPosition(SundayPosition position)
 {
-    if (position == SundayPosition::Start)
-        setMark(m_sundayFirstAction, m_sundayLastAction);
-    else
-        setMark(m_sundayLastAction, m_sundayFirstAction);
+    guarded(this, [=, this] {
+        m_sundayPosition = position;
+        m_menu->showMarks(m_sundayPosition, m_weekLayout);
+        redrawPage();
+    });
 }
 
 void CalendarWindow::setWeekLayout(WeekLayout layout)
 {
-    if (layout == WeekLayout::Rows)
-        setMark(m_weeksInRowsAction, m_weeksInColumnsAction);
-    else
-        setMark(m_weeksInColumnsAction, m_weeksInRowsAction);
-}
-
-void CalendarWindow::setMark(QAction *checked, QAction *unchecked)
-{
     guarded(this, [=, this] {
-        checkOnly(checked, unchecked);
+        m_weekLayout = layout;
+        m_menu->showMarks(m_sundayPosition, m_weekLayout);
         redrawPage();
     });
 }
@@ -597,18 +465,11 @@ void CalendarWindow::setMark(QAction *checked, QAction *unchecked)
 void CalendarWindow::showCredits()
 {
     guarded(this, [this] {
-        const QString address = QStringLiteral(JOURMOIS_HOME_URL);
-        QMessageBox box(QMessageBox::NoIcon, applicationTitle(),
-                        QStringLiteral("Auteur ") + QStringLiteral(JOURMOIS_AUTHOR) + QLatin1Char('\n') + address,
-                        QMessageBox::Ok, this);
-        // The author's name and the address are shown as they are, never
-        // taken for markup.
-        box.setTextFormat(Qt::PlainText);
-        box.exec();
+        const QUrl homePage = m_dialogs->showCredits();
         // Opened once the box is gone; what the desktop makes of it is not
         // checked.
         if (m_urlOpener)
-            m_urlOpener(QUrl(address));
+            m_urlOpener(homePage);
     });
 }
 

@@ -8,7 +8,6 @@
 #include "page/pagecanvas.h"
 #include "window/pagekeys.h"
 #include "window/pagesurface.h"
-#include "window/windowgeometry.h"
 
 #include <QFont>
 #include <QImage>
@@ -21,15 +20,14 @@
 #include <vector>
 
 class QAccessibleEvent;
-class QAction;
-class QFileDialog;
-class QFontDialog;
 class QMenu;
-class QPrintDialog;
+class QPaintDevice;
 class QPrinter;
 
 namespace jourmois {
 
+class CommandDialogs;
+class ContextMenu;
 class PageView;
 class YearRepeatTimer;
 class WindowSizer;
@@ -38,6 +36,11 @@ class WindowSizer;
 // whole year. Every change of state goes through its handlers, on the GUI
 // thread; each handler is entered through guarded(), so a failure shows the
 // standard error box and abandons only that handler.
+//
+// The window keeps the page's state and makes the decisions; its parts do
+// the rest: PageView shows the page, PageSurface draws it, WindowSizer deals
+// with the window system's sizes, ContextMenu and CommandDialogs are the
+// commands, YearRepeatTimer times the held arrows and the redraws.
 class CalendarWindow : public QWidget
 {
     Q_OBJECT
@@ -46,25 +49,14 @@ public:
     explicit CalendarWindow(QWidget *parent = nullptr);
     ~CalendarWindow() override;
 
-    // The real widgets, for tests to look at and drive.
-    PageView *pageView() const { return m_pageView; }
-    QMenu *contextMenu() const { return m_contextMenu; }
-    const YearRepeatTimer &repeatTimer() const { return *m_repeatTimer; }
-
-    // The window's state.
+    // ---- State -----------------------------------------------------------
     int shownYear() const { return m_shownYear; }
     DateValue today() const { return m_today; }
     std::optional<DateValue> pickedDay() const { return m_pickedDay; }
     CellSize cellSize() const { return m_cellSize; }
     QString fontFamily() const { return m_fontFamily; }
-    SundayPosition sundayPosition() const;
-    WeekLayout weekLayout() const;
-
-    // Shows the page of a year 1..9999, the pick left as it is.
-    void showYear(int year);
-    // Picks a day (a whole date) as a click on its cell does, and shows it in
-    // green where it is on the page.
-    void pickDay(DateValue day);
+    SundayPosition sundayPosition() const { return m_sundayPosition; }
+    WeekLayout weekLayout() const { return m_weekLayout; }
 
     // The page as the next drawing shows it.
     YearPage yearPage() const;
@@ -72,59 +64,67 @@ public:
     // The outer rectangle, frame included, as the settings file stores it.
     QRect outerGeometry() const;
 
-    // The 1600 × 1200 page surface, what is saved, up to date.
-    QImage surface();
-
     // The settings file, in the folder that was current at start-up.
     QString settingsPath() const;
+
+    // The real widgets, for tests to look at and drive.
+    PageView *pageView() const { return m_pageView; }
+    QMenu *contextMenu() const;
+    const YearRepeatTimer &repeatTimer() const { return *m_repeatTimer; }
+
+    // ---- Operations ------------------------------------------------------
+    // Shows the page of a year 1..9999, the pick left as it is.
+    void showYear(int year);
+    // Picks a day (a whole date) as a click on its cell does, and shows it in
+    // green where it is on the page.
+    void pickDay(DateValue day);
+    // The blue (Down) or red (Up) arrow's step (arrowStep); a step stopped
+    // at a limit of the arrows' band ends a repeat.
+    void stepYear(Direction direction);
+    void redrawPage();
+
+    // The menu's commands.
+    void showCurrentYear();
+    void askForYear();
+    void chooseFont();
+    void savePicture();
+    void printPage();
+    void setSundayPosition(SundayPosition position);
+    void setWeekLayout(WeekLayout layout);
+    void showCredits();
 
     // Opens the credit's home page; the desktop's default handler unless a
     // test replaces it (empty: nothing is opened).
     void setUrlOpener(std::function<void(const QUrl &)> opener) { m_urlOpener = std::move(opener); }
 
-    // Handlers.
-    void onResized();
-    void onRepeatTimeout();
-    void onPagePressed(QPoint pagePixel, Qt::MouseButton button);
-    void restoreSettings();
-    void firstShown();
-    void onPageReleased(QPoint pagePixel, Qt::MouseButton button);
-    void printPage();
-    void showCurrentYear();
-    void savePicture();
-    void askForYear();
-    void createSurface();
-    void snapToWholeCells();
-    void stepYear(Direction direction);
-    void setSundayPosition(SundayPosition position);
-    void setWeekLayout(WeekLayout layout);
-    void redrawPage();
-    bool saveSettings();
-    void showCredits();
-    void chooseFont();
+    // ---- Saving and printing ---------------------------------------------
+    // The 1600 × 1200 page surface, what is saved, up to date.
+    QImage surface();
 
-    // The year repeat and the delayed redraw share m_repeatTimer.
-    void armYearRepeat(Direction direction);
-    void stopYearRepeat();
-    void armDelayedRedraw();
+    // The top-left `area` of the surface (within its 1600 × 1200) as it holds
+    // it now, drawn afresh at `scale` device pixels per page pixel.
+    QImage surfaceAtScale(QSize area, qreal scale) const;
+
+    // Writes the whole surface as a BMP file, atomically, with the errors of
+    // savePageFile.
+    void saveSurface(const QString &fileName);
 
     // Paints the client area on a print device at the same physical size as
     // on screen, at the top-left of its printable area, drawn afresh at the
     // device's resolution (printScale).
     void printClientArea(QPaintDevice &device);
 
-    // The top-left `area` of the surface (within its 1600 × 1200) as it holds
-    // it now, the page and what earlier, larger drawings left beyond it,
-    // drawn afresh at `scale` device pixels per page pixel.
-    QImage surfaceAtScale(QSize area, qreal scale) const;
-
-    // The printer m_printDialog sets up and printPage prints on; made on
+    // The printer the print dialog sets up and printPage prints on; made on
     // first use.
     QPrinter &printer();
 
-    // Writes the whole surface as a BMP file, atomically, with the errors of
-    // savePageFile.
-    void saveSurface(const QString &fileName);
+    // ---- Handlers --------------------------------------------------------
+    void onPagePressed(QPoint pagePixel, Qt::MouseButton button);
+    void onPageReleased(QPoint pagePixel, Qt::MouseButton button);
+    void onRepeatTimeout();
+    // The client area has a new size: the cells follow it, and the page is
+    // redrawn after the redraw delay.
+    void onResized();
 
     // ---- Keyboard and screen readers -----------------------------------
     // The year shown and the picked day.
@@ -151,10 +151,34 @@ public:
         m_accessibilityNotifier = std::move(notifier);
     }
 
+signals:
+    // The page has just been drawn afresh on the surface.
+    void drawn();
+
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
 
 private:
+    friend class WindowSettingsTarget;
+
+    void restoreSettings();
+    bool saveSettings();
+    void createSurface();
+    void connectCommands();
+    void snapToWholeCells();
+    void onClientResized();
+    void screenChanged();
+    // The year repeat and the delayed redraw share m_repeatTimer.
+    void armYearRepeat(Direction direction);
+    void stopYearRepeat();
+    void armDelayedRedraw();
+
     void setUpKeyboard();
     bool commandKeyDown(const QKeyEvent *event);
     void setUpAccessibility();
@@ -170,66 +194,24 @@ private:
     };
     std::optional<SpokenPlace> m_spokenPlace; // as last drawn; none before the first drawing
 
-signals:
-    // The page has just been drawn afresh on the surface.
-    void drawn();
-
-protected:
-    void resizeEvent(QResizeEvent *event) override;
-    void showEvent(QShowEvent *event) override;
-    void changeEvent(QEvent *event) override;
-    void moveEvent(QMoveEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
-    void paintEvent(QPaintEvent *event) override;
-
-private:
-    PageView *m_pageView = nullptr;
-    YearRepeatTimer *m_repeatTimer = nullptr;
-    QPrintDialog *m_printDialog = nullptr; // made on first use
-    QMenu *m_contextMenu = nullptr;
-    QAction *m_printAction = nullptr;
-    QAction *m_todayAction = nullptr;
-    QAction *m_saveAction = nullptr;
-    QAction *m_goToYearAction = nullptr;
-    QFileDialog *m_saveDialog = nullptr;   // made on first use
-    QAction *m_quitAction = nullptr;
-    QMenu *m_sundayMenu = nullptr;
-    QAction *m_sundayFirstAction = nullptr;
-    QAction *m_sundayLastAction = nullptr;
-    QMenu *m_weekLayoutMenu = nullptr;
-    QAction *m_weeksInRowsAction = nullptr;
-    QAction *m_weeksInColumnsAction = nullptr;
-    QAction *m_creditsAction = nullptr;
-    QFontDialog *m_fontDialog = nullptr;   // made on first use
-    QAction *m_fontAction = nullptr;
-
-    std::function<void(const QUrl &)> m_urlOpener;
-    std::function<void(QAccessibleEvent *)> m_accessibilityNotifier;
-
-    friend class WindowSettingsTarget;
-
-    void buildMenu();
-    // The handler of a check-mark item: its pair marked on `checked`, the
-    // page redrawn.
-    void setMark(QAction *checked, QAction *unchecked);
-    void onClientResized();
-    QFont initialDialogFont() const;
-
-    void screenChanged();
-
     int m_shownYear = 0;
     DateValue m_today = 0;                // fixed at start-up
     std::optional<DateValue> m_pickedDay; // the last day picked
     CellSize m_cellSize;
     QString m_fontFamily;                 // empty: the default face
-
-    std::unique_ptr<PageSurface> m_surface;
+    SundayPosition m_sundayPosition = SundayPosition::End;
+    WeekLayout m_weekLayout = WeekLayout::Rows;
     QString m_startDirectory;
-    QFont m_dialogFont; // the font m_fontDialog opens on
-    std::unique_ptr<QPrinter> m_printer; // made on first use
-    bool m_activated = false;
-    WindowSizer *m_sizer = nullptr;
-};
+    bool m_shown = false; // shown once at least
 
+    PageView *m_pageView = nullptr;
+    YearRepeatTimer *m_repeatTimer = nullptr;
+    WindowSizer *m_sizer = nullptr;
+    ContextMenu *m_menu = nullptr;
+    std::unique_ptr<CommandDialogs> m_dialogs;
+    std::unique_ptr<PageSurface> m_surface;
+    std::function<void(const QUrl &)> m_urlOpener;
+    std::function<void(QAccessibleEvent *)> m_accessibilityNotifier;
+};
 
 } // namespace jourmois

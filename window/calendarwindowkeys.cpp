@@ -3,6 +3,7 @@
 // the commands' shortcuts, and the events that follow each drawing.
 #include "window/calendarwindow.h"
 
+#include "window/contextmenu.h"
 #include "window/errorbox.h"
 #include "window/pageview.h"
 #include "window/pageaccessible.h"
@@ -46,13 +47,13 @@ void CalendarWindow::setUpKeyboard()
         QList<QKeySequence> keys = QKeySequence::keyBindings(key);
         return keys.isEmpty() ? QList<QKeySequence>{QKeySequence(fallback)} : keys;
     };
-    shortcut(m_todayAction, {QKeySequence(Qt::Key_Home)});
-    shortcut(m_goToYearAction, {QKeySequence(Qt::CTRL | Qt::Key_G)});
-    shortcut(m_fontAction, {QKeySequence(Qt::CTRL | Qt::Key_L)});
-    shortcut(m_saveAction, standard(QKeySequence::Save, Qt::CTRL | Qt::Key_S));
-    shortcut(m_printAction, standard(QKeySequence::Print, Qt::CTRL | Qt::Key_P));
-    shortcut(m_creditsAction, {QKeySequence(Qt::Key_F1)});
-    shortcut(m_quitAction, standard(QKeySequence::Quit, Qt::CTRL | Qt::Key_Q));
+    shortcut(m_menu->todayAction(), {QKeySequence(Qt::Key_Home)});
+    shortcut(m_menu->goToYearAction(), {QKeySequence(Qt::CTRL | Qt::Key_G)});
+    shortcut(m_menu->fontAction(), {QKeySequence(Qt::CTRL | Qt::Key_L)});
+    shortcut(m_menu->saveAction(), standard(QKeySequence::Save, Qt::CTRL | Qt::Key_S));
+    shortcut(m_menu->printAction(), standard(QKeySequence::Print, Qt::CTRL | Qt::Key_P));
+    shortcut(m_menu->creditsAction(), {QKeySequence(Qt::Key_F1)});
+    shortcut(m_menu->quitAction(), standard(QKeySequence::Quit, Qt::CTRL | Qt::Key_Q));
 
     // A submenu's own item opens it and runs nothing; its key switches the
     // pair to the item not checked, through that item's handler.
@@ -61,9 +62,9 @@ void CalendarWindow::setUpKeyboard()
         shortcut(action, {QKeySequence(key)});
         connect(action, &QAction::triggered, this, std::move(handler), Qt::QueuedConnection);
     };
-    switchKey(m_sundayMenu, Qt::CTRL | Qt::Key_D, [this] { m_sundayLastAction->isChecked() ? setSundayPosition(SundayPosition::Start) : setSundayPosition(SundayPosition::End); });
-    switchKey(m_weekLayoutMenu, Qt::CTRL | Qt::Key_E,
-              [this] { m_weeksInRowsAction->isChecked() ? setWeekLayout(WeekLayout::Columns) : setWeekLayout(WeekLayout::Rows); });
+    switchKey(m_menu->sundayMenu(), Qt::CTRL | Qt::Key_D, [this] { m_menu->sundayLastAction()->isChecked() ? setSundayPosition(SundayPosition::Start) : setSundayPosition(SundayPosition::End); });
+    switchKey(m_menu->weekLayoutMenu(), Qt::CTRL | Qt::Key_E,
+              [this] { m_menu->weeksInRowsAction()->isChecked() ? setWeekLayout(WeekLayout::Columns) : setWeekLayout(WeekLayout::Rows); });
 }
 
 PagePlace CalendarWindow::pagePlace() const

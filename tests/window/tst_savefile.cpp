@@ -5,6 +5,7 @@
 #include "filesizelimit.h"
 #include "testfiles.h"
 
+#include "files/atomicfile.h"
 #include "window/errorbox.h"
 
 #include <QComboBox>
@@ -127,6 +128,8 @@ private:
 
 void TestSaveFile::initTestCase()
 {
+    // The process ignores a file size limit's signal as main() has it do.
+    ignoreFileSizeSignal();
     m_unanswered = std::make_unique<UnansweredDialogs>();
 }
 

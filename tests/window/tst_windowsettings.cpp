@@ -5,6 +5,7 @@
 #include "filesizelimit.h"
 #include "testfiles.h"
 
+#include "files/atomicfile.h"
 #include "window/errorbox.h"
 
 #include <QAction>
@@ -19,6 +20,7 @@ class TestWindowSettings : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void startUpApplies_data();
     void startUpApplies();
     void badLineReportedAtStartUp_data();
@@ -30,6 +32,12 @@ private slots:
     void missingStartUpDirectoryClosesSilently();
     void failedWriteKeepsWindowOpenAndOldFile();
 };
+
+// The process ignores a file size limit's signal as main() has it do.
+void TestWindowSettings::initTestCase()
+{
+    ignoreFileSizeSignal();
+}
 
 void TestWindowSettings::startUpApplies_data()
 {
