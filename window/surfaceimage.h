@@ -49,7 +49,6 @@ public:
 
     // The part in memory, the surface's top-left corner.
     QImage &image() { return m_image; }
-    const QImage &image() const { return m_image; }
 
     // The whole surface, made up when asked for (saving, printing).
     QImage whole() const;
