@@ -5,19 +5,15 @@
 #include "calendar/rules.h"
 #include "page/yearpage.h"
 #include "page/geometry.h"
-#include "page/pagecanvas.h"
 #include "window/pagekeys.h"
 #include "window/pagesurface.h"
 
-#include <QFont>
 #include <QImage>
-#include <QTimer>
 #include <QWidget>
 
 #include <functional>
 #include <memory>
 #include <optional>
-#include <vector>
 
 class QAccessibleEvent;
 class QMenu;
@@ -37,10 +33,11 @@ class WindowSizer;
 // thread; each handler is entered through guarded(), so a failure shows the
 // standard error box and abandons only that handler.
 //
-// The window keeps the page's state and makes the decisions; its parts do
-// the rest: PageView shows the page, PageSurface draws it, WindowSizer deals
-// with the window system's sizes, ContextMenu and CommandDialogs are the
-// commands, YearRepeatTimer times the held arrows and the redraws.
+// The window keeps the page's state and makes the decisions; the classes it
+// holds do the rest: PageView shows the page, PageSurface draws it,
+// WindowSizer deals with the window system's sizes, ContextMenu and
+// CommandDialogs are the commands, YearRepeatTimer times the held arrows and
+// the redraws.
 class CalendarWindow : public QWidget
 {
     Q_OBJECT
