@@ -16,7 +16,6 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QMenu>
-#include <QPrinter>
 #include <QResizeEvent>
 #include <QUrl>
 
