@@ -12,7 +12,7 @@
 
 #include "page/yearpage.h"
 #include "page/pagecanvas.h"
-#include "window/pagesurface.h"
+#include "window/surfaceimage.h"
 
 #include <benchmark/benchmark.h>
 
@@ -50,11 +50,11 @@ constexpr PageSize pageSizes[] = {{"default", 27, 25, 1}, {"largest", 55, 45, 1}
 // system gives them).
 QImage &surface(const PageSize &size)
 {
-    static std::map<std::string, PageSurface> pageSurfaces;
+    static std::map<std::string, SurfaceImage> pageSurfaces;
     static std::map<std::string, QImage> screenSurfaces;
     const QSize visible(pageWidth(size.w), pageHeight(size.h));
     if (size.scale == 1) {
-        PageSurface &surface = pageSurfaces[size.name];
+        SurfaceImage &surface = pageSurfaces[size.name];
         surface.cover(visible);
         return surface.image();
     }

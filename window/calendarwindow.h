@@ -5,40 +5,40 @@
 #include "calendar/rules.h"
 #include "page/yearpage.h"
 #include "page/geometry.h"
-#include "page/pagecanvas.h"
 #include "interaction/pagekeys.h"
 #include "interaction/yearrepeat.h"
 #include "window/pagesurface.h"
-#include "window/windowgeometry.h"
 
-#include <QFont>
 #include <QImage>
-#include <QTimer>
 #include <QWidget>
 
 #include <functional>
 #include <memory>
 #include <optional>
-#include <vector>
 
 class QAccessibleEvent;
-class QAction;
-class QFileDialog;
-class QFontDialog;
 class QMenu;
-class QPrintDialog;
+class QPaintDevice;
 class QPrinter;
 
 namespace jourmois {
 
+class CommandDialogs;
+class ContextMenu;
 class PageView;
 class YearRepeatTimer;
-class X11Window;
+class WindowSizer;
 
 // The calendar window: the one window of the program, showing the page of a
 // whole year. Every change of state goes through its handlers, on the GUI
 // thread; each handler is entered through guarded(), so a failure shows the
 // standard error box and abandons only that handler.
+//
+// The window keeps the page's state and makes the decisions; the classes it
+// holds do the rest: PageView shows the page, PageSurface draws it,
+// WindowSizer deals with the window system's sizes, ContextMenu and
+// CommandDialogs are the commands, YearRepeatTimer times the held arrows and
+// the redraws.
 class CalendarWindow : public QWidget
 {
     Q_OBJECT
@@ -47,116 +47,82 @@ public:
     explicit CalendarWindow(QWidget *parent = nullptr);
     ~CalendarWindow() override;
 
-    // Parts of the window, owned by it.
-    PageView *m_pageView = nullptr;
-    YearRepeatTimer *m_repeatTimer = nullptr;
-    QPrintDialog *m_printDialog = nullptr; // made on first use
-    QMenu *m_contextMenu = nullptr;
-    QAction *m_printAction = nullptr;
-    QAction *m_todayAction = nullptr;
-    QAction *m_saveAction = nullptr;
-    QAction *m_goToYearAction = nullptr;
-    QFileDialog *m_saveDialog = nullptr;   // made on first use
-    QAction *m_quitAction = nullptr;
-    QMenu *m_sundayMenu = nullptr;
-    QAction *m_sundayFirstAction = nullptr;
-    QAction *m_sundayLastAction = nullptr;
-    QMenu *m_weekLayoutMenu = nullptr;
-    QAction *m_weeksInRowsAction = nullptr;
-    QAction *m_weeksInColumnsAction = nullptr;
-    QAction *m_creditsAction = nullptr;
-    QFontDialog *m_fontDialog = nullptr;   // made on first use
-    QAction *m_fontAction = nullptr;
-
-    // The window's state.
+    // ---- State -----------------------------------------------------------
     int shownYear() const { return m_shownYear; }
     std::chrono::year_month_day today() const { return m_today; }
     std::optional<std::chrono::year_month_day> pickedDay() const { return m_pickedDay; }
     CellSize cellSize() const { return m_cellSize; }
     QString fontFamily() const { return m_fontFamily; }
-    SundayPosition sundayPosition() const;
-    WeekLayout weekLayout() const;
-
-    // Shows the page of a year 1..9999, the pick left as it is.
-    void showYear(int year);
-    // Picks a day as a click on its cell does, and shows it in
-    // green where it is on the page.
-    void pickDay(std::chrono::year_month_day day);
+    SundayPosition sundayPosition() const { return m_sundayPosition; }
+    WeekLayout weekLayout() const { return m_weekLayout; }
 
     // The page as the next drawing shows it.
     YearPage yearPage() const;
 
-    // Outer bounds (frame included) and client size; setting a size resizes
-    // at once and runs onResized before returning.
-    int Top() const;
-    int Left() const;
-    int Width() const;
-    int Height() const;
-    void setTop(int top);
-    void setLeft(int left);
-    void setWidth(int width);
-    void setHeight(int height);
-    int ClientWidth() const { return width(); }
-    int ClientHeight() const { return height(); }
-    void setClientWidth(int clientWidth);
-    void setClientHeight(int clientHeight);
+    // The outer rectangle, frame included, as the settings file stores it.
+    QRect outerGeometry() const;
 
-    // The 1600 × 1200 drawing surface shown by m_pageView (on a screen of scale
-    // 1), up to date.
-    QImage surface();
-
-    // Folder that was current at start-up: home of the settings file.
-    QString startDirectory() const { return m_startDirectory; }
+    // The settings file, in the folder that was current at start-up.
     QString settingsPath() const;
 
-    // Opens the credit's home page; the desktop's default handler unless a
-    // test replaces it.
-    std::function<void(const QUrl &)> urlOpener;
+    // The real widgets, for tests to look at and drive.
+    PageView *pageView() const { return m_pageView; }
+    QMenu *contextMenu() const;
+    const YearRepeatTimer &repeatTimer() const { return *m_repeatTimer; }
 
-    // Handlers.
-    void onResized();
-    void onRepeatTimeout();
-    void onPagePressed(Qt::MouseButton button, Qt::KeyboardModifiers shift, int X, int Y);
-    void restoreSettings();
-    void firstShown();
-    void onPageReleased(Qt::MouseButton button, Qt::KeyboardModifiers shift, int X, int Y);
-    void printPage();
-    void showCurrentYear();
-    void savePicture();
-    void askForYear();
-    void createSurface();
-    void snapToWholeCells();
+    // ---- Operations ------------------------------------------------------
+    // Shows the page of a year 1..9999, the pick left as it is.
+    void showYear(int year);
+    // Picks a day as a click on its cell does, and shows it in green where
+    // it is on the page.
+    void pickDay(std::chrono::year_month_day day);
+    // The blue (Down) or red (Up) arrow's step (arrowStep); a step stopped
+    // at a limit of the arrows' band ends a repeat.
     void stepYear(Direction direction);
+    void redrawPage();
+
+    // The menu's commands.
+    void showCurrentYear();
+    void askForYear();
+    void chooseFont();
+    void savePicture();
+    void printPage();
     void setSundayPosition(SundayPosition position);
     void setWeekLayout(WeekLayout layout);
-    void redrawPage();
-    bool saveSettings();
     void showCredits();
-    void chooseFont();
 
-    // The year repeat and the delayed redraw share m_repeatTimer.
-    void armYearRepeat(Direction direction);
-    void stopYearRepeat();
-    void armDelayedRedraw();
-    void driveRepeatTimer(RepeatEvent event);
+    // Opens the credit's home page; the desktop's default handler unless a
+    // test replaces it (empty: nothing is opened).
+    void setUrlOpener(std::function<void(const QUrl &)> opener) { m_urlOpener = std::move(opener); }
+
+    // ---- Saving and printing ---------------------------------------------
+    // The 1600 × 1200 page surface, what is saved, up to date.
+    QImage surface();
+
+    // The top-left `area` of the surface (within its 1600 × 1200) as it holds
+    // it now, drawn afresh at `scale` device pixels per page pixel.
+    QImage surfaceAtScale(QSize area, qreal scale) const;
+
+    // Writes the whole surface as a BMP file, atomically, with the errors of
+    // savePageFile.
+    void saveSurface(const QString &fileName);
 
     // Paints the client area on a print device at the same physical size as
     // on screen, at the top-left of its printable area, drawn afresh at the
     // device's resolution (printScale).
     void printClientArea(QPaintDevice &device);
 
-    // The top-left `area` of the surface (within its 1600 × 1200) as it holds
-    // it now, the page and what earlier, larger drawings left beyond it,
-    // drawn afresh at `scale` device pixels per page pixel.
-    QImage surfaceAtScale(QSize area, qreal scale) const;
-
-    // The printer m_printDialog sets up and printPage prints on; made on
+    // The printer the print dialog sets up and printPage prints on; made on
     // first use.
     QPrinter &printer();
 
-    // Writes the whole surface as a BMP file, atomically, with the errors of
-    // savePageFile.
-    void saveSurface(const QString &fileName);
+    // ---- Handlers --------------------------------------------------------
+    void onPagePressed(QPoint pagePixel, Qt::MouseButton button);
+    void onPageReleased(QPoint pagePixel, Qt::MouseButton button);
+    void onRepeatTimeout();
+    // The client area has a new size: the cells follow it, and the page is
+    // redrawn after the redraw delay.
+    void onResized();
 
     // ---- Keyboard and screen readers -----------------------------------
     // The year shown and the picked day.
@@ -178,12 +144,40 @@ public:
     // Tells assistive tools where the keyboard's place went and what that
     // changed: the page's name (the year), the cells selected, the focus.
     // Empty: Qt's accessibility, while a reader listens.
-    std::function<void(QAccessibleEvent *)> accessibilityNotifier;
+    void setAccessibilityNotifier(std::function<void(QAccessibleEvent *)> notifier)
+    {
+        m_accessibilityNotifier = std::move(notifier);
+    }
+
+signals:
+    // The page has just been drawn afresh on the surface.
+    void drawn();
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
 
 private:
+    friend class WindowSettingsTarget;
+
+    void restoreSettings();
+    bool saveSettings();
+    void createSurface();
+    void connectCommands();
+    void snapToWholeCells();
+    void onClientResized();
+    void screenChanged();
+    // The year repeat and the delayed redraw share m_repeatTimer.
+    void armYearRepeat(Direction direction);
+    void stopYearRepeat();
+    void armDelayedRedraw();
+    void driveRepeatTimer(RepeatEvent event);
+
     void setUpKeyboard();
     bool commandKeyDown(const QKeyEvent *event);
     void setUpAccessibility();
@@ -199,84 +193,24 @@ private:
     };
     std::optional<SpokenPlace> m_spokenPlace; // as last drawn; none before the first drawing
 
-signals:
-    // The page has just been drawn afresh on the surface.
-    void drawn();
-
-protected:
-    void resizeEvent(QResizeEvent *event) override;
-    void showEvent(QShowEvent *event) override;
-    void changeEvent(QEvent *event) override;
-    void moveEvent(QMoveEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
-    void paintEvent(QPaintEvent *event) override;
-
-private:
-    void buildMenu();
-    // The handler of a check-mark item: its pair marked on `checked`, the
-    // page redrawn.
-    void setMark(QAction *checked, QAction *unchecked);
-    void resizeClient(int clientWidth, int clientHeight);
-    void frameChanged();
-    void updateLargestSize();
-    void updateSizeHints();
-    void followWindowSystemSize(const QList<QSize> &reported);
-    void takeWindowSystemSize(QSize size);
-    void askForWholeCells();
-    void askForClientSize(int clientWidth, int clientHeight);
-    void fitToScreens();
-    void windowSystemSettled();
-    int sizeTolerance() const;
-    QFont initialDialogFont() const;
-
-    bool drawScreenCopy(const YearPage &state);
-    void screenChanged();
-    static QSize screenPixels(QSize area, qreal scale);
-    void makeScreenCanvas();
-
-    void coverVisiblePart();
-    void coverPage(QSize visible, bool fitted = false);
-    void drawPage(const YearPage &state);
-    void deferPage(const YearPage &state);
-    void updateSurface();
-
     int m_shownYear = 0;
-    std::chrono::year_month_day m_today{};                // fixed at start-up
+    std::chrono::year_month_day m_today;                          // fixed at start-up
     std::optional<std::chrono::year_month_day> m_pickedDay; // the last day picked
     CellSize m_cellSize;
     QString m_fontFamily;                 // empty: the default face
-
-    PageSurface m_surface;
-    std::unique_ptr<PageCanvas> m_canvas; // made with the surface's memory
-    struct PendingPage
-    {
-        YearPage state;
-        PageCanvas::Marks marks; // where it reached
-    };
-    std::vector<PendingPage> m_pendingPages; // drawings the surface has yet to get
-    // Every drawing that still shows somewhere on the surface, oldest first:
-    // the surface at another scale is these drawn again, in order.
-    std::vector<PendingPage> m_shownPages;
-    void keepShownPage(const YearPage &state, const PageCanvas::Marks &marks);
-    QImage m_wholeSurface;                   // made up by surface(), until the next drawing
-    PageSurface m_screenSurface;                 // the page at the screen's resolution,
-    std::unique_ptr<PageCanvas> m_screenCanvas; // when its device pixel ratio is not 1
-    qreal m_screenScale = 1;
-    QSize m_lastDrawnSize; // the visible size of the last drawing
+    SundayPosition m_sundayPosition = SundayPosition::End;
+    WeekLayout m_weekLayout = WeekLayout::Rows;
     QString m_startDirectory;
-    QFont m_dialogFont; // the font m_fontDialog opens on
-    std::unique_ptr<QPrinter> m_printer; // made on first use
-    bool m_activated = false;
-    bool m_placesWindows;  // the window system tells and sets window positions (not Wayland)
-    WindowGeometry m_bounds; // outer bounds, frame, snapping
-    QSize m_requestedSize; // the client size last asked for
-    bool m_exactHints = true; // the snapping is published as size hints
-    // Where the window system's sizes come from: Qt's resize events, and on
-    // X11 every report the window system makes.
-    std::unique_ptr<X11Window> m_x11;
-    bool m_sizeFromWindowSystem = false; // the size being handled is the window system's
-    QTimer m_settle; // runs from each size or state the window system sets until it is quiet
-};
+    bool m_shown = false; // shown once at least
 
+    PageView *m_pageView = nullptr;
+    YearRepeatTimer *m_repeatTimer = nullptr;
+    WindowSizer *m_sizer = nullptr;
+    ContextMenu *m_menu = nullptr;
+    std::unique_ptr<CommandDialogs> m_dialogs;
+    std::unique_ptr<PageSurface> m_surface;
+    std::function<void(const QUrl &)> m_urlOpener;
+    std::function<void(QAccessibleEvent *)> m_accessibilityNotifier;
+};
 
 } // namespace jourmois

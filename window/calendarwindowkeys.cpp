@@ -7,6 +7,7 @@
 
 #include "interaction/pagekeys.h"
 #include "page/geometry.h"
+#include "window/contextmenu.h"
 #include "window/errorbox.h"
 #include "window/pageaccessible.h"
 #include "window/pageview.h"
@@ -50,13 +51,13 @@ void CalendarWindow::setUpKeyboard()
         QList<QKeySequence> keys = QKeySequence::keyBindings(key);
         return keys.isEmpty() ? QList<QKeySequence>{QKeySequence(fallback)} : keys;
     };
-    shortcut(m_todayAction, {QKeySequence(Qt::Key_Home)});
-    shortcut(m_goToYearAction, {QKeySequence(Qt::CTRL | Qt::Key_G)});
-    shortcut(m_fontAction, {QKeySequence(Qt::CTRL | Qt::Key_L)});
-    shortcut(m_saveAction, standard(QKeySequence::Save, Qt::CTRL | Qt::Key_S));
-    shortcut(m_printAction, standard(QKeySequence::Print, Qt::CTRL | Qt::Key_P));
-    shortcut(m_creditsAction, {QKeySequence(Qt::Key_F1)});
-    shortcut(m_quitAction, standard(QKeySequence::Quit, Qt::CTRL | Qt::Key_Q));
+    shortcut(m_menu->todayAction(), {QKeySequence(Qt::Key_Home)});
+    shortcut(m_menu->goToYearAction(), {QKeySequence(Qt::CTRL | Qt::Key_G)});
+    shortcut(m_menu->fontAction(), {QKeySequence(Qt::CTRL | Qt::Key_L)});
+    shortcut(m_menu->saveAction(), standard(QKeySequence::Save, Qt::CTRL | Qt::Key_S));
+    shortcut(m_menu->printAction(), standard(QKeySequence::Print, Qt::CTRL | Qt::Key_P));
+    shortcut(m_menu->creditsAction(), {QKeySequence(Qt::Key_F1)});
+    shortcut(m_menu->quitAction(), standard(QKeySequence::Quit, Qt::CTRL | Qt::Key_Q));
 
     // A submenu's own item opens it and runs nothing; its key switches the
     // pair to the item not checked, through that item's handler.
@@ -65,11 +66,11 @@ void CalendarWindow::setUpKeyboard()
         shortcut(action, {QKeySequence(key)});
         connect(action, &QAction::triggered, this, std::move(handler), Qt::QueuedConnection);
     };
-    switchKey(m_sundayMenu, Qt::CTRL | Qt::Key_D, [this] {
-        setSundayPosition(m_sundayLastAction->isChecked() ? SundayPosition::Start : SundayPosition::End);
+    switchKey(m_menu->sundayMenu(), Qt::CTRL | Qt::Key_D, [this] {
+        setSundayPosition(m_sundayPosition == SundayPosition::End ? SundayPosition::Start : SundayPosition::End);
     });
-    switchKey(m_weekLayoutMenu, Qt::CTRL | Qt::Key_E, [this] {
-        setWeekLayout(m_weeksInRowsAction->isChecked() ? WeekLayout::Columns : WeekLayout::Rows);
+    switchKey(m_menu->weekLayoutMenu(), Qt::CTRL | Qt::Key_E, [this] {
+        setWeekLayout(m_weekLayout == WeekLayout::Rows ? WeekLayout::Columns : WeekLayout::Rows);
     });
 }
 
@@ -184,12 +185,12 @@ void CalendarWindow::announcePage()
     if (!before || *before == place)
         return;
     const auto notify = [this](QAccessibleEvent &&event) {
-        if (accessibilityNotifier)
-            accessibilityNotifier(&event);
+        if (m_accessibilityNotifier)
+            m_accessibilityNotifier(&event);
         else
             QAccessible::updateAccessibility(&event);
     };
-    if (!accessibilityNotifier && !QAccessible::isActive())
+    if (!m_accessibilityNotifier && !QAccessible::isActive())
         return;
     const auto cell = [this](std::chrono::year_month_day day) {
         return dayAccessible(m_pageView, monthOf(day), dayOf(day));

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "files/atomicfile.h"
 #include "window/calendarwindow.h"
 #include "window/translations.h"
 
@@ -14,6 +15,9 @@ int main(int argc, char *argv[])
     // reached; a platform chosen by the user stays.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "wayland;xcb");
+    // A file size limit makes a write fail with its error box, never ends
+    // the program (settings unsaved) with a signal.
+    jourmois::ignoreFileSizeSignal();
     QApplication application(argc, argv);
     // Ties the window to its installed desktop entry (taskbar icon and name).
     QGuiApplication::setDesktopFileName(QString::fromLatin1(jourmois::buildinfo::appId));

@@ -1,233 +1,246 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/pagesurface.h"
 
+#include "window/pageview.h"
+
 #include <algorithm>
-#include <cstring>
-#include <new>
-
-#include <sys/mman.h>
-
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
+#include <cmath>
+#include <utility>
 
 namespace jourmois {
 
 namespace {
 
-constexpr size_t largePage = size_t(2) * 1024 * 1024;
-constexpr QRgb white = 0xFFFFFFFF;
+// Where the screen shows its own copy, drawings waiting for the surface are
+// drawn on it in one go once there are more than this many.
+constexpr size_t longestPendingRun = 32;
 
-// A mapping of its own, so that freeing the image unmaps it: the heap would
-// keep a freed block of this size and hand it back to the system only when
-// nothing above it is in use.
-struct Mapping
-{
-    void *start;
-    size_t length;
-};
+// The drawings kept to draw the surface again at another scale, at most.
+constexpr size_t mostShownPages = 1024;
 
-void unmap(void *info)
+// Beyond this many screen pixels per page pixel the screen is shown the page
+// surface enlarged: a copy would hold more than a screen shows (gigabytes at
+// a ratio of 40).
+constexpr qreal largestCopyScale = 4;
+
+const QSize surfaceSize(PageSurface::width, PageSurface::height);
+
+QSize visibleSize(const YearPage &page)
 {
-    const auto *mapping = static_cast<Mapping *>(info);
-    ::munmap(mapping->start, mapping->length);
-    delete mapping;
+    return QSize(page.visibleSize.width(), page.visibleSize.height());
 }
 
-// Rows in a block of the kept surface: a block is made and read whole.
-constexpr int keptBlockRows = 16;
-
-// The runs of equal pixels in a row, appended to `runs` as (length, pixel).
-void appendRuns(const QRgb *row, int count, std::vector<quint32> &runs)
+// The size in pixels of a screen of this device pixel ratio of an area of
+// the page.
+QSize screenPixels(QSize area, qreal scale)
 {
-    for (int column = 0; column < count;) {
-        const QRgb pixel = row[column];
-        int end = column + 1;
-        while (end < count && row[end] == pixel)
-            ++end;
-        runs.push_back(quint32(end - column));
-        runs.push_back(pixel);
-        column = end;
-    }
+    return {int(std::ceil(area.width() * scale)), int(std::ceil(area.height() * scale))};
 }
 
-// Reads the kept surface a row at a time, from the top.
-class KeptReader
+// What a drawing that reached `marks` may have changed on the surface: a
+// pixel more on every side of what it drew, for the rounding of marks taken
+// at another scale.
+QRect reachOf(const PageCanvas::Marks &marks)
 {
-public:
-    KeptReader(const std::vector<QByteArray> &blocks, QSize size)
-        : m_blocks(blocks)
-        , m_size(size)
-    {
-    }
+    const QRect drawn = marks.drawn.isEmpty() ? QRect() : marks.drawn.adjusted(-1, -1, 1, 1);
+    return (marks.filled | drawn) & QRect(QPoint(0, 0), surfaceSize);
+}
 
-    // The first `count` pixels of the next row, white beyond the kept size.
-    void read(QRgb *out, int count)
-    {
-        const int row = m_row++;
-        int column = 0;
-        if (row < m_size.height()) {
-            if (row % keptBlockRows == 0) {
-                const QByteArray &block = m_blocks[size_t(row / keptBlockRows)];
-                m_runs = qUncompress(reinterpret_cast<const uchar *>(block.constData()), block.size());
-                m_at = reinterpret_cast<const quint32 *>(m_runs.constData());
-            }
-            // Every row's runs add up to the kept width.
-            for (int width = 0; width < m_size.width(); m_at += 2) {
-                const int length = int(m_at[0]);
-                if (column < count) {
-                    const int shown = std::min(length, count - column);
-                    std::fill_n(out + column, shown, QRgb(m_at[1]));
-                    column += shown;
-                }
-                width += length;
-            }
-        }
-        std::fill(out + column, out + count, white);
-    }
-
-private:
-    const std::vector<QByteArray> &m_blocks;
-    QSize m_size;
-    int m_row = 0;
-    QByteArray m_runs; // of the block being read
-    const quint32 *m_at = nullptr;
-};
+// True when a clearing from the top-left corner wipes out all of `reach`.
+bool wipesOut(const QRect &cleared, const QRect &reach)
+{
+    return reach.isEmpty() || cleared.contains(reach);
+}
 
 } // namespace
 
-QImage largePageImage(QSize size)
+PageSurface::PageSurface(PageView &view)
+    : m_view(view)
 {
-    const qsizetype rowBytes = qsizetype(size.width()) * 4;
-    const size_t bytes = size_t(rowBytes) * size_t(size.height());
-    if (bytes == 0)
-        throw std::bad_alloc();
-    // Mapped with a large page's worth more, to start on a large page's edge;
-    // what lies outside the image is unmapped again.
-    const size_t mapped = bytes + largePage;
-    void *start = ::mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (start == MAP_FAILED)
-        throw std::bad_alloc();
-    const auto address = reinterpret_cast<quintptr>(start);
-    const quintptr aligned = (address + largePage - 1) / largePage * largePage;
-    if (const size_t head = aligned - address)
-        ::munmap(start, head);
-    const size_t length = (bytes + 4095) / 4096 * 4096;
-    if (const size_t tail = mapped - (aligned - address) - length)
-        ::munmap(reinterpret_cast<void *>(aligned + length), tail);
-    void *memory = reinterpret_cast<void *>(aligned);
-    // Only whole large pages can be large; the end of the image is in small
-    // ones, so that no more is resident than the image needs.
-    if (const size_t whole = bytes / largePage * largePage)
-        ::madvise(memory, whole, MADV_HUGEPAGE);
-    return QImage(static_cast<uchar *>(memory), size.width(), size.height(), rowBytes, QImage::Format_RGB32, unmap,
-                  new Mapping{memory, length});
+    m_view.setSurface(&m_surface.image());
 }
 
-QImage whiteImage(QSize size)
+PageSurface::~PageSurface() = default;
+
+// The surface is made white and put in memory as far as it is used (see
+// SurfaceImage), from the first drawing on.
+void PageSurface::clear()
 {
-    QImage image = largePageImage(size);
-    std::memset(image.bits(), 0xFF, size_t(image.sizeInBytes()));
-    return image;
+    m_surface = SurfaceImage();
+    m_canvas.reset();
+    m_pendingPages.clear();
+    m_view.setSurface(&m_surface.image());
 }
 
-void giveBackFreedMemory()
+void PageSurface::draw(const YearPage &page, qreal screenScale)
 {
-#ifdef __GLIBC__
-    ::malloc_trim(0);
-#endif
+    const QSize visible = visibleSize(page);
+    if (drawScreenCopy(page, screenScale)) {
+        deferPage(page);
+        keepShownPage(page, m_screenCanvas->marks());
+    } else {
+        updateSurface();
+        coverPage(visible, true);
+        drawPage(page);
+        keepShownPage(page, m_canvas->marks());
+    }
+    // A drawing at a new size may have let go of images and cached texts of
+    // the old one, which the heap would otherwise keep.
+    if (std::exchange(m_lastDrawnSize, visible) != visible)
+        giveBackFreedMemory();
 }
 
-PageSurface::PageSurface()
-    : PageSurface(QSize(width, height), room)
+void PageSurface::screenChanged(const YearPage &page, qreal screenScale)
 {
-}
-
-PageSurface::PageSurface(QSize whole, int room)
-    : m_whole(whole)
-    , m_room(room)
-{
-}
-
-QSize PageSurface::needed(QSize visible) const
-{
-    return (visible + QSize(m_room, m_room)).expandedTo(QSize(1, 1)).boundedTo(m_whole);
-}
-
-bool PageSurface::cover(QSize visible)
-{
-    const QSize size = needed(visible);
-    if (!m_image.isNull() && m_image.width() >= size.width() && m_image.height() >= size.height())
-        return false;
-    reshape(size.expandedTo(m_image.size()));
-    return true;
-}
-
-bool PageSurface::fit(QSize visible)
-{
-    if (cover(visible))
-        return true;
-    const QSize size = needed(visible);
-    if (m_image.size() == size)
-        return false;
-    reshape(size);
-    return true;
-}
-
-template<typename Visit>
-void PageSurface::forEachRow(QSize size, Visit &&visit) const
-{
-    KeptReader kept(m_kept, m_keptSize);
-    std::vector<QRgb> line(size_t(size.width()));
-    const int drawnWidth = std::min(size.width(), m_image.width());
-    for (int row = 0; row < size.height(); ++row) {
-        kept.read(line.data(), size.width());
-        if (row < m_image.height())
-            std::memcpy(line.data(), m_image.constScanLine(row), size_t(drawnWidth) * sizeof(QRgb));
-        visit(row, line.data());
+    if (!drawScreenCopy(page, screenScale)) {
+        // The screen shows the surface again: it first gets the drawings it
+        // was spared while the screen showed its own copy.
+        updateSurface();
+        coverVisiblePart(visibleSize(page), screenScale);
     }
 }
 
-// The whole of what the surface holds, the part in memory over what was
-// kept, kept anew.
-void PageSurface::keepCompressed()
+// What the window shows is in memory: the visible part of the surface, or
+// of the screen's own copy of the page where it shows one (with what earlier,
+// larger drawings left beyond the last one, until the next drawing; where
+// they left nothing, the copy shows white beyond its part in memory).
+void PageSurface::coverVisiblePart(QSize visible, qreal screenScale)
 {
-    const QSize size = m_keptSize.expandedTo(m_image.size());
-    std::vector<QByteArray> blocks;
-    std::vector<quint32> runs;
-    forEachRow(size, [&](int row, const QRgb *pixels) {
-        appendRuns(pixels, size.width(), runs);
-        if ((row + 1) % keptBlockRows == 0 || row + 1 == size.height()) {
-            blocks.push_back(qCompress(reinterpret_cast<const uchar *>(runs.data()),
-                                       qsizetype(runs.size() * sizeof(quint32)), 1));
-            blocks.back().squeeze(); // made with room for the worst case
-            runs.clear();
+    if (m_screenCanvas) {
+        if (!m_screenSurface.whiteBeyond() && m_screenSurface.cover(screenPixels(visible, m_screenScale)))
+            makeScreenCanvas();
+    } else if (screenScale == 1) {
+        coverPage(visible);
+    }
+}
+
+void PageSurface::makeScreenCanvas()
+{
+    m_screenCanvas = std::make_unique<PageCanvas>(m_screenSurface.image(), m_screenScale);
+    m_view.setScreenSurface(&m_screenSurface.image(), m_screenScale);
+}
+
+// On a screen of another device pixel ratio than 1 the page is shown drawn
+// at the screen's resolution: a second drawing of the same page on a surface
+// of that many pixels per page pixel, in memory as far as the visible part
+// of the page surface. The page surface itself stays what is saved and
+// printed.
+bool PageSurface::drawScreenCopy(const YearPage &page, qreal screenScale)
+{
+    if (screenScale == 1 || screenScale > largestCopyScale) {
+        if (m_screenCanvas) {
+            m_screenCanvas.reset();
+            m_screenSurface = SurfaceImage();
+            m_view.setScreenSurface(nullptr, 1);
         }
-    });
-    m_keptSize = size;
-    m_kept = std::move(blocks);
+        return false;
+    }
+    if (!m_screenCanvas || screenScale != m_screenScale) {
+        // Every drawing of the page clears the visible part first, and no
+        // more is shown: no room beyond it.
+        m_screenSurface = SurfaceImage(screenPixels(surfaceSize, screenScale), 0);
+        m_screenScale = screenScale;
+        m_screenCanvas.reset();
+    }
+    const QSize visible = visibleSize(page).boundedTo(surfaceSize);
+    if (m_screenSurface.fit(screenPixels(visible, screenScale)) || !m_screenCanvas)
+        makeScreenCanvas();
+    m_screenCanvas->clearMarks();
+    jourmois::paintYearPage(*m_screenCanvas, page);
+    m_screenCanvas->forgetUnused();
+    return true;
 }
 
-void PageSurface::reshape(QSize size)
+// The part of the surface a drawing at this visible size reaches is in
+// memory (and, `fitted`, not much more: memory follows the window's size),
+// and the canvas draws on it (a canvas on a new image keeps nothing of the
+// old).
+void PageSurface::coverPage(QSize visible, bool fitted)
 {
-    if (m_image.width() > size.width() || m_image.height() > size.height())
-        keepCompressed();
-    QImage next = largePageImage(size);
-    forEachRow(size, [&next, &size](int row, const QRgb *pixels) {
-        std::memcpy(next.scanLine(row), pixels, size_t(size.width()) * sizeof(QRgb));
-    });
-    m_image = std::move(next);
+    if ((fitted ? m_surface.fit(visible) : m_surface.cover(visible)) || !m_canvas)
+        m_canvas = std::make_unique<PageCanvas>(m_surface.image());
 }
 
-QImage PageSurface::whole() const
+// A drawing of the page on the surface. The canvas keeps the texts and discs
+// of this drawing only.
+void PageSurface::drawPage(const YearPage &page)
 {
-    if (m_image.size() == m_whole)
-        return m_image;
-    QImage surface = largePageImage(m_whole);
-    forEachRow(m_whole, [&surface, this](int row, const QRgb *pixels) {
-        std::memcpy(surface.scanLine(row), pixels, size_t(m_whole.width()) * sizeof(QRgb));
-    });
-    return surface;
+    m_wholeSurface = QImage();
+    coverPage(visibleSize(page));
+    m_canvas->clearMarks();
+    jourmois::paintYearPage(*m_canvas, page);
+    m_canvas->forgetUnused();
+}
+
+// Where the screen shows its own copy of the page, the surface (saved and
+// printed) is drawn on only when it is asked for, with every drawing since
+// in order. A drawing wholly covered by a later one, whose clearing wipes
+// it out, is not kept: the copy on the screen tells what each one reached
+// (a pixel more on every side for the other scale's rounding). A long run
+// of drawings that cover nothing is drawn in one go.
+void PageSurface::deferPage(const YearPage &page)
+{
+    const PageCanvas::Marks marks = m_screenCanvas->marks();
+    const QRect cleared(QPoint(0, 0), visibleSize(page));
+    while (!m_pendingPages.empty() && wipesOut(cleared, reachOf(m_pendingPages.back().marks)))
+        m_pendingPages.pop_back();
+    m_pendingPages.push_back({page, marks});
+    if (m_pendingPages.size() > longestPendingRun)
+        updateSurface();
+}
+
+// A drawing wholly covered by a later one's clearing no longer shows; the
+// list is bounded all the same, for a long run of drawings that each leave
+// something outside every later clearing (text running out of a tiny page):
+// the oldest one is forgotten, its leftovers then printed white.
+void PageSurface::keepShownPage(const YearPage &page, const PageCanvas::Marks &marks)
+{
+    const QRect cleared(QPoint(0, 0), visibleSize(page));
+    std::erase_if(m_shownPages, [&](const Drawing &earlier) { return wipesOut(cleared, reachOf(earlier.marks)); });
+    if (m_shownPages.size() == mostShownPages)
+        m_shownPages.erase(m_shownPages.begin());
+    m_shownPages.push_back({page, marks});
+}
+
+QImage PageSurface::atScale(QSize area, qreal scale) const
+{
+    area = area.boundedTo(surfaceSize);
+    if (area.isEmpty())
+        return QImage();
+    QImage picture = whiteImage(screenPixels(area, scale));
+    PageCanvas canvas(picture, scale);
+    // Only the drawings that show in the area are drawn again: in a window
+    // drawn at its size, the last one alone.
+    const QRect shown(QPoint(0, 0), area);
+    for (auto drawing = m_shownPages.begin(); drawing != m_shownPages.end(); ++drawing) {
+        const QRect reach = reachOf(drawing->marks) & shown;
+        const bool wipedOut = std::any_of(drawing + 1, m_shownPages.end(), [&](const Drawing &later) {
+            return wipesOut(QRect(QPoint(0, 0), visibleSize(later.page)), reach);
+        });
+        if (!wipedOut)
+            jourmois::paintYearPage(canvas, drawing->page);
+    }
+    return picture;
+}
+
+// The surface then holds in memory as much as the last drawing needs.
+void PageSurface::updateSurface()
+{
+    if (m_pendingPages.empty())
+        return;
+    const QSize visible = visibleSize(m_pendingPages.back().page);
+    for (const Drawing &drawing : std::exchange(m_pendingPages, {}))
+        drawPage(drawing.page);
+    coverPage(visible, true);
+}
+
+QImage PageSurface::whole()
+{
+    updateSurface();
+    // Made up once for every time it is asked for until the next drawing.
+    if (m_wholeSurface.isNull())
+        m_wholeSurface = m_surface.whole();
+    return m_wholeSurface;
 }
 
 } // namespace jourmois

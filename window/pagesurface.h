@@ -1,90 +1,81 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// A drawing surface of the page, all white when made, kept in memory only as
-// far as the page is drawn or shown: its top-left part, from the corner to
-// the visible part and some room around it. What earlier, larger drawings
-// left beyond that part is kept too, exactly, but compressed (a full page
-// in a few hundred kilobytes): a window grown back shows it, and the whole
-// surface, saved or printed, holds it.
 #pragma once
 
-#include <QByteArray>
+#include "page/pagecanvas.h"
+#include "page/yearpage.h"
+#include "window/surfaceimage.h"
+
 #include <QImage>
 #include <QSize>
 
+#include <memory>
 #include <vector>
 
 namespace jourmois {
 
+class PageView;
+
+// The window's drawings of its year page: the 1600 × 1200 page surface, what
+// is saved and printed, and on a screen whose device pixel ratio is not 1 a
+// copy of the page drawn at the screen's resolution, which the screen shows
+// instead. It keeps `view` showing the right one of the two.
 class PageSurface
 {
 public:
-    static constexpr int width = 1600;
-    static constexpr int height = 1200;
-    // Beyond the visible part, room for what a drawing of the page may reach
-    // (a text running out of the page).
-    static constexpr int room = 64;
+    static constexpr int width = SurfaceImage::width;
+    static constexpr int height = SurfaceImage::height;
 
-    // The 1600 × 1200 page surface, or one of another size (a copy of the
-    // page drawn at a screen's resolution), with `room` pixels beyond the
-    // visible part.
-    PageSurface();
-    PageSurface(QSize whole, int room);
+    explicit PageSurface(PageView &view);
+    ~PageSurface();
 
-    // Makes sure the part from the top-left corner to the visible size, and
-    // the room around it, is in memory. True when that takes a new image
-    // (what was drawn is kept; a canvas drawing on image() must be made
-    // anew).
-    bool cover(QSize visible);
+    // All white again, nothing drawn or waiting to be.
+    void clear();
 
-    // The same, and the part in memory no more than that (the rest is kept
-    // compressed): called before a drawing at the visible size, so that memory
-    // follows the window's size.
-    bool fit(QSize visible);
+    // Draws `page` afresh for a screen of device pixel ratio `screenScale`.
+    void draw(const YearPage &page, qreal screenScale);
 
-    // Nothing but white lies beyond the part in memory.
-    bool whiteBeyond() const
-    {
-        return m_keptSize.width() <= m_image.width() && m_keptSize.height() <= m_image.height();
-    }
+    // The window moved to a screen of device pixel ratio `screenScale`:
+    // `page` (as the last drawing showed it) is shown at its resolution.
+    void screenChanged(const YearPage &page, qreal screenScale);
 
-    // The part in memory, the surface's top-left corner.
-    QImage &image() { return m_image; }
-    const QImage &image() const { return m_image; }
+    // What the window shows at its new client size `visible` is in memory.
+    void coverVisiblePart(QSize visible, qreal screenScale);
 
-    // The whole surface, made up when asked for (saving, printing).
-    QImage whole() const;
+    // The whole 1600 × 1200 surface, up to date: what is saved.
+    QImage whole();
+
+    // The top-left `area` of the surface (within its 1600 × 1200) as it holds
+    // it now, the page and what earlier, larger drawings left beyond it,
+    // drawn afresh at `scale` device pixels per page pixel: what is printed.
+    QImage atScale(QSize area, qreal scale) const;
 
 private:
-    QSize needed(QSize visible) const;
-    void reshape(QSize size);
-    // Hands visit(row, pixels) each row of the surface's top-left `size`,
-    // from the top.
-    template<typename Visit>
-    void forEachRow(QSize size, Visit &&visit) const;
-    void keepCompressed();
+    struct Drawing
+    {
+        YearPage page;
+        PageCanvas::Marks marks; // where it reached
+    };
 
-    QSize m_whole;
-    int m_room;
-    QImage m_image;
-    // The surface under the part in memory, as it was when that part last
-    // shrank, white beyond its size: blocks of rows, each its runs of equal
-    // pixels, (length, pixel) pairs, compressed.
-    QSize m_keptSize;
-    std::vector<QByteArray> m_kept;
+    bool drawScreenCopy(const YearPage &page, qreal screenScale);
+    void makeScreenCanvas();
+    void coverPage(QSize visible, bool fitted = false);
+    void drawPage(const YearPage &page);
+    void deferPage(const YearPage &page);
+    void keepShownPage(const YearPage &page, const PageCanvas::Marks &marks);
+    void updateSurface();
+
+    PageView &m_view;
+    SurfaceImage m_surface;
+    std::unique_ptr<PageCanvas> m_canvas; // made with the surface's memory
+    std::vector<Drawing> m_pendingPages;  // drawings the surface has yet to get
+    // Every drawing that still shows somewhere on the surface, oldest first:
+    // the surface at another scale is these drawn again, in order.
+    std::vector<Drawing> m_shownPages;
+    QImage m_wholeSurface;                      // made up by whole(), until the next drawing
+    SurfaceImage m_screenSurface;               // the page at the screen's resolution,
+    std::unique_ptr<PageCanvas> m_screenCanvas; // when its device pixel ratio is not 1
+    qreal m_screenScale = 1;
+    QSize m_lastDrawnSize; // the visible size of the last drawing
 };
-
-// A 32-bit image in memory of its own, given back to the system as soon as
-// the image is freed (not kept in the heap), which the system may give in
-// large pages (2 MB instead of 4 KB): filling it then takes a few page
-// faults rather than one per 4 KB, which in a virtual machine is most of the
-// time the first drawing takes. Its pixels are undefined until drawn.
-QImage largePageImage(QSize size);
-
-// The same, all white.
-QImage whiteImage(QSize size);
-
-// Hands the heap's free memory back to the system, after large parts of it
-// were freed.
-void giveBackFreedMemory();
 
 } // namespace jourmois

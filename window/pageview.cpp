@@ -168,7 +168,7 @@ void PageView::mousePressEvent(QMouseEvent *event)
 {
     setKeyboardInput(false);
     const QPoint at = pagePixel(event);
-    emit pressed(event->button(), event->modifiers(), at.x(), at.y());
+    emit pressed(at, event->button());
 }
 
 // The second press of a double click is one more press.
@@ -180,7 +180,7 @@ void PageView::mouseDoubleClickEvent(QMouseEvent *event)
 void PageView::mouseReleaseEvent(QMouseEvent *event)
 {
     const QPoint at = pagePixel(event);
-    emit released(event->button(), event->modifiers(), at.x(), at.y());
+    emit released(at, event->button());
     if (event->button() == Qt::RightButton && m_contextMenu && rect().contains(at))
         m_contextMenu->popup(event->globalPosition().toPoint());
 }

@@ -42,13 +42,12 @@ public:
     bool showsKeyboardPlace() const { return m_keyboardInput && !m_keyboardPlace.isEmpty(); }
 
     void setContextMenu(QMenu *menu) { m_contextMenu = menu; }
-    QMenu *contextMenu() const { return m_contextMenu; }
 
 signals:
     // A mouse button pressed (a double click's second press too) or
-    // released, at the page pixel (x, y).
-    void pressed(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, int x, int y);
-    void released(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, int x, int y);
+    // released, at the page pixel under the pointer.
+    void pressed(QPoint pagePixel, Qt::MouseButton button);
+    void released(QPoint pagePixel, Qt::MouseButton button);
 
 protected:
     bool event(QEvent *event) override;

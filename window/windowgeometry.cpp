@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/windowgeometry.h"
 
+#include "page/geometry.h"
+
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
@@ -43,11 +45,11 @@ ClientSize overlap(Area a, Area b)
     return {toInt(across), toInt(down)};
 }
 
-// The largest snapped length (20 + whole cells of `cell`) of at most
-// `room`, at least the bare margins.
-int snappedWithin(int room, int cell)
+// The largest snapped length (the page's margins and whole cells of
+// `cell`) of at most `room`, at least the bare margins.
+int snappedWithin(int room, int margins, int cell)
 {
-    return 20 + std::max(0, (room - 20) / cell) * cell;
+    return margins + std::max(0, (room - margins) / cell) * cell;
 }
 
 // Moved in as far as needed for [start, start + length) to end within
@@ -174,9 +176,9 @@ Area WindowGeometry::placed(Area outer, const std::vector<Area> &screens, int ti
     const bool wider = outer.width > screen.width;
     const bool higher = outer.height > screen.height;
     if (wider)
-        outer.width = snappedWithin(screen.width - m_frame.width(), 28) + m_frame.width();
+        outer.width = snappedWithin(screen.width - m_frame.width(), pageWidth(0), pageWidth(1) - pageWidth(0)) + m_frame.width();
     if (higher)
-        outer.height = snappedWithin(screen.height - m_frame.height(), 25) + m_frame.height();
+        outer.height = snappedWithin(screen.height - m_frame.height(), pageHeight(0), pageHeight(1) - pageHeight(0)) + m_frame.height();
     if (m_knowsPosition && (wider || m_broughtIn))
         outer.left = movedIn(outer.left, outer.width, screen.left, screen.width);
     if (m_knowsPosition && (higher || m_broughtIn))

@@ -164,8 +164,8 @@ void TestWayland::maximisedRestoredAndClosed()
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     QVERIFY(waitUntil([&] { return form.size() == QSize(776, 645); }));
     QVERIFY(waitUntil([&] { return !frameSize(form).isEmpty(); }));
-    QCOMPARE(form.Top(), 32);
-    QCOMPARE(form.Left(), 53);
+    QCOMPARE(form.outerGeometry().y(), 32);
+    QCOMPARE(form.outerGeometry().x(), 53);
 
     form.showMaximized();
     QVERIFY(waitUntil([&] { return form.isMaximized() && form.width() > 776; }));
@@ -225,8 +225,8 @@ void TestWayland::settingsComeBackExactly()
         }
         QVERIFY2(waitUntil([&] { return form.size() == client; }),
                  qPrintable(QStringLiteral("run %1: %2 x %3").arg(run).arg(form.width()).arg(form.height())));
-        QCOMPARE(form.Top(), top);
-        QCOMPARE(form.Left(), left);
+        QCOMPARE(form.outerGeometry().y(), top);
+        QCOMPARE(form.outerGeometry().x(), left);
         QVERIFY(form.close());
         const QByteArray written = contents(QStringLiteral("jourmois.ini"));
         QCOMPARE(written.split('\n').mid(1, 2), (QList<QByteArray>{QByteArray::number(top) + '\r',

@@ -47,11 +47,11 @@ class Listener
 public:
     explicit Listener(CalendarWindow &form)
     {
-        form.accessibilityNotifier = [this](QAccessibleEvent *event) {
+        form.setAccessibilityNotifier([this](QAccessibleEvent *event) {
             QAccessibleInterface *about = event->accessibleInterface();
             QVERIFY(about);
             heard << Heard{event->type(), about->text(QAccessible::Name)};
-        };
+        });
     }
 
     // What was heard since the last call.
@@ -101,7 +101,7 @@ void TestAccessible::thePageAsReadersSeeIt()
     WindowFixture fixture;
     CalendarWindow &form = *fixture.form;
     fixture.settle();
-    QAccessibleInterface *page = QAccessible::queryAccessibleInterface(form.m_pageView);
+    QAccessibleInterface *page = QAccessible::queryAccessibleInterface(form.pageView());
     QVERIFY(page);
     QVERIFY(page->isValid());
     QCOMPARE(page->role(), QAccessible::Client);
@@ -109,7 +109,7 @@ void TestAccessible::thePageAsReadersSeeIt()
     QCOMPARE(page->text(QAccessible::Description), QStringLiteral("aucun jour choisi"));
     QCOMPARE(page->text(QAccessible::Value), QStringLiteral("aucun jour choisi"));
     QVERIFY(page->state().focusable);
-    QCOMPARE(page->rect(), QRect(form.m_pageView->mapToGlobal(QPoint(0, 0)), form.m_pageView->size()));
+    QCOMPARE(page->rect(), QRect(form.pageView()->mapToGlobal(QPoint(0, 0)), form.pageView()->size()));
 
     // Reached from the window.
     QAccessibleInterface *window = QAccessible::queryAccessibleInterface(&form);
@@ -132,7 +132,7 @@ void TestAccessible::thePageAsReadersSeeIt()
         const QRect box = arrow->rect();
         QVERIFY(!box.isEmpty());
         QCOMPARE(page->childAt(box.center().x(), box.center().y()), arrow);
-        const QPoint local = form.m_pageView->mapFromGlobal(box.center());
+        const QPoint local = form.pageView()->mapFromGlobal(box.center());
         QCOMPARE(pressAt({local.x(), local.y()}, {form.cellSize().w, form.cellSize().h}, 2024, form.sundayPosition(),
                          form.weekLayout())
                      .kind,
@@ -144,13 +144,13 @@ void TestAccessible::thePageAsReadersSeeIt()
     QCOMPARE(page->child(2)->text(QAccessible::Name), QStringLiteral("janvier 2024"));
     QCOMPARE(page->child(13)->text(QAccessible::Name), QStringLiteral("décembre 2024"));
     QAccessibleInterface *year = page->child(14);
-    QCOMPARE(year, yearAccessible(form.m_pageView));
+    QCOMPARE(year, yearAccessible(form.pageView()));
     QCOMPARE(year->text(QAccessible::Name), QStringLiteral("Calendrier 2024"));
     QCOMPARE(year->parent(), page);
     QVERIFY(year->state().focusable);
-    QCOMPARE(year->rect(), QRect(form.m_pageView->mapToGlobal(form.yearPlace().topLeft()), form.yearPlace().size()));
+    QCOMPARE(year->rect(), QRect(form.pageView()->mapToGlobal(form.yearPlace().topLeft()), form.yearPlace().size()));
     QCOMPARE(page->child(15), nullptr);
-    const QPoint third = form.m_pageView->mapToGlobal(thirdOfJanuary);
+    const QPoint third = form.pageView()->mapToGlobal(thirdOfJanuary);
     QCOMPARE(page->childAt(third.x(), third.y()), page->child(2));
     QCOMPARE(page->child(2)->childAt(third.x(), third.y())->text(QAccessible::Name),
              QStringLiteral("mercredi 3 janvier 2024"));
@@ -182,7 +182,7 @@ void TestAccessible::monthsAndDays()
     const LocaleNames &names = processNames();
     const QStringList months = {"janvier", "février", "mars", "avril", "mai", "juin", "juillet",
                                 "août", "septembre", "octobre", "novembre", "décembre"};
-    QAccessibleInterface *page = QAccessible::queryAccessibleInterface(form.m_pageView);
+    QAccessibleInterface *page = QAccessible::queryAccessibleInterface(form.pageView());
     int holidays = 0;
     for (int month = 1; month <= 12; ++month) {
         QAccessibleInterface *table = page->child(month + 1);
@@ -204,7 +204,7 @@ void TestAccessible::monthsAndDays()
             QCOMPARE(cell->text(QAccessible::Name), dayText(date, form.today(), names));
             holidays += cell->text(QAccessible::Name).contains(QStringLiteral(", férié"));
             // A press in the middle of its box picks that day.
-            const QPoint centre = form.m_pageView->mapFromGlobal(cell->rect().center());
+            const QPoint centre = form.pageView()->mapFromGlobal(cell->rect().center());
             const PagePress press = pressAt({centre.x(), centre.y()}, {form.cellSize().w, form.cellSize().h}, 2024,
                                             form.sundayPosition(), form.weekLayout());
             QCOMPARE(press.date, date);
@@ -252,11 +252,11 @@ void TestAccessible::focusFollowsTheKeyboardsPlace()
     Listener listener(form);
 
     // A click picks a day.
-    QTest::mouseClick(form.m_pageView, Qt::LeftButton, {}, thirdOfJanuary);
+    QTest::mouseClick(form.pageView(), Qt::LeftButton, {}, thirdOfJanuary);
     QCOMPARE(show(listener.take()), show(dayFocused(QStringLiteral("mercredi 3 janvier 2024"))));
 
     // The red arrow: the pick is no longer on the page.
-    QTest::mouseClick(form.m_pageView, Qt::LeftButton, {}, upArrowZone);
+    QTest::mouseClick(form.pageView(), Qt::LeftButton, {}, upArrowZone);
     QCOMPARE(show(listener.take()), show(yearFocused(2025)));
 
     // A key picks on the new page.
@@ -272,14 +272,14 @@ void TestAccessible::focusFollowsTheKeyboardsPlace()
     form.pageKeyDown(Qt::Key_Right, Qt::NoModifier);
     QCOMPARE(show(listener.take()), show(QList<Heard>{{QAccessible::StateChanged, QStringLiteral("lundi 1 janvier 2024, férié")}}
                                          + dayFocused(QStringLiteral("mardi 2 janvier 2024"))));
-    QVERIFY(!dayAccessible(form.m_pageView, 1, 1)->state().selected);
-    QVERIFY(dayAccessible(form.m_pageView, 1, 2)->state().selected);
+    QVERIFY(!dayAccessible(form.pageView(), 1, 1)->state().selected);
+    QVERIFY(dayAccessible(form.pageView(), 1, 2)->state().selected);
 
     // At the limits nothing changes, and nothing is said.
     form.showYear(2199);
     QCOMPARE(show(listener.take()), show(yearFocused(2199)));
     form.pageKeyDown(Qt::Key_PageDown, Qt::NoModifier);
-    QTest::mouseClick(form.m_pageView, Qt::LeftButton, {}, upArrowZone);
+    QTest::mouseClick(form.pageView(), Qt::LeftButton, {}, upArrowZone);
     form.showYear(1900);
     form.pickDay(std::chrono::year{1900} / 1 / 1);
     listener.take();
@@ -290,11 +290,11 @@ void TestAccessible::focusFollowsTheKeyboardsPlace()
 
     // "Aujourd'hui" is a year change too. The focus goes to the year's own
     // object, one per year.
-    const QAccessible::Id year1900 = QAccessible::uniqueId(yearAccessible(form.m_pageView));
+    const QAccessible::Id year1900 = QAccessible::uniqueId(yearAccessible(form.pageView()));
     form.showCurrentYear();
     QCOMPARE(show(listener.take()), show(yearFocused(2024)));
-    QVERIFY(QAccessible::uniqueId(yearAccessible(form.m_pageView)) != year1900);
-    QCOMPARE(yearAccessible(form.m_pageView)->text(QAccessible::Name), calendarName(2024));
+    QVERIFY(QAccessible::uniqueId(yearAccessible(form.pageView())) != year1900);
+    QCOMPARE(yearAccessible(form.pageView())->text(QAccessible::Name), calendarName(2024));
 }
 
 void TestAccessible::aRedrawWithoutChangeSaysNothing()
@@ -320,8 +320,8 @@ void TestAccessible::arrowsPressOnce()
     WindowFixture fixture;
     CalendarWindow &form = *fixture.form;
     form.resize(900, 700);
-    QCOMPARE(form.m_repeatTimer->mode(), YearRepeatTimer::Mode::RedrawPending);
-    QAccessibleInterface *page = QAccessible::queryAccessibleInterface(form.m_pageView);
+    QCOMPARE(form.repeatTimer().mode(), YearRepeatTimer::Mode::RedrawPending);
+    QAccessibleInterface *page = QAccessible::queryAccessibleInterface(form.pageView());
     QVERIFY(page);
     QAccessibleActionInterface *before = page->child(0)->actionInterface();
     QAccessibleActionInterface *after = page->child(1)->actionInterface();
@@ -342,8 +342,8 @@ void TestAccessible::arrowsPressOnce()
     QCOMPARE(form.shownYear(), 2025);
     QCOMPARE(drawn.count(), 3);
     QCOMPARE(page->text(QAccessible::Name), QStringLiteral("Calendrier 2025"));
-    QCOMPARE(form.m_repeatTimer->mode(), YearRepeatTimer::Mode::RedrawPending);
-    QCOMPARE(form.m_repeatTimer->interval(), 500);
+    QCOMPARE(form.repeatTimer().mode(), YearRepeatTimer::Mode::RedrawPending);
+    QCOMPARE(form.repeatTimer().interval(), 500);
 }
 
 } // namespace jourmois

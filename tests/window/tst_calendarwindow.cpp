@@ -40,15 +40,15 @@ void TestCalendarWindow::startsWithDefaults()
     WindowFixture fixture;
     CalendarWindow &form = *fixture.form;
     QCOMPARE(form.windowTitle(), QStringLiteral("Jourmois"));
-    QCOMPARE(QPoint(form.Left(), form.Top()), QPoint(53, 32));
+    QCOMPARE(form.outerGeometry().topLeft(), QPoint(53, 32));
     QCOMPARE(form.size(), QSize(776, 645));
     QCOMPARE(form.cellSize().w, 27);
     QCOMPARE(form.cellSize().h, 25);
-    QCOMPARE(form.m_pageView->size(), form.size());
-    QVERIFY(form.m_sundayLastAction->isChecked());
-    QVERIFY(!form.m_sundayFirstAction->isChecked());
-    QVERIFY(form.m_weeksInRowsAction->isChecked());
-    QVERIFY(!form.m_weeksInColumnsAction->isChecked());
+    QCOMPARE(form.pageView()->size(), form.size());
+    QVERIFY(menuAction(form, QStringLiteral("&Fin"))->isChecked());
+    QVERIFY(!menuAction(form, QStringLiteral("&Début"))->isChecked());
+    QVERIFY(menuAction(form, QStringLiteral("&Horizontal"))->isChecked());
+    QVERIFY(!menuAction(form, QStringLiteral("&Vertical"))->isChecked());
     QVERIFY(!form.pickedDay().has_value());
     QCOMPARE(form.shownYear(), yearOf(fixtureToday));
     QCOMPARE(form.today(), std::chrono::year{2024} / 3 / 15);
@@ -85,12 +85,12 @@ void TestCalendarWindow::snapsToWholeCells()
     QCOMPARE(form.size(), snapped);
     QCOMPARE(form.cellSize().w, w);
     QCOMPARE(form.cellSize().h, h);
-    QVERIFY(form.Width() <= 1600 && form.Height() <= 1200);
-    QCOMPARE(form.m_repeatTimer->mode(), YearRepeatTimer::Mode::RedrawPending);
+    QVERIFY(form.outerGeometry().width() <= 1600 && form.outerGeometry().height() <= 1200);
+    QCOMPARE(form.repeatTimer().mode(), YearRepeatTimer::Mode::RedrawPending);
     QSignalSpy drawn(&form, &CalendarWindow::drawn);
     form.onRepeatTimeout();
     QCOMPARE(drawn.count(), 1);
-    QCOMPARE(form.m_repeatTimer->mode(), YearRepeatTimer::Mode::Idle);
+    QCOMPARE(form.repeatTimer().mode(), YearRepeatTimer::Mode::Idle);
 }
 
 void TestCalendarWindow::firstShowingDrawsTheCurrentYear()
@@ -117,21 +117,21 @@ void TestCalendarWindow::delayedRedrawArmedOncePerBurst()
     fixture.settle();
     QSignalSpy drawn(&form, &CalendarWindow::drawn);
     form.resize(900, 700);
-    QCOMPARE(form.m_repeatTimer->mode(), YearRepeatTimer::Mode::RedrawPending);
-    QCOMPARE(form.m_repeatTimer->interval(), 500);
+    QCOMPARE(form.repeatTimer().mode(), YearRepeatTimer::Mode::RedrawPending);
+    QCOMPARE(form.repeatTimer().interval(), 500);
     form.resize(1000, 800);
     form.resize(1100, 900);
     QCOMPARE(drawn.count(), 0);
     form.onRepeatTimeout();
     QCOMPARE(drawn.count(), 1);
-    QCOMPARE(form.m_repeatTimer->mode(), YearRepeatTimer::Mode::Idle);
-    QCOMPARE(form.m_repeatTimer->interval(), 0);
+    QCOMPARE(form.repeatTimer().mode(), YearRepeatTimer::Mode::Idle);
+    QCOMPARE(form.repeatTimer().interval(), 0);
     // The redraw uses the cells of the last size.
     QCOMPARE(form.cellSize().w, (1100 - 20) / 28);
     QCOMPARE(form.cellSize().h, (900 - 20) / 25);
     // The next resize after that redraw arms it again.
     form.resize(800, 700);
-    QCOMPARE(form.m_repeatTimer->mode(), YearRepeatTimer::Mode::RedrawPending);
+    QCOMPARE(form.repeatTimer().mode(), YearRepeatTimer::Mode::RedrawPending);
 }
 
 void TestCalendarWindow::samePeriodKeepsTheRunningCount()

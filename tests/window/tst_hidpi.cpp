@@ -50,7 +50,7 @@ void TestHiDpi::screenShowsThePageAtItsResolution()
     WindowFixture fixture;
     CalendarWindow &form = *fixture.form;
     fixture.settle();
-    QImage shown = form.m_pageView->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QImage shown = form.pageView()->grab().toImage().convertToFormat(QImage::Format_RGB32);
     shown.setDevicePixelRatio(1);
     QCOMPARE(shown.size(), QSize(1552, 1290));
     const QImage expected = surfaceAfter({stateOf(form)}, 2).copy(QRect(QPoint(0, 0), shown.size()));

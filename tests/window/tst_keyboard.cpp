@@ -61,9 +61,9 @@ bool activate(WindowFixture &fixture, Marks marks = {})
     const bool active = QTest::qWaitForWindowActive(fixture.form.get());
     fixture.settle();
     if (marks.vertical)
-        runCommand(fixture.form->m_weeksInColumnsAction);
+        runCommand(menuAction(*fixture.form, QStringLiteral("&Vertical")));
     if (marks.sundayFirst)
-        runCommand(fixture.form->m_sundayFirstAction);
+        runCommand(menuAction(*fixture.form, QStringLiteral("&Début")));
     return active;
 }
 
@@ -121,7 +121,7 @@ void TestKeyboard::thePageHasTheFocus()
 {
     WindowFixture fixture;
     QVERIFY(activate(fixture));
-    QCOMPARE(QApplication::focusWidget(), fixture.form->m_pageView);
+    QCOMPARE(QApplication::focusWidget(), fixture.form->pageView());
 }
 
 void TestKeyboard::keysThroughTheWindow_data()
@@ -185,7 +185,7 @@ void TestKeyboard::keysThroughTheWindow()
     QCOMPARE(shownYear(form), expectedYear);
     QCOMPARE(qdate(form.pickedDay()), expectedPick);
     QCOMPARE(drawn.count(), draws);
-    QVERIFY(!form.m_contextMenu->isVisible());
+    QVERIFY(!form.contextMenu()->isVisible());
     QCOMPARE(QApplication::activePopupWidget(), nullptr);
     QCOMPARE(QApplication::activeModalWidget(), nullptr);
 }
@@ -233,18 +233,18 @@ void TestKeyboard::heldKeyLeavesTheTimerAlone()
     QVERIFY(activate(fixture));
     form.showYear(2197);
     form.resize(900, 700);
-    QCOMPARE(form.m_repeatTimer->mode(), YearRepeatTimer::Mode::RedrawPending);
-    QCOMPARE(form.m_repeatTimer->interval(), 500);
+    QCOMPARE(form.repeatTimer().mode(), YearRepeatTimer::Mode::RedrawPending);
+    QCOMPARE(form.repeatTimer().interval(), 500);
 
     QSignalSpy drawn(&form, &CalendarWindow::drawn);
     for (int k = 0; k < 4; ++k) {
         QKeyEvent repeat(QEvent::KeyPress, Qt::Key_PageDown, Qt::NoModifier, QString(), k > 0);
-        QApplication::sendEvent(form.m_pageView, &repeat);
+        QApplication::sendEvent(form.pageView(), &repeat);
     }
     QCOMPARE(shownYear(form), 2199);
     QCOMPARE(drawn.count(), 2); // 2198, 2199; then nothing left to change
-    QCOMPARE(form.m_repeatTimer->mode(), YearRepeatTimer::Mode::RedrawPending);
-    QCOMPARE(form.m_repeatTimer->interval(), 500);
+    QCOMPARE(form.repeatTimer().mode(), YearRepeatTimer::Mode::RedrawPending);
+    QCOMPARE(form.repeatTimer().interval(), 500);
 }
 
 // Home does what "Aujourd'hui" does: the clock's year now, the pick (moved
@@ -271,8 +271,8 @@ void TestKeyboard::mouseStepLeavesThePick()
     CalendarWindow &form = *fixture.form;
     QVERIFY(activate(fixture));
     press(form, Qt::Key_Right);
-    QTest::mousePress(form.m_pageView, Qt::LeftButton, {}, upArrowZone);
-    QTest::mouseRelease(form.m_pageView, Qt::LeftButton, {}, upArrowZone);
+    QTest::mousePress(form.pageView(), Qt::LeftButton, {}, upArrowZone);
+    QTest::mouseRelease(form.pageView(), Qt::LeftButton, {}, upArrowZone);
     QCOMPARE(shownYear(form), 2025);
     QCOMPARE(qdate(form.pickedDay()), today);
     press(form, Qt::Key_PageDown);
@@ -287,15 +287,15 @@ void TestKeyboard::shortcutsShownInTheMenu()
     WindowFixture fixture;
     CalendarWindow &form = *fixture.form;
     const QList<std::pair<QAction *, QKeySequence>> expected = {
-        {form.m_todayAction, QKeySequence(Qt::Key_Home)},
-        {form.m_goToYearAction, QKeySequence(Qt::CTRL | Qt::Key_G)},
-        {form.m_fontAction, QKeySequence(Qt::CTRL | Qt::Key_L)},
-        {form.m_saveAction, QKeySequence(Qt::CTRL | Qt::Key_S)},
-        {form.m_printAction, QKeySequence(Qt::CTRL | Qt::Key_P)},
-        {form.m_sundayMenu->menuAction(), QKeySequence(Qt::CTRL | Qt::Key_D)},
-        {form.m_weekLayoutMenu->menuAction(), QKeySequence(Qt::CTRL | Qt::Key_E)},
-        {form.m_creditsAction, QKeySequence(Qt::Key_F1)},
-        {form.m_quitAction, QKeySequence(Qt::CTRL | Qt::Key_Q)},
+        {menuAction(form, QStringLiteral("&Aujourd'hui")), QKeySequence(Qt::Key_Home)},
+        {menuAction(form, QStringLiteral("A&nnée")), QKeySequence(Qt::CTRL | Qt::Key_G)},
+        {menuAction(form, QStringLiteral("&Police")), QKeySequence(Qt::CTRL | Qt::Key_L)},
+        {menuAction(form, QStringLiteral("&Enregistrer")), QKeySequence(Qt::CTRL | Qt::Key_S)},
+        {menuAction(form, QStringLiteral("&Imprimer")), QKeySequence(Qt::CTRL | Qt::Key_P)},
+        {menuAction(form, QStringLiteral("&Dimanche")), QKeySequence(Qt::CTRL | Qt::Key_D)},
+        {menuAction(form, QStringLiteral("&Semaine")), QKeySequence(Qt::CTRL | Qt::Key_E)},
+        {menuAction(form, QStringLiteral("&Crédit")), QKeySequence(Qt::Key_F1)},
+        {menuAction(form, QStringLiteral("&Quitter")), QKeySequence(Qt::CTRL | Qt::Key_Q)},
     };
     QSet<QKeySequence> keys;
     for (const auto &[action, key] : expected) {
@@ -308,7 +308,7 @@ void TestKeyboard::shortcutsShownInTheMenu()
     }
     QCOMPARE(keys.size(), expected.size());
     // The items of a pair are reached through the pair's key.
-    for (QAction *action : {form.m_sundayFirstAction, form.m_sundayLastAction, form.m_weeksInRowsAction, form.m_weeksInColumnsAction})
+    for (QAction *action : {menuAction(form, QStringLiteral("&Début")), menuAction(form, QStringLiteral("&Fin")), menuAction(form, QStringLiteral("&Horizontal")), menuAction(form, QStringLiteral("&Vertical"))})
         QVERIFY2(action->shortcut().isEmpty(), qPrintable(action->text()));
 }
 
@@ -322,18 +322,18 @@ void TestKeyboard::switchKeys()
     QSignalSpy drawn(&form, &CalendarWindow::drawn);
 
     press(form, Qt::CTRL | Qt::Key_D);
-    QVERIFY(form.m_sundayFirstAction->isChecked() && !form.m_sundayLastAction->isChecked());
+    QVERIFY(menuAction(form, QStringLiteral("&Début"))->isChecked() && !menuAction(form, QStringLiteral("&Fin"))->isChecked());
     QCOMPARE(form.sundayPosition(), SundayPosition::Start);
     press(form, Qt::CTRL | Qt::Key_E);
-    QVERIFY(form.m_weeksInColumnsAction->isChecked() && !form.m_weeksInRowsAction->isChecked());
+    QVERIFY(menuAction(form, QStringLiteral("&Vertical"))->isChecked() && !menuAction(form, QStringLiteral("&Horizontal"))->isChecked());
     QCOMPARE(drawn.count(), 2);
     // The page shows the new layout: today's number in its vertical cell.
     QVERIFY(countInk(form.surface(), dayBox(form, today), PageColor::fuchsia) > 0);
 
     press(form, Qt::CTRL | Qt::Key_D);
     press(form, Qt::CTRL | Qt::Key_E);
-    QVERIFY(form.m_sundayLastAction->isChecked() && !form.m_sundayFirstAction->isChecked());
-    QVERIFY(form.m_weeksInRowsAction->isChecked() && !form.m_weeksInColumnsAction->isChecked());
+    QVERIFY(menuAction(form, QStringLiteral("&Fin"))->isChecked() && !menuAction(form, QStringLiteral("&Début"))->isChecked());
+    QVERIFY(menuAction(form, QStringLiteral("&Horizontal"))->isChecked() && !menuAction(form, QStringLiteral("&Vertical"))->isChecked());
     QCOMPARE(drawn.count(), 4);
 }
 
@@ -357,9 +357,9 @@ void TestKeyboard::keyboardPlaceOnTheScreenOnly()
     WindowFixture fixture;
     CalendarWindow &form = *fixture.form;
     QVERIFY(activate(fixture, {vertical, sundayFirst}));
-    const QRgb highlight = form.m_pageView->palette().color(QPalette::Active, QPalette::Highlight).rgb();
+    const QRgb highlight = form.pageView()->palette().color(QPalette::Active, QPalette::Highlight).rgb();
     const QRect page(0, 0, pageWidth(form.cellSize().w), pageHeight(form.cellSize().h));
-    const auto shown = [&form] { return form.m_pageView->grab().toImage().convertToFormat(QImage::Format_RGB32); };
+    const auto shown = [&form] { return form.pageView()->grab().toImage().convertToFormat(QImage::Format_RGB32); };
     // Where the screen and the surface differ, and that every such pixel
     // is the highlight's.
     const auto marked = [&](const QImage &screen) {
@@ -395,7 +395,7 @@ void TestKeyboard::keyboardPlaceOnTheScreenOnly()
     QCOMPARE(count(saved, page, highlight), 0);
 
     // A click on a day hides the place.
-    QTest::mouseClick(form.m_pageView, Qt::LeftButton, {}, thirdOfJanuary);
+    QTest::mouseClick(form.pageView(), Qt::LeftButton, {}, thirdOfJanuary);
     QCOMPARE(marked(shown()), QRect());
     // Home shows this year, where the pick is not: the year is marked.
     press(form, Qt::Key_Home);
@@ -482,11 +482,11 @@ void TestKeyboard::commandKeysInAWindowNotActive()
     QFETCH(QString, shows);
     WindowFixture fixture;
     CalendarWindow &form = *fixture.form;
-    form.urlOpener = {};
+    form.setUrlOpener({});
     fixture.settle();
     // A dialog closed leaves no window active, as on a bare X server.
     whenDialog<QInputDialog>([](QInputDialog *dialog) { dialog->reject(); });
-    runCommand(form.m_goToYearAction);
+    runCommand(menuAction(form, QStringLiteral("A&nnée")));
     QCOMPARE(QGuiApplication::focusWindow(), nullptr);
     const int year = shownYear(form);
     press(form, Qt::Key_PageDown);

@@ -30,9 +30,9 @@ void TestLargeScale::screenShowsThePageAtScaleOne()
     WindowFixture fixture;
     CalendarWindow &form = *fixture.form;
     fixture.settle();
-    QImage shown = form.m_pageView->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QImage shown = form.pageView()->grab().toImage().convertToFormat(QImage::Format_RGB32);
     shown.setDevicePixelRatio(1);
-    const QSize page = form.m_pageView->size();
+    const QSize page = form.pageView()->size();
     QCOMPARE(shown.size(), page * 5);
     const QImage surface = form.surface();
     QVERIFY(count(surface, QRect(QPoint(0, 0), page), PageColor::black) > 0);

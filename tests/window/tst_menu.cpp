@@ -43,8 +43,8 @@ constexpr QRect bannerBox(4, 4, 28 * 27 + 13, 26);
 
 void pressAndRelease(CalendarWindow &form, QPoint at)
 {
-    QTest::mousePress(form.m_pageView, Qt::LeftButton, {}, at);
-    QTest::mouseRelease(form.m_pageView, Qt::LeftButton, {}, at);
+    QTest::mousePress(form.pageView(), Qt::LeftButton, {}, at);
+    QTest::mouseRelease(form.pageView(), Qt::LeftButton, {}, at);
 }
 
 // A caption without its access-letter marker, and the letter it marks.
@@ -185,23 +185,23 @@ void TestMenu::menuItems()
         bool checked;
     };
     const QList<Item> top = {
-        {form.m_todayAction, QStringLiteral("Aujourd'hui"), false, false},
-        {form.m_goToYearAction, QStringLiteral("Année"), false, false},
-        {form.m_fontAction, QStringLiteral("Police"), false, false},
-        {form.m_saveAction, QStringLiteral("Enregistrer"), false, false},
-        {form.m_printAction, QStringLiteral("Imprimer"), false, false},
-        {form.m_sundayMenu->menuAction(), QStringLiteral("Dimanche"), false, false},
-        {form.m_weekLayoutMenu->menuAction(), QStringLiteral("Semaine"), false, false},
-        {form.m_creditsAction, QStringLiteral("Crédit"), false, false},
-        {form.m_quitAction, QStringLiteral("Quitter"), false, false},
+        {menuAction(form, QStringLiteral("&Aujourd'hui")), QStringLiteral("Aujourd'hui"), false, false},
+        {menuAction(form, QStringLiteral("A&nnée")), QStringLiteral("Année"), false, false},
+        {menuAction(form, QStringLiteral("&Police")), QStringLiteral("Police"), false, false},
+        {menuAction(form, QStringLiteral("&Enregistrer")), QStringLiteral("Enregistrer"), false, false},
+        {menuAction(form, QStringLiteral("&Imprimer")), QStringLiteral("Imprimer"), false, false},
+        {menuAction(form, QStringLiteral("&Dimanche")), QStringLiteral("Dimanche"), false, false},
+        {menuAction(form, QStringLiteral("&Semaine")), QStringLiteral("Semaine"), false, false},
+        {menuAction(form, QStringLiteral("&Crédit")), QStringLiteral("Crédit"), false, false},
+        {menuAction(form, QStringLiteral("&Quitter")), QStringLiteral("Quitter"), false, false},
     };
     const QList<Item> sunday = {
-        {form.m_sundayFirstAction, QStringLiteral("Début"), true, false},
-        {form.m_sundayLastAction, QStringLiteral("Fin"), true, true},
+        {menuAction(form, QStringLiteral("&Début")), QStringLiteral("Début"), true, false},
+        {menuAction(form, QStringLiteral("&Fin")), QStringLiteral("Fin"), true, true},
     };
     const QList<Item> week = {
-        {form.m_weeksInRowsAction, QStringLiteral("Horizontal"), true, true},
-        {form.m_weeksInColumnsAction, QStringLiteral("Vertical"), true, false},
+        {menuAction(form, QStringLiteral("&Horizontal")), QStringLiteral("Horizontal"), true, true},
+        {menuAction(form, QStringLiteral("&Vertical")), QStringLiteral("Vertical"), true, false},
     };
 
     const auto check = [](QMenu *menu, const QList<Item> &items) {
@@ -222,9 +222,9 @@ void TestMenu::menuItems()
                                                        || items[i].caption == QLatin1String("Semaine"));
         }
     };
-    check(form.m_contextMenu, top);
-    check(form.m_sundayMenu, sunday);
-    check(form.m_weekLayoutMenu, week);
+    check(form.contextMenu(), top);
+    check(menuAction(form, QStringLiteral("&Dimanche"))->menu(), sunday);
+    check(menuAction(form, QStringLiteral("&Semaine"))->menu(), week);
     QCOMPARE(form.sundayPosition(), SundayPosition::End);
     QCOMPARE(form.weekLayout(), WeekLayout::Rows);
 }
@@ -248,7 +248,7 @@ void TestMenu::pairsKeepOneMark()
     CalendarWindow &form = *fixture.form;
     fixture.settle();
     const QMap<QString, QAction *> items = {
-        {"m_sundayFirstAction", form.m_sundayFirstAction}, {"m_sundayLastAction", form.m_sundayLastAction}, {"m_weeksInRowsAction", form.m_weeksInRowsAction}, {"m_weeksInColumnsAction", form.m_weeksInColumnsAction}};
+        {"m_sundayFirstAction", menuAction(form, QStringLiteral("&Début"))}, {"m_sundayLastAction", menuAction(form, QStringLiteral("&Fin"))}, {"m_weeksInRowsAction", menuAction(form, QStringLiteral("&Horizontal"))}, {"m_weeksInColumnsAction", menuAction(form, QStringLiteral("&Vertical"))}};
 
     bool sundayFirst = false;
     bool vertical = false;
@@ -260,10 +260,10 @@ void TestMenu::pairsKeepOneMark()
         else
             vertical = click == "m_weeksInColumnsAction";
         QCOMPARE(drawn.count(), 1);
-        QCOMPARE(form.m_sundayFirstAction->isChecked(), sundayFirst);
-        QCOMPARE(form.m_sundayLastAction->isChecked(), !sundayFirst);
-        QCOMPARE(form.m_weeksInColumnsAction->isChecked(), vertical);
-        QCOMPARE(form.m_weeksInRowsAction->isChecked(), !vertical);
+        QCOMPARE(menuAction(form, QStringLiteral("&Début"))->isChecked(), sundayFirst);
+        QCOMPARE(menuAction(form, QStringLiteral("&Fin"))->isChecked(), !sundayFirst);
+        QCOMPARE(menuAction(form, QStringLiteral("&Vertical"))->isChecked(), vertical);
+        QCOMPARE(menuAction(form, QStringLiteral("&Horizontal"))->isChecked(), !vertical);
         QCOMPARE(form.sundayPosition(), sundayFirst ? SundayPosition::Start : SundayPosition::End);
         QCOMPARE(form.weekLayout(), vertical ? WeekLayout::Columns : WeekLayout::Rows);
     }
@@ -279,23 +279,23 @@ void TestMenu::rightReleaseOpensTheMenuAndKeysRunAnItem()
     fixture.settle();
 
     const QPoint at(120, 100);
-    QTest::mouseClick(form.m_pageView, Qt::RightButton, {}, at);
-    QTRY_VERIFY(form.m_contextMenu->isVisible());
-    QCOMPARE(form.m_contextMenu->pos(), form.m_pageView->mapToGlobal(at));
+    QTest::mouseClick(form.pageView(), Qt::RightButton, {}, at);
+    QTRY_VERIFY(form.contextMenu()->isVisible());
+    QCOMPARE(form.contextMenu()->pos(), form.pageView()->mapToGlobal(at));
 
     bool menusOpenWhenRun = true;
     connect(&form, &CalendarWindow::drawn, &form, [&] {
-        menusOpenWhenRun = form.m_contextMenu->isVisible() || form.m_sundayMenu->isVisible();
+        menusOpenWhenRun = form.contextMenu()->isVisible() || menuAction(form, QStringLiteral("&Dimanche"))->menu()->isVisible();
     });
     QSignalSpy drawn(&form, &CalendarWindow::drawn);
-    QTest::keyClick(form.m_contextMenu, accessLetter(form.m_sundayMenu->title()).toLatin1());
-    QTRY_VERIFY(form.m_sundayMenu->isVisible());
-    QTest::keyClick(form.m_sundayMenu, accessLetter(form.m_sundayFirstAction->text()).toLatin1());
+    QTest::keyClick(form.contextMenu(), accessLetter(menuAction(form, QStringLiteral("&Dimanche"))->menu()->title()).toLatin1());
+    QTRY_VERIFY(menuAction(form, QStringLiteral("&Dimanche"))->menu()->isVisible());
+    QTest::keyClick(menuAction(form, QStringLiteral("&Dimanche"))->menu(), accessLetter(menuAction(form, QStringLiteral("&Début"))->text()).toLatin1());
     QTRY_COMPARE(drawn.count(), 1);
     QVERIFY(!menusOpenWhenRun);
-    QVERIFY(!form.m_contextMenu->isVisible());
-    QVERIFY(form.m_sundayFirstAction->isChecked());
-    QVERIFY(!form.m_sundayLastAction->isChecked());
+    QVERIFY(!form.contextMenu()->isVisible());
+    QVERIFY(menuAction(form, QStringLiteral("&Début"))->isChecked());
+    QVERIFY(!menuAction(form, QStringLiteral("&Fin"))->isChecked());
 }
 
 void TestMenu::onlyARightReleaseOnThePageOpensTheMenu_data()
@@ -325,15 +325,15 @@ void TestMenu::onlyARightReleaseOnThePageOpensTheMenu()
     WindowFixture fixture;
     CalendarWindow &form = *fixture.form;
     fixture.settle();
-    QCOMPARE(form.m_pageView->size(), QSize(776, 645));
-    QSignalSpy opening(form.m_contextMenu, &QMenu::aboutToShow);
+    QCOMPARE(form.pageView()->size(), QSize(776, 645));
+    QSignalSpy opening(form.contextMenu(), &QMenu::aboutToShow);
 
-    QTest::mousePress(form.m_pageView, button, {}, QPoint(120, 100));
-    QTest::mouseRelease(form.m_pageView, button, {}, at);
+    QTest::mousePress(form.pageView(), button, {}, QPoint(120, 100));
+    QTest::mouseRelease(form.pageView(), button, {}, at);
 
     QCOMPARE(opening.count(), opens ? 1 : 0);
-    QCOMPARE(form.m_contextMenu->isVisible(), opens);
-    form.m_contextMenu->hide();
+    QCOMPARE(form.contextMenu()->isVisible(), opens);
+    form.contextMenu()->hide();
 }
 
 void TestMenu::yearDialog()
@@ -347,7 +347,7 @@ void TestMenu::yearDialog()
 
     YearDialogSeen seen;
     answerYearDialog(QString(), &seen);
-    runCommand(form.m_goToYearAction);
+    runCommand(menuAction(form, QStringLiteral("A&nnée")));
 
     QVERIFY(seen.shown);
     QCOMPARE(seen.caption, QStringLiteral("Année"));
@@ -366,7 +366,7 @@ void TestMenu::yearDialog()
     // nines typed, the command gets the year 2024 (a field a character
     // longer would give 20249, refused; a character shorter 202).
     answerYearDialog(QString(251, QLatin1Char(' ')) + QStringLiteral("2024") + QString(45, QLatin1Char('9')));
-    runCommand(form.m_goToYearAction);
+    runCommand(menuAction(form, QStringLiteral("A&nnée")));
     QCOMPARE(shownYear(form), 2024);
     QCOMPARE(drawn.count(), 2);
 }
@@ -409,7 +409,7 @@ void TestMenu::yearEntry()
     QSignalSpy drawn(&form, &CalendarWindow::drawn);
 
     answerYearDialog(text);
-    runCommand(form.m_goToYearAction);
+    runCommand(menuAction(form, QStringLiteral("A&nnée")));
 
     if (year) {
         QCOMPARE(drawn.count(), 1);
@@ -447,7 +447,7 @@ void TestMenu::yearOutsideTheArrowsBand()
     fixture.settle();
 
     answerYearDialog(text);
-    runCommand(form.m_goToYearAction);
+    runCommand(menuAction(form, QStringLiteral("A&nnée")));
     QCOMPARE(shownYear(form), text.toInt());
     pressAndRelease(form, arrow);
     QCOMPARE(shownYear(form), after);
@@ -467,7 +467,7 @@ void TestMenu::fontCancelRedrawsUnchanged()
         dialog->setCurrentFont(QFont(anotherFamily())); // looked at, then cancelled
         QTest::keyClick(dialog, Qt::Key_Escape);
     });
-    runCommand(form.m_fontAction);
+    runCommand(menuAction(form, QStringLiteral("&Police")));
 
     QVERIFY(shown);
     QCOMPARE(drawn.count(), 1);
@@ -496,7 +496,7 @@ void TestMenu::fontConfirmTakesTheFace()
         dialog->setCurrentFont(chosen);
         QTest::keyClick(dialog, Qt::Key_Return);
     });
-    runCommand(form.m_fontAction);
+    runCommand(menuAction(form, QStringLiteral("&Police")));
 
     QCOMPARE(opened.family(), PageCanvas::defaultFontName());
     // An em of 11 pixels is 8.25 points at 96 dpi, which the dialog's whole
@@ -516,7 +516,7 @@ void TestMenu::fontConfirmTakesTheFace()
         opened = dialog->currentFont();
         QTest::keyClick(dialog, Qt::Key_Escape);
     });
-    runCommand(form.m_fontAction);
+    runCommand(menuAction(form, QStringLiteral("&Police")));
     QCOMPARE(opened.family(), family);
     QCOMPARE(opened.pointSize(), 20);
     QCOMPARE(form.fontFamily(), family);
@@ -542,7 +542,7 @@ void TestMenu::todayBringsTheCurrentYearBack()
     // The clock has moved on meanwhile; "today" on the page has not.
     setClock([] { return std::chrono::year{2024} / 3 / 16; });
     QSignalSpy drawn(&form, &CalendarWindow::drawn);
-    runCommand(form.m_todayAction);
+    runCommand(menuAction(form, QStringLiteral("&Aujourd'hui")));
     QCOMPARE(drawn.count(), 1);
     QCOMPARE(shownYear(form), 2024);
     QCOMPARE(form.today(), std::chrono::year{2024} / 3 / 15);
@@ -567,7 +567,7 @@ void TestMenu::printThroughTheDialog()
         shown = true;
         dialog->accept();
     });
-    runCommand(form.m_printAction);
+    runCommand(menuAction(form, QStringLiteral("&Imprimer")));
 
     QVERIFY(shown);
     QCOMPARE(m_unanswered->closed, QStringList());
@@ -598,7 +598,7 @@ void TestMenu::printThroughTheDialog()
     // Cancelled: nothing printed.
     QVERIFY(QFile::remove(output));
     whenDialog<QPrintDialog>([](QPrintDialog *dialog) { dialog->reject(); });
-    runCommand(form.m_printAction);
+    runCommand(menuAction(form, QStringLiteral("&Imprimer")));
     QVERIFY(!QFile::exists(output));
 }
 
@@ -617,7 +617,7 @@ void TestMenu::unusablePrinterReported()
     ShownBox error;
     answerMessageBox(error);
     whenDialog<QPrintDialog>([](QPrintDialog *dialog) { dialog->accept(); });
-    runCommand(form.m_printAction);
+    runCommand(menuAction(form, QStringLiteral("&Imprimer")));
 
     QVERIFY(error.shown);
     QCOMPARE(error.text, QStringLiteral("Imprimante sélectionnée incorrecte."));
@@ -635,10 +635,10 @@ void TestMenu::credit()
 
     QList<QUrl> opened;
     bool boxGoneWhenOpened = false;
-    form.urlOpener = [&](const QUrl &url) {
+    form.setUrlOpener([&](const QUrl &url) {
         opened << url;
         boxGoneWhenOpened = QApplication::activeModalWidget() == nullptr;
-    };
+    });
     QString caption, text;
     QMessageBox::Icon icon = QMessageBox::Critical;
     QStringList buttons;
@@ -653,7 +653,7 @@ void TestMenu::credit()
         QTest::keyClick(box, Qt::Key_Escape); // Esc works as OK
     });
     QSignalSpy drawn(&form, &CalendarWindow::drawn);
-    runCommand(form.m_creditsAction);
+    runCommand(menuAction(form, QStringLiteral("&Crédit")));
 
     QCOMPARE(caption, applicationTitle());
     QCOMPARE(caption, QStringLiteral("tst_menu"));
@@ -681,8 +681,8 @@ void TestMenu::quitClosesTheWindow()
     WindowFixture fixture;
     CalendarWindow &form = *fixture.form;
     fixture.settle();
-    runCommand(form.m_sundayFirstAction);
-    runCommand(form.m_quitAction);
+    runCommand(menuAction(form, QStringLiteral("&Début")));
+    runCommand(menuAction(form, QStringLiteral("&Quitter")));
     QVERIFY(!form.isVisible());
     QVERIFY(contents(fixture.path(QStringLiteral("jourmois.ini"))).startsWith("10\r\n"));
 }
@@ -706,7 +706,7 @@ void TestMenu::standardDialogsSpeakFrench()
         fontButtons = buttonTexts(dialog);
         QTest::keyClick(dialog, Qt::Key_Escape);
     });
-    runCommand(form.m_fontAction);
+    runCommand(menuAction(form, QStringLiteral("&Police")));
     QVERIFY2(fontButtons.contains(QStringLiteral("Annuler")), qPrintable(fontButtons.join(',')));
     QCOMPARE(fontTitle, QStringLiteral("Choisir une police"));
 
@@ -715,7 +715,7 @@ void TestMenu::standardDialogsSpeakFrench()
         saveButtons = buttonTexts(dialog);
         QTest::keyClick(dialog, Qt::Key_Escape);
     });
-    runCommand(form.m_saveAction);
+    runCommand(menuAction(form, QStringLiteral("&Enregistrer")));
     QVERIFY2(saveButtons.contains(QStringLiteral("Enregistrer")), qPrintable(saveButtons.join(',')));
     QVERIFY2(saveButtons.contains(QStringLiteral("Annuler")), qPrintable(saveButtons.join(',')));
 
@@ -724,7 +724,7 @@ void TestMenu::standardDialogsSpeakFrench()
         printTitle = dialog->windowTitle();
         dialog->reject();
     });
-    runCommand(form.m_printAction);
+    runCommand(menuAction(form, QStringLiteral("&Imprimer")));
     QCOMPARE(printTitle, QStringLiteral("Imprimer"));
     QCOMPARE(m_unanswered->closed, QStringList());
 }

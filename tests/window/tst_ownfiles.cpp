@@ -131,7 +131,7 @@ void TestOwnFiles::writesOnlyItsOwnFiles()
                 edit->setText(fixture.path(QStringLiteral("annee")));
                 QTest::keyClick(edit, Qt::Key_Return);
             });
-            runCommand(form.m_saveAction);
+            runCommand(menuAction(form, QStringLiteral("&Enregistrer")));
             QVERIFY(answered);
         } else if (action == QLatin1String("print")) {
             form.printer().setOutputFormat(QPrinter::PdfFormat);
@@ -141,12 +141,12 @@ void TestOwnFiles::writesOnlyItsOwnFiles()
                 answered = true;
                 dialog->accept();
             });
-            runCommand(form.m_printAction);
+            runCommand(menuAction(form, QStringLiteral("&Imprimer")));
             QVERIFY(answered);
         }
         // « Quitter » closes the window, which writes the settings; the
         // window and its dialogs then go, as at the program's end.
-        runCommand(form.m_quitAction);
+        runCommand(menuAction(form, QStringLiteral("&Quitter")));
         QVERIFY(!form.isVisible());
         QCOMPARE(unanswered.closed, QStringList());
         fixture.form.reset();

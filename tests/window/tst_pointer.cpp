@@ -72,7 +72,7 @@ void TestPointer::leftPress()
         form.setWeekLayout(WeekLayout::Columns);
     QSignalSpy drawn(&form, &CalendarWindow::drawn);
 
-    QTest::mousePress(form.m_pageView, Qt::LeftButton, {}, at);
+    QTest::mousePress(form.pageView(), Qt::LeftButton, {}, at);
 
     QCOMPARE(shownYear(form), 2024 + yearStep);
     if (picked.isValid())
@@ -80,11 +80,11 @@ void TestPointer::leftPress()
     else
         QVERIFY(!form.pickedDay().has_value());
     QCOMPARE(drawn.count(), picked.isValid() || yearStep ? 1 : 0);
-    QCOMPARE(form.m_repeatTimer->mode(),
+    QCOMPARE(form.repeatTimer().mode(),
              yearStep < 0 ? YearRepeatTimer::Mode::StepDown : yearStep > 0 ? YearRepeatTimer::Mode::StepUp : YearRepeatTimer::Mode::Idle);
-    QCOMPARE(form.m_repeatTimer->interval(), yearStep ? 500 : 0);
-    QTest::mouseRelease(form.m_pageView, Qt::LeftButton, {}, at);
-    QCOMPARE(form.m_repeatTimer->mode(), YearRepeatTimer::Mode::Idle);
+    QCOMPARE(form.repeatTimer().interval(), yearStep ? 500 : 0);
+    QTest::mouseRelease(form.pageView(), Qt::LeftButton, {}, at);
+    QCOMPARE(form.repeatTimer().mode(), YearRepeatTimer::Mode::Idle);
 }
 
 void TestPointer::otherButtonsNeverPickOrStep_data()
@@ -104,12 +104,12 @@ void TestPointer::otherButtonsNeverPickOrStep()
     CalendarWindow &form = *fixture.form;
     fixture.settle();
     QSignalSpy drawn(&form, &CalendarWindow::drawn);
-    QTest::mousePress(form.m_pageView, button, {}, at);
+    QTest::mousePress(form.pageView(), button, {}, at);
     QCOMPARE(shownYear(form), 2024);
     QVERIFY(!form.pickedDay().has_value());
     QCOMPARE(drawn.count(), 0);
-    QCOMPARE(form.m_repeatTimer->mode(), YearRepeatTimer::Mode::Idle);
-    QVERIFY(!form.m_contextMenu->isVisible());
+    QCOMPARE(form.repeatTimer().mode(), YearRepeatTimer::Mode::Idle);
+    QVERIFY(!form.contextMenu()->isVisible());
 }
 
 void TestPointer::anyReleaseEndsTheRepeat_data()
@@ -128,14 +128,14 @@ void TestPointer::anyReleaseEndsTheRepeat()
     WindowFixture fixture;
     CalendarWindow &form = *fixture.form;
     fixture.settle();
-    QTest::mousePress(form.m_pageView, Qt::LeftButton, {}, upArrowZone);
-    QCOMPARE(form.m_repeatTimer->mode(), YearRepeatTimer::Mode::StepUp);
-    QTest::mouseRelease(form.m_pageView, button, {}, at);
-    QCOMPARE(form.m_repeatTimer->mode(), YearRepeatTimer::Mode::Idle);
-    QCOMPARE(form.m_repeatTimer->interval(), 0);
+    QTest::mousePress(form.pageView(), Qt::LeftButton, {}, upArrowZone);
+    QCOMPARE(form.repeatTimer().mode(), YearRepeatTimer::Mode::StepUp);
+    QTest::mouseRelease(form.pageView(), button, {}, at);
+    QCOMPARE(form.repeatTimer().mode(), YearRepeatTimer::Mode::Idle);
+    QCOMPARE(form.repeatTimer().interval(), 0);
     QCOMPARE(shownYear(form), 2025);
-    QCOMPARE(form.m_contextMenu->isVisible(), button == Qt::RightButton);
-    form.m_contextMenu->hide();
+    QCOMPARE(form.contextMenu()->isVisible(), button == Qt::RightButton);
+    form.contextMenu()->hide();
 }
 
 void TestPointer::releaseLeavesPendingRedrawAlone()
@@ -143,10 +143,10 @@ void TestPointer::releaseLeavesPendingRedrawAlone()
     WindowFixture fixture;
     CalendarWindow &form = *fixture.form;
     form.resize(900, 700);
-    QCOMPARE(form.m_repeatTimer->mode(), YearRepeatTimer::Mode::RedrawPending);
-    QTest::mouseRelease(form.m_pageView, Qt::LeftButton, {}, QPoint(100, 100));
-    QCOMPARE(form.m_repeatTimer->mode(), YearRepeatTimer::Mode::RedrawPending);
-    QCOMPARE(form.m_repeatTimer->interval(), 500);
+    QCOMPARE(form.repeatTimer().mode(), YearRepeatTimer::Mode::RedrawPending);
+    QTest::mouseRelease(form.pageView(), Qt::LeftButton, {}, QPoint(100, 100));
+    QCOMPARE(form.repeatTimer().mode(), YearRepeatTimer::Mode::RedrawPending);
+    QCOMPARE(form.repeatTimer().interval(), 500);
 }
 
 void TestPointer::heldArrowRepeats()
@@ -154,16 +154,16 @@ void TestPointer::heldArrowRepeats()
     WindowFixture fixture;
     CalendarWindow &form = *fixture.form;
     fixture.settle();
-    QTest::mousePress(form.m_pageView, Qt::LeftButton, {}, upArrowZone);
+    QTest::mousePress(form.pageView(), Qt::LeftButton, {}, upArrowZone);
     QCOMPARE(shownYear(form), 2025);
-    QCOMPARE(form.m_repeatTimer->interval(), 500);
+    QCOMPARE(form.repeatTimer().interval(), 500);
     form.onRepeatTimeout();
     QCOMPARE(shownYear(form), 2026);
-    QCOMPARE(form.m_repeatTimer->interval(), 250);
+    QCOMPARE(form.repeatTimer().interval(), 250);
     form.onRepeatTimeout();
     QCOMPARE(shownYear(form), 2027);
-    QTest::mouseRelease(form.m_pageView, Qt::LeftButton, {}, upArrowZone);
-    QCOMPARE(form.m_repeatTimer->interval(), 0);
+    QTest::mouseRelease(form.pageView(), Qt::LeftButton, {}, upArrowZone);
+    QCOMPARE(form.repeatTimer().interval(), 0);
     form.onRepeatTimeout(); // a tick already queued changes nothing
     QCOMPARE(shownYear(form), 2027);
 }
@@ -175,15 +175,15 @@ void TestPointer::heldArrowStopsAtTheLastYear()
     fixture.settle();
     showYear(form, 2198);
     QSignalSpy drawn(&form, &CalendarWindow::drawn);
-    QTest::mousePress(form.m_pageView, Qt::LeftButton, {}, upArrowZone);
+    QTest::mousePress(form.pageView(), Qt::LeftButton, {}, upArrowZone);
     QCOMPARE(shownYear(form), 2199);
-    QCOMPARE(form.m_repeatTimer->mode(), YearRepeatTimer::Mode::StepUp);
+    QCOMPARE(form.repeatTimer().mode(), YearRepeatTimer::Mode::StepUp);
     form.onRepeatTimeout();
     QCOMPARE(shownYear(form), 2199);
-    QCOMPARE(form.m_repeatTimer->mode(), YearRepeatTimer::Mode::Idle);
-    QCOMPARE(form.m_repeatTimer->interval(), 250);
+    QCOMPARE(form.repeatTimer().mode(), YearRepeatTimer::Mode::Idle);
+    QCOMPARE(form.repeatTimer().interval(), 250);
     form.onRepeatTimeout();
-    QCOMPARE(form.m_repeatTimer->interval(), 0);
+    QCOMPARE(form.repeatTimer().interval(), 0);
     QCOMPARE(drawn.count(), 2);
 }
 
@@ -192,11 +192,11 @@ void TestPointer::heldArrowInRealTime()
     WindowFixture fixture;
     CalendarWindow &form = *fixture.form;
     fixture.settle();
-    QTest::mousePress(form.m_pageView, Qt::LeftButton, {}, upArrowZone);
+    QTest::mousePress(form.pageView(), Qt::LeftButton, {}, upArrowZone);
     QCOMPARE(shownYear(form), 2025);
     // Steps due at 0, 500, 750 and 1000 ms; a busy machine may deliver fewer.
     QTest::qWait(1100);
-    QTest::mouseRelease(form.m_pageView, Qt::LeftButton, {}, upArrowZone);
+    QTest::mouseRelease(form.pageView(), Qt::LeftButton, {}, upArrowZone);
     const int reached = shownYear(form);
     QVERIFY2(reached >= 2026 && reached <= 2028, qPrintable(QString::number(reached)));
     QTest::qWait(600);
@@ -209,11 +209,11 @@ void TestPointer::doubleClickStepsTwice()
     CalendarWindow &form = *fixture.form;
     fixture.settle();
     // A double click arrives as press, release, double-click press, release.
-    QTest::mouseClick(form.m_pageView, Qt::LeftButton, {}, upArrowZone);
-    QTest::mouseDClick(form.m_pageView, Qt::LeftButton, {}, upArrowZone);
-    QTest::mouseRelease(form.m_pageView, Qt::LeftButton, {}, upArrowZone);
+    QTest::mouseClick(form.pageView(), Qt::LeftButton, {}, upArrowZone);
+    QTest::mouseDClick(form.pageView(), Qt::LeftButton, {}, upArrowZone);
+    QTest::mouseRelease(form.pageView(), Qt::LeftButton, {}, upArrowZone);
     QCOMPARE(shownYear(form), 2026);
-    QCOMPARE(form.m_repeatTimer->mode(), YearRepeatTimer::Mode::Idle);
+    QCOMPARE(form.repeatTimer().mode(), YearRepeatTimer::Mode::Idle);
 }
 
 void TestPointer::doubleClickOnADayPicksItTwice()
@@ -222,8 +222,8 @@ void TestPointer::doubleClickOnADayPicksItTwice()
     CalendarWindow &form = *fixture.form;
     fixture.settle();
     QSignalSpy drawn(&form, &CalendarWindow::drawn);
-    QTest::mouseClick(form.m_pageView, Qt::LeftButton, {}, thirdOfJanuary);
-    QTest::mouseDClick(form.m_pageView, Qt::LeftButton, {}, thirdOfJanuary);
+    QTest::mouseClick(form.pageView(), Qt::LeftButton, {}, thirdOfJanuary);
+    QTest::mouseDClick(form.pageView(), Qt::LeftButton, {}, thirdOfJanuary);
     QCOMPARE(drawn.count(), 2);
     QCOMPARE(form.pickedDay(), std::optional<std::chrono::year_month_day>(std::chrono::year{2024} / 1 / 3));
 }
@@ -239,7 +239,7 @@ void TestPointer::pressWithoutCellsDoesNothing()
     QSignalSpy drawn(&form, &CalendarWindow::drawn);
     for (int y = 0; y < form.height(); ++y)
         for (int x = 0; x < form.width(); ++x)
-            QTest::mousePress(form.m_pageView, Qt::LeftButton, {}, QPoint(x, y));
+            QTest::mousePress(form.pageView(), Qt::LeftButton, {}, QPoint(x, y));
     QVERIFY(!form.pickedDay().has_value());
     QCOMPARE(drawn.count(), 0);
 }
@@ -249,13 +249,13 @@ void TestPointer::menuKeyOpensNothing()
     WindowFixture fixture;
     CalendarWindow &form = *fixture.form;
     form.activateWindow();
-    form.m_pageView->setFocus();
-    QTest::keyClick(form.m_pageView, Qt::Key_Menu);
-    QTest::keyClick(form.m_pageView, Qt::Key_F10, Qt::ShiftModifier);
-    QContextMenuEvent keyboardRequest(QContextMenuEvent::Keyboard, QPoint(100, 100), form.m_pageView->mapToGlobal(QPoint(100, 100)));
-    QCoreApplication::sendEvent(form.m_pageView, &keyboardRequest);
+    form.pageView()->setFocus();
+    QTest::keyClick(form.pageView(), Qt::Key_Menu);
+    QTest::keyClick(form.pageView(), Qt::Key_F10, Qt::ShiftModifier);
+    QContextMenuEvent keyboardRequest(QContextMenuEvent::Keyboard, QPoint(100, 100), form.pageView()->mapToGlobal(QPoint(100, 100)));
+    QCoreApplication::sendEvent(form.pageView(), &keyboardRequest);
     QCoreApplication::processEvents();
-    QVERIFY(!form.m_contextMenu->isVisible());
+    QVERIFY(!form.contextMenu()->isVisible());
     QVERIFY(QApplication::activePopupWidget() == nullptr);
 }
 

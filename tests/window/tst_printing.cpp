@@ -168,7 +168,7 @@ void TestPrinting::pageAtThePrintersResolution()
     }
     if (kind == PageKind::WeeksInColumns)
         form.setWeekLayout(WeekLayout::Columns);
-    QCOMPARE(form.m_sundayLastAction->isChecked(), true);
+    QCOMPARE(menuAction(form, QStringLiteral("&Fin"))->isChecked(), true);
     const QSize client = form.size();
     QCOMPARE(form.logicalDpiX(), 96);
     QCOMPARE(form.logicalDpiY(), 96);
@@ -232,7 +232,7 @@ void TestPrinting::leftoversBeyondThePageAtThePrintersResolution()
     form.setWeekLayout(WeekLayout::Columns);
     drawn.push_back(stateOf(form));
     form.resize(1000, 800);
-    QVERIFY(form.m_repeatTimer->mode() == YearRepeatTimer::Mode::RedrawPending);
+    QVERIFY(form.repeatTimer().mode() == YearRepeatTimer::Mode::RedrawPending);
 
     // On a 192-dpi device: the page at scale 2, pixel for pixel.
     QImage page(2000, 1600, QImage::Format_RGB32);

@@ -5,6 +5,7 @@
 #include "filesizelimit.h"
 #include "testfiles.h"
 
+#include "files/atomicfile.h"
 #include "window/errorbox.h"
 
 #include <QComboBox>
@@ -127,6 +128,8 @@ private:
 
 void TestSaveFile::initTestCase()
 {
+    // The process ignores a file size limit's signal as main() has it do.
+    ignoreFileSizeSignal();
     m_unanswered = std::make_unique<UnansweredDialogs>();
 }
 
@@ -165,7 +168,7 @@ void TestSaveFile::savedName()
     QSignalSpy drawn(&form, &CalendarWindow::drawn);
 
     answerSaveDialog(typed);
-    runCommand(form.m_saveAction);
+    runCommand(menuAction(form, QStringLiteral("&Enregistrer")));
 
     QCOMPARE(m_unanswered->closed, QStringList());
     QCOMPARE(entries(fixture.dirPath()), QStringList{saved});
@@ -195,7 +198,7 @@ void TestSaveFile::existingFileReplacedWithoutAQuestion()
     putFile(path, QByteArray(10 * 1000 * 1000, 'x')); // longer than the new file
 
     answerSaveDialog(typed);
-    runCommand(form.m_saveAction);
+    runCommand(menuAction(form, QStringLiteral("&Enregistrer")));
 
     QCOMPARE(m_unanswered->closed, QStringList()); // no question asked
     QCOMPARE(entries(fixture.dirPath()), QStringList{QStringLiteral("annee.bmp")});
@@ -213,7 +216,7 @@ void TestSaveFile::dialogKeepsTheLastName()
 
     SaveDialogSeen first;
     answerSaveDialog(QStringLiteral("images/annee"), &first);
-    runCommand(form.m_saveAction);
+    runCommand(menuAction(form, QStringLiteral("&Enregistrer")));
     QVERIFY(first.shown);
     QCOMPARE(first.filters, QStringList{QStringLiteral("Fichier BMP")});
     QCOMPARE(first.name, QString());
@@ -222,15 +225,15 @@ void TestSaveFile::dialogKeepsTheLastName()
 
     SaveDialogSeen second;
     answerSaveDialog(QString(), &second);
-    runCommand(form.m_saveAction);
+    runCommand(menuAction(form, QStringLiteral("&Enregistrer")));
     QCOMPARE(second.name, QStringLiteral("annee.bmp"));
     QCOMPARE(QDir(second.directory).canonicalPath(), QDir(fixture.path(QStringLiteral("images"))).canonicalPath());
 
     // A name that ends in .bmp comes back as it was typed.
     answerSaveDialog(QStringLiteral("autre.BMP"));
-    runCommand(form.m_saveAction);
+    runCommand(menuAction(form, QStringLiteral("&Enregistrer")));
     answerSaveDialog(QString(), &second);
-    runCommand(form.m_saveAction);
+    runCommand(menuAction(form, QStringLiteral("&Enregistrer")));
     QCOMPARE(second.name, QStringLiteral("autre.BMP"));
     QCOMPARE(entries(fixture.path(QStringLiteral("images"))),
              (QStringList{QStringLiteral("annee.bmp"), QStringLiteral("autre.BMP")}));
@@ -244,7 +247,7 @@ void TestSaveFile::cancelSavesNothing()
     QSignalSpy drawn(&form, &CalendarWindow::drawn);
     SaveDialogSeen seen;
     answerSaveDialog(QString(), &seen);
-    runCommand(form.m_saveAction);
+    runCommand(menuAction(form, QStringLiteral("&Enregistrer")));
     QVERIFY(seen.shown);
     QCOMPARE(entries(fixture.dirPath()), QStringList());
     QCOMPARE(drawn.count(), 0);
@@ -280,7 +283,7 @@ void TestSaveFile::fileThatCannotBeCreated()
 
     ShownBox error;
     answerSaveDialog(fixture.path(typed), nullptr, [&error] { answerMessageBox(error); });
-    runCommand(form.m_saveAction);
+    runCommand(menuAction(form, QStringLiteral("&Enregistrer")));
 
     QVERIFY(error.shown);
     QCOMPARE(error.text, QStringLiteral("Impossible de créer le fichier \"%1\". %2.").arg(fixture.path(target), reason));
@@ -304,11 +307,11 @@ void TestSaveFile::failedWriteKeepsTheEarlierFile()
     fixture.settle();
     const QString path = fixture.path(QStringLiteral("annee.bmp"));
     answerSaveDialog(QStringLiteral("annee"));
-    runCommand(form.m_saveAction);
+    runCommand(menuAction(form, QStringLiteral("&Enregistrer")));
     const QByteArray earlier = contents(path);
     QVERIFY(earlier.size() > 54);
 
-    runCommand(form.m_weeksInColumnsAction); // the page changes
+    runCommand(menuAction(form, QStringLiteral("&Vertical"))); // the page changes
     QSignalSpy drawn(&form, &CalendarWindow::drawn);
     const QImage page = form.surface().copy();
     FileSizeLimit limit;
@@ -317,7 +320,7 @@ void TestSaveFile::failedWriteKeepsTheEarlierFile()
         limit.impose(64 * 1024);
         answerMessageBox(error, [&] { limit.lift(); });
     });
-    runCommand(form.m_saveAction);
+    runCommand(menuAction(form, QStringLiteral("&Enregistrer")));
     limit.lift();
 
     QVERIFY(error.shown);
@@ -330,7 +333,7 @@ void TestSaveFile::failedWriteKeepsTheEarlierFile()
 
     // Without the limit the same save goes through.
     answerSaveDialog(QStringLiteral("annee"));
-    runCommand(form.m_saveAction);
+    runCommand(menuAction(form, QStringLiteral("&Enregistrer")));
     verifyBmpOfSurface(path, page);
     QCOMPARE(m_unanswered->closed, QStringList());
 }
@@ -367,7 +370,7 @@ void TestSaveFile::completerGoneWithTheDialog()
                 view->clearSelection();
         static_cast<QDialog *>(dialog)->done(QDialog::Accepted);
     });
-    runCommand(form.m_saveAction);
+    runCommand(menuAction(form, QStringLiteral("&Enregistrer")));
 
     QVERIFY(listShown);
     const QString saved = folder + QStringLiteral("/ol.bmp");
@@ -396,7 +399,7 @@ void TestSaveFile::completerGoneWithTheDialog()
         listShown = QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; });
         static_cast<QDialog *>(dialog)->done(QDialog::Rejected);
     });
-    runCommand(form.m_saveAction);
+    runCommand(menuAction(form, QStringLiteral("&Enregistrer")));
     QVERIFY(listShown);
     QCOMPARE(QApplication::activePopupWidget(), nullptr);
 }

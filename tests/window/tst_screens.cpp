@@ -54,7 +54,7 @@ void TestScreens::broughtOnTheScreen()
     QFETCH(QByteArray, file);
     WindowFixture fixture(file.isEmpty() ? nullptr : &file);
     CalendarWindow &form = *fixture.form;
-    const QRect outer(form.Left(), form.Top(), form.Width(), form.Height());
+    const QRect outer = form.outerGeometry();
     QVERIFY2(desktop.contains(outer), qPrintable(QStringLiteral("%1,%2 %3 x %4")
                                                      .arg(outer.x())
                                                      .arg(outer.y())
@@ -74,10 +74,10 @@ void TestScreens::fitsAndIsLeftAlone()
     const QByteArray file("10\r\n10\r\n20\r\n300\r\n200\r\n");
     WindowFixture fixture(&file);
     CalendarWindow &form = *fixture.form;
-    QCOMPARE(QPoint(form.Left(), form.Top()), QPoint(20, 10));
-    const QSize frame(form.Width() - form.width(), form.Height() - form.height());
+    QCOMPARE(form.outerGeometry().topLeft(), QPoint(20, 10));
+    const QSize frame(form.outerGeometry().width() - form.width(), form.outerGeometry().height() - form.height());
     QCOMPARE(form.size(), QSize((300 - frame.width() - 20) / 28 * 28 + 20, (200 - frame.height() - 20) / 25 * 25 + 20));
-    QVERIFY(form.m_sundayFirstAction->isChecked());
+    QVERIFY(menuAction(form, QStringLiteral("&Début"))->isChecked());
 }
 
 } // namespace jourmois

@@ -43,7 +43,7 @@ void TestScreenScale::movedToAPlainScreenShowsTheLastDrawing()
 
     form.windowHandle()->setScreen(QGuiApplication::screens().at(1));
     QTRY_COMPARE(form.devicePixelRatioF(), 1.0);
-    QImage shown = form.m_pageView->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QImage shown = form.pageView()->grab().toImage().convertToFormat(QImage::Format_RGB32);
     QCOMPARE(shown.devicePixelRatio(), 1.0);
     const QImage surface = form.surface();
     QCOMPARE(shown, surface.copy(QRect(QPoint(0, 0), shown.size())));

@@ -5,6 +5,7 @@
 #include "filesizelimit.h"
 #include "testfiles.h"
 
+#include "files/atomicfile.h"
 #include "window/errorbox.h"
 
 #include <QAction>
@@ -19,6 +20,7 @@ class TestWindowSettings : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void startUpApplies_data();
     void startUpApplies();
     void badLineReportedAtStartUp_data();
@@ -30,6 +32,12 @@ private slots:
     void missingStartUpDirectoryClosesSilently();
     void failedWriteKeepsWindowOpenAndOldFile();
 };
+
+// The process ignores a file size limit's signal as main() has it do.
+void TestWindowSettings::initTestCase()
+{
+    ignoreFileSizeSignal();
+}
 
 void TestWindowSettings::startUpApplies_data()
 {
@@ -77,13 +85,13 @@ void TestWindowSettings::startUpApplies()
     QFETCH(QSize, client);
     WindowFixture fixture(&file);
     CalendarWindow &form = *fixture.form;
-    QCOMPARE(form.m_sundayFirstAction->isChecked(), sundayFirst);
-    QCOMPARE(form.m_sundayLastAction->isChecked(), !sundayFirst);
-    QCOMPARE(form.m_weeksInColumnsAction->isChecked(), vertical);
-    QCOMPARE(form.m_weeksInRowsAction->isChecked(), !vertical);
-    QCOMPARE(QPoint(form.Left(), form.Top()), topLeft);
+    QCOMPARE(menuAction(form, QStringLiteral("&Début"))->isChecked(), sundayFirst);
+    QCOMPARE(menuAction(form, QStringLiteral("&Fin"))->isChecked(), !sundayFirst);
+    QCOMPARE(menuAction(form, QStringLiteral("&Vertical"))->isChecked(), vertical);
+    QCOMPARE(menuAction(form, QStringLiteral("&Horizontal"))->isChecked(), !vertical);
+    QCOMPARE(form.outerGeometry().topLeft(), topLeft);
     QCOMPARE(form.size(), client);
-    QVERIFY(form.Width() <= 1600);
+    QVERIFY(form.outerGeometry().width() <= 1600);
     QCOMPARE(form.cellSize().w, (client.width() - 20) / 28);
 }
 
@@ -124,7 +132,7 @@ void TestWindowSettings::badLineReportedAtStartUp()
     QCOMPARE(shown.text, message);
     // The window is still created and shown, with what was applied.
     QVERIFY(form.isVisible());
-    QCOMPARE(QPoint(form.Left(), form.Top()), topLeft);
+    QCOMPARE(form.outerGeometry().topLeft(), topLeft);
     QCOMPARE(form.size(), client);
     QCOMPARE(form.shownYear(), 2024);
 }
@@ -186,8 +194,8 @@ void TestWindowSettings::roundTrip()
         CalendarWindow form;
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
-        QVERIFY(form.m_sundayFirstAction->isChecked());
-        QVERIFY(form.m_weeksInColumnsAction->isChecked());
+        QVERIFY(menuAction(form, QStringLiteral("&Début"))->isChecked());
+        QVERIFY(menuAction(form, QStringLiteral("&Vertical"))->isChecked());
         QCOMPARE(form.frameGeometry(), QRect(120, 80, 1004, 799));
         QCOMPARE(form.size(), QSize(1004, 799) - frame);
         form.setSundayPosition(SundayPosition::End);

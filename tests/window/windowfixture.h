@@ -11,10 +11,12 @@
 #include "window/calendarwindow.h"
 #include "window/yearrepeattimer.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QMenu>
 #include <QPoint>
 #include <QTemporaryDir>
 #include <QTest>
@@ -46,6 +48,26 @@ inline std::optional<std::chrono::year_month_day> dateValue(QDate date)
     if (date.isNull())
         return std::nullopt;
     return std::chrono::year{date.year()} / date.month() / date.day();
+}
+
+// The action of the window's context menu, or of one of its submenus, whose
+// caption is `caption` as the menu shows it, access letter included ("&Fin");
+// a submenu's own item by its title ("&Dimanche"). Null when there is none.
+inline QAction *menuAction(const QMenu &menu, const QString &caption)
+{
+    for (QAction *action : menu.actions()) {
+        if (action->text() == caption)
+            return action;
+        if (action->menu())
+            if (QAction *inner = menuAction(*action->menu(), caption))
+                return inner;
+    }
+    return nullptr;
+}
+
+inline QAction *menuAction(const CalendarWindow &form, const QString &caption)
+{
+    return menuAction(*form.contextMenu(), caption);
 }
 
 // Shows the page of `year`, from its 1 January.
@@ -89,7 +111,7 @@ public:
     // Lets a pending delayed redraw happen now and settles the timer.
     void settle()
     {
-        if (form->m_repeatTimer->mode() == YearRepeatTimer::Mode::RedrawPending)
+        if (form->repeatTimer().mode() == YearRepeatTimer::Mode::RedrawPending)
             form->onRepeatTimeout();
     }
 

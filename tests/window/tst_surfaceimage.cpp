@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The page surface in memory as far as the window uses it: whatever part is
 // in memory, the whole surface is what was drawn on it, pixel for pixel.
-#include "window/pagesurface.h"
+#include "window/surfaceimage.h"
 
 #include <QPainter>
 #include <QTest>
@@ -29,7 +29,7 @@ void scribble(QImage &image, int seed)
 
 } // namespace
 
-class TestPageSurface : public QObject
+class TestSurfaceImage : public QObject
 {
     Q_OBJECT
 
@@ -39,31 +39,31 @@ private slots:
     void startsWhite();
 };
 
-void TestPageSurface::keepsEverythingDrawn_data()
+void TestSurfaceImage::keepsEverythingDrawn_data()
 {
     QTest::addColumn<QSize>("whole");
     QTest::addColumn<int>("room");
     QTest::addColumn<QSize>("smaller");
     QTest::addColumn<QSize>("then");
 
-    const QSize page(PageSurface::width, PageSurface::height);
-    QTest::newRow("page, back to the default size") << page << PageSurface::room << QSize(776, 645) << page;
-    QTest::newRow("page, narrower then taller") << page << PageSurface::room << QSize(300, 1200) << QSize(1000, 200);
-    QTest::newRow("page, shorter then wider") << page << PageSurface::room << QSize(1600, 90) << QSize(200, 900);
-    QTest::newRow("page, the smallest") << page << PageSurface::room << QSize(1, 1) << QSize(104, 95);
+    const QSize page(SurfaceImage::width, SurfaceImage::height);
+    QTest::newRow("page, back to the default size") << page << SurfaceImage::room << QSize(776, 645) << page;
+    QTest::newRow("page, narrower then taller") << page << SurfaceImage::room << QSize(300, 1200) << QSize(1000, 200);
+    QTest::newRow("page, shorter then wider") << page << SurfaceImage::room << QSize(1600, 90) << QSize(200, 900);
+    QTest::newRow("page, the smallest") << page << SurfaceImage::room << QSize(1, 1) << QSize(104, 95);
     QTest::newRow("screen copy at 1.5, no room") << QSize(2400, 1800) << 0 << QSize(1164, 968) << QSize(2000, 1000);
 }
 
 // Drawn large, fitted to a smaller size, drawn on there, grown again: the
 // whole surface and the part in memory hold every drawing, in order.
-void TestPageSurface::keepsEverythingDrawn()
+void TestSurfaceImage::keepsEverythingDrawn()
 {
     QFETCH(QSize, whole);
     QFETCH(int, room);
     QFETCH(QSize, smaller);
     QFETCH(QSize, then);
 
-    PageSurface surface(whole, room);
+    SurfaceImage surface(whole, room);
     QVERIFY(surface.cover(whole));
     scribble(surface.image(), 1);
     QImage expected = surface.whole().copy();
@@ -88,10 +88,10 @@ void TestPageSurface::keepsEverythingDrawn()
     QCOMPARE(surface.whole(), expected);
 }
 
-void TestPageSurface::startsWhite()
+void TestSurfaceImage::startsWhite()
 {
-    PageSurface surface;
-    QImage white(PageSurface::width, PageSurface::height, QImage::Format_RGB32);
+    SurfaceImage surface;
+    QImage white(SurfaceImage::width, SurfaceImage::height, QImage::Format_RGB32);
     white.fill(Qt::white);
     QCOMPARE(surface.whole(), white);
     surface.cover(QSize(500, 400));
@@ -100,5 +100,5 @@ void TestPageSurface::startsWhite()
 
 } // namespace jourmois
 
-QTEST_MAIN(jourmois::TestPageSurface)
-#include "tst_pagesurface.moc"
+QTEST_MAIN(jourmois::TestSurfaceImage)
+#include "tst_surfaceimage.moc"
