@@ -11,9 +11,9 @@ enum class FileErrorWording {
     // The system's reason, as "Impossible de créer le fichier" quotes it
     // when a saved picture cannot be created.
     SystemReason,
-    // The run-time library's I/O error text, as a failed write of the
+    // « Erreur E/S » and the error's number, as a failed write of the
     // settings file shows it.
-    RunTimeIo,
+    InputOutputCode,
 };
 
 // The text for errno `error` in that wording. A code without a French text

@@ -22,10 +22,11 @@ namespace {
 // format, low enough that a huge file is refused at once, read no further.
 constexpr qsizetype longestLine = 64 * 1024;
 
-// Text-file lines as the settings file has always been read: a line ends at
-// LF (so CR LF too); a CR anywhere else is dropped from the line; a Ctrl-Z
-// ends the data; once the data has ended every further line is empty. A
-// line of more than longestLine bytes is cut there, and the data ends.
+// How the settings file is cut into lines, so that a file written on another
+// system or edited by hand reads the same: a line ends at LF (so CR LF too);
+// a CR anywhere else is dropped from the line; a Ctrl-Z ends the data; once
+// the data has ended every further line is empty. A line of more than
+// longestLine bytes is cut there, and the data ends.
 class LineReader
 {
 public:
@@ -166,7 +167,7 @@ void writeSettings(const QString &path, const WindowSettings &settings)
     // new one at every moment. A file that cannot be created is skipped.
     const FileReplaceResult result = replaceFile(path, text);
     if (result.stage == FileReplaceResult::NotWritten)
-        throw ProgramError(fileErrorText(result.error, FileErrorWording::RunTimeIo));
+        throw ProgramError(fileErrorText(result.error, FileErrorWording::InputOutputCode));
 }
 
 } // namespace jourmois

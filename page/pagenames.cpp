@@ -8,8 +8,8 @@ namespace jourmois {
 
 namespace {
 
-// The run-time library's own lists, for a locale without names; the
-// weekdays from Sunday, as their C numbers.
+// The program's own French lists, for a locale that gives no names (the
+// C/POSIX locale); the weekdays from Sunday, as their C numbers.
 constexpr const char *frenchWeekdays[7] = {"Dim", "Lun", "Mar", "Mer", "Jeu", "Ven", "Sam"};
 constexpr const char *frenchMonths[12] = {"Janvier", "Février", "Mars", "Avril", "Mai", "Juin",
                                           "Juillet", "Août", "Septembre", "Octobre", "Novembre", "Décembre"};

@@ -93,12 +93,12 @@ private slots:
     void holidaysPerYear();
     void holidaysOfEveryYear();
 
-    void decalageKnown_data();
-    void decalageKnown();
+    void firstDaySlotKnown_data();
+    void firstDaySlotKnown();
     void firstOfEveryMonth();
 
-    void joursdumoisKnown_data();
-    void joursdumoisKnown();
+    void daysInMonthKnown_data();
+    void daysInMonthKnown();
 
     void everyDay();
     void knownValues();
@@ -242,7 +242,7 @@ void TestCalendar::holidaysOfEveryYear()
     }
 }
 
-void TestCalendar::decalageKnown_data()
+void TestCalendar::firstDaySlotKnown_data()
 {
     QTest::addColumn<int>("year");
     QTest::addColumn<int>("month");
@@ -254,7 +254,7 @@ void TestCalendar::decalageKnown_data()
     QTest::newRow("Sunday 1 Sep 2024, Sunday at start") << 2024 << 9 << SundayPosition::Start << 0;
 }
 
-void TestCalendar::decalageKnown()
+void TestCalendar::firstDaySlotKnown()
 {
     QFETCH(int, year);
     QFETCH(int, month);
@@ -287,7 +287,7 @@ void TestCalendar::firstOfEveryMonth()
     QCOMPARE(firstWeekday(SundayPosition::Start), chrono::Sunday);
 }
 
-void TestCalendar::joursdumoisKnown_data()
+void TestCalendar::daysInMonthKnown_data()
 {
     QTest::addColumn<int>("year");
     QTest::addColumn<int>("month");
@@ -304,7 +304,7 @@ void TestCalendar::joursdumoisKnown_data()
     QTest::newRow("August") << 2024 << 8 << 31;
 }
 
-void TestCalendar::joursdumoisKnown()
+void TestCalendar::daysInMonthKnown()
 {
     QFETCH(int, year);
     QFETCH(int, month);

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The French texts of file error codes: one table, two wordings. A saved
 // picture that cannot be created quotes the system's reason; a settings file
-// that cannot be written shows the run-time library's I/O error text.
+// that cannot be written shows « Erreur E/S » and the error's number.
 #include "files/fileerrortext.h"
 
 #include <QTest>
@@ -53,7 +53,7 @@ void TestFileErrorText::texts()
     QFETCH(QString, systemReason);
     QFETCH(QString, runTimeIo);
     QCOMPARE(fileErrorText(error, FileErrorWording::SystemReason), systemReason);
-    QCOMPARE(fileErrorText(error, FileErrorWording::RunTimeIo), runTimeIo);
+    QCOMPARE(fileErrorText(error, FileErrorWording::InputOutputCode), runTimeIo);
 }
 
 } // namespace jourmois

@@ -318,7 +318,7 @@ void TestRendering::lastWeekOfALongMonth()
 
 void TestRendering::monthNameAndYearInTheFace_data()
 {
-    QTest::addColumn<QString>("police");
+    QTest::addColumn<QString>("face");
     QTest::addColumn<int>("w");
     QTest::addColumn<int>("h");
     QTest::addColumn<int>("textHeight");
@@ -334,18 +334,18 @@ void TestRendering::monthNameAndYearInTheFace_data()
 // in black on white, in the page's face at the header height.
 void TestRendering::monthNameAndYearInTheFace()
 {
-    QFETCH(QString, police);
+    QFETCH(QString, face);
     QFETCH(int, w);
     QFETCH(int, h);
     QFETCH(int, textHeight);
 
     YearPage state = pageState(2024, SundayPosition::End, WeekLayout::Rows, w, h);
-    state.fontFamily = police;
+    state.fontFamily = face;
     const QImage page = draw(state);
 
     QImage reference = whiteSurface();
     PageCanvas canvas(reference);
-    canvas.setFontName(police);
+    canvas.setFontName(face);
     canvas.setFontHeight(textHeight);
     auto sameText = [&](Point at, const QString &text) {
         canvas.drawText(at.x, at.y, text);
@@ -578,17 +578,17 @@ void TestRendering::numbersBesideAHoliday_data()
 {
     QTest::addColumn<int>("w");
     QTest::addColumn<int>("h");
-    QTest::addColumn<QString>("police");
+    QTest::addColumn<QString>("face");
     QTest::addColumn<SundayPosition>("sunday");
     // Cells about as tall as wide or taller, where a bold two-digit number
     // in a wide face is as wide as its cell.
     for (const CellSize size : {CellSize{32, 32}, CellSize{33, 46}, CellSize{36, 40}, CellSize{44, 44}})
-        for (const QString &police : {QString(), QStringLiteral("DejaVu Sans")})
+        for (const QString &face : {QString(), QStringLiteral("DejaVu Sans")})
             for (const SundayPosition sunday : {SundayPosition::End, SundayPosition::Start})
                 QTest::addRow("%dx%d, %s, Sunday %s", size.w, size.h,
-                              police.isEmpty() ? "default face" : qPrintable(police),
+                              face.isEmpty() ? "default face" : qPrintable(face),
                               sunday == SundayPosition::End ? "last" : "first")
-                    << size.w << size.h << police << sunday;
+                    << size.w << size.h << face << sunday;
 }
 
 // Each cell's refill stays inside it: the day before a holiday in the same
@@ -598,11 +598,11 @@ void TestRendering::numbersBesideAHoliday()
 {
     QFETCH(int, w);
     QFETCH(int, h);
-    QFETCH(QString, police);
+    QFETCH(QString, face);
     QFETCH(SundayPosition, sunday);
     const auto stateOf = [&](int year) {
         YearPage state = pageState(year, sunday, WeekLayout::Rows, w, h);
-        state.fontFamily = police;
+        state.fontFamily = face;
         return state;
     };
     std::map<int, QImage> pages;
