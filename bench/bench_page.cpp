@@ -11,7 +11,7 @@
 // that it times the code users run.
 
 #include "page/dessine.h"
-#include "page/imagecanvas.h"
+#include "page/pagecanvas.h"
 #include "window/pagesurface.h"
 
 #include <benchmark/benchmark.h>
@@ -81,7 +81,7 @@ PageState pageState(const PageSize &size)
 
 void redraw(benchmark::State &bench, PageSize size)
 {
-    ImageCanvas canvas(surface(size), size.scale);
+    PageCanvas canvas(surface(size), size.scale);
     const PageState state = pageState(size);
     dessine(canvas, state); // fonts and names are made once, not per redraw
     for (auto _ : bench) {
@@ -93,12 +93,12 @@ void redraw(benchmark::State &bench, PageSize size)
 
 void clear(benchmark::State &bench, PageSize size)
 {
-    ImageCanvas canvas(surface(size), size.scale);
+    PageCanvas canvas(surface(size), size.scale);
     const PageState state = pageState(size);
     canvas.setPenColor(PageColor::white);
     canvas.setBrushColor(PageColor::white);
     for (auto _ : bench) {
-        canvas.Rectangle(0, 0, state.visibleWidth, state.visibleHeight);
+        canvas.drawRect(0, 0, state.visibleWidth, state.visibleHeight);
         benchmark::DoNotOptimize(surface(size).constBits());
         benchmark::ClobberMemory();
     }

@@ -33,32 +33,32 @@ public:
 
     // Fills the box with the brush and outlines it with the pen; the right
     // and bottom edges are outside.
-    virtual void Rectangle(int x1, int y1, int x2, int y2) = 0;
+    virtual void drawRect(int x1, int y1, int x2, int y2) = 0;
 
     // A 1-pixel line in the pen colour from the current point; the end point
     // is not drawn and becomes the current point.
-    virtual void MoveTo(int x, int y) = 0;
-    virtual void LineTo(int x, int y) = 0;
+    virtual void moveTo(int x, int y) = 0;
+    virtual void lineTo(int x, int y) = 0;
 
     // The text in the font colour, the top-left corner of its cell at (x, y),
     // on an opaque box of the brush colour as wide as the text and as high as
     // the font's character cell.
-    virtual void TextOut(int x, int y, const QString &text) = 0;
-    virtual int TextWidth(const QString &text) const = 0;
+    virtual void drawText(int x, int y, const QString &text) = 0;
+    virtual int textWidth(const QString &text) const = 0;
 
     // The ellipse inscribed in the box, filled with the brush and outlined
     // with the pen; right and bottom edges outside.
-    virtual void Ellipse(int x1, int y1, int x2, int y2) = 0;
+    virtual void drawEllipse(int x1, int y1, int x2, int y2) = 0;
 
     // The whole outline of the same ellipse, in the pen colour.
-    virtual void Arc(int x1, int y1, int x2, int y2) = 0;
+    virtual void drawArc(int x1, int y1, int x2, int y2) = 0;
 
     // Fills with the brush every pixel 4-connected to (x, y) up to pixels of
     // exactly the border colour; nothing when (x, y) itself has that colour.
-    virtual void FloodFill(int x, int y, QRgb border) = 0;
+    virtual void floodFill(int x, int y, QRgb border) = 0;
 
     // The closed polygon, filled with the brush and outlined with the pen.
-    virtual void Polygon(std::span<const Point> points) = 0;
+    virtual void drawPolygon(std::span<const Point> points) = 0;
 };
 
 } // namespace jourmois

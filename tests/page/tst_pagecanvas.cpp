@@ -5,7 +5,7 @@
 #include "surfacepixels.h"
 
 #include "page/dessine.h"
-#include "page/imagecanvas.h"
+#include "page/pagecanvas.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -20,7 +20,7 @@ namespace jourmois {
 
 namespace {
 
-using Drawing = std::function<void(ImageCanvas &)>;
+using Drawing = std::function<void(PageCanvas &)>;
 
 } // namespace
 
@@ -30,7 +30,7 @@ Q_DECLARE_METATYPE(jourmois::Drawing)
 
 namespace jourmois {
 
-class TestImageCanvas : public QObject
+class TestPageCanvas : public QObject
 {
     Q_OBJECT
 
@@ -58,13 +58,13 @@ private slots:
 
 // Each row draws on a white surface with a black pen and a yellow brush, then
 // checks one pixel.
-void TestImageCanvas::pixelRules_data()
+void TestPageCanvas::pixelRules_data()
 {
     QTest::addColumn<Drawing>("draw");
     QTest::addColumn<QPoint>("pixel");
     QTest::addColumn<QRgb>("expected");
 
-    const Drawing rectangle = [](ImageCanvas &c) { c.Rectangle(10, 10, 20, 15); };
+    const Drawing rectangle = [](PageCanvas &c) { c.drawRect(10, 10, 20, 15); };
     QTest::newRow("rectangle: top-left corner is outlined") << rectangle << QPoint(10, 10) << PageColor::black;
     QTest::newRow("rectangle: last column inside is outlined") << rectangle << QPoint(19, 12) << PageColor::black;
     QTest::newRow("rectangle: last row inside is outlined") << rectangle << QPoint(15, 14) << PageColor::black;
@@ -72,19 +72,19 @@ void TestImageCanvas::pixelRules_data()
     QTest::newRow("rectangle: bottom edge is outside") << rectangle << QPoint(15, 15) << PageColor::white;
     QTest::newRow("rectangle: inside is the brush") << rectangle << QPoint(15, 12) << PageColor::yellow;
     QTest::newRow("rectangle: reversed corners give the same box")
-        << Drawing([](ImageCanvas &c) { c.Rectangle(20, 15, 10, 10); }) << QPoint(19, 14) << PageColor::black;
+        << Drawing([](PageCanvas &c) { c.drawRect(20, 15, 10, 10); }) << QPoint(19, 14) << PageColor::black;
 
-    const Drawing lines = [](ImageCanvas &c) {
-        c.MoveTo(10, 30);
-        c.LineTo(20, 30); // rightward
-        c.MoveTo(40, 20);
-        c.LineTo(30, 20); // leftward
-        c.MoveTo(50, 10);
-        c.LineTo(50, 20); // downward
-        c.MoveTo(60, 20);
-        c.LineTo(60, 10); // upward
-        c.MoveTo(70, 10);
-        c.LineTo(80, 15); // slanted
+    const Drawing lines = [](PageCanvas &c) {
+        c.moveTo(10, 30);
+        c.lineTo(20, 30); // rightward
+        c.moveTo(40, 20);
+        c.lineTo(30, 20); // leftward
+        c.moveTo(50, 10);
+        c.lineTo(50, 20); // downward
+        c.moveTo(60, 20);
+        c.lineTo(60, 10); // upward
+        c.moveTo(70, 10);
+        c.lineTo(80, 15); // slanted
     };
     QTest::newRow("line right: start drawn") << lines << QPoint(10, 30) << PageColor::black;
     QTest::newRow("line right: before the end drawn") << lines << QPoint(19, 30) << PageColor::black;
@@ -98,14 +98,14 @@ void TestImageCanvas::pixelRules_data()
     QTest::newRow("slanted line: start drawn") << lines << QPoint(70, 10) << PageColor::black;
     QTest::newRow("slanted line: end left out") << lines << QPoint(80, 15) << PageColor::white;
     QTest::newRow("line: the end becomes the current point")
-        << Drawing([](ImageCanvas &c) {
-               c.MoveTo(10, 40);
-               c.LineTo(20, 40);
-               c.LineTo(20, 50);
+        << Drawing([](PageCanvas &c) {
+               c.moveTo(10, 40);
+               c.lineTo(20, 40);
+               c.lineTo(20, 50);
            })
         << QPoint(20, 40) << PageColor::black;
 
-    const Drawing ellipse = [](ImageCanvas &c) { c.Ellipse(100, 100, 121, 117); };
+    const Drawing ellipse = [](PageCanvas &c) { c.drawEllipse(100, 100, 121, 117); };
     QTest::newRow("ellipse: centre is the brush") << ellipse << QPoint(110, 108) << PageColor::yellow;
     QTest::newRow("ellipse: leftmost column is outline") << ellipse << QPoint(100, 108) << PageColor::black;
     QTest::newRow("ellipse: rightmost column inside the box is outline")
@@ -115,13 +115,13 @@ void TestImageCanvas::pixelRules_data()
     QTest::newRow("ellipse: bottom row inside the box is outline") << ellipse << QPoint(110, 116) << PageColor::black;
     QTest::newRow("ellipse: corner of the box is untouched") << ellipse << QPoint(100, 100) << PageColor::white;
     QTest::newRow("arc: outline without fill")
-        << Drawing([](ImageCanvas &c) { c.Arc(100, 100, 121, 117); }) << QPoint(110, 108) << PageColor::white;
+        << Drawing([](PageCanvas &c) { c.drawArc(100, 100, 121, 117); }) << QPoint(110, 108) << PageColor::white;
     QTest::newRow("arc: same outline as the ellipse")
-        << Drawing([](ImageCanvas &c) { c.Arc(100, 100, 121, 117); }) << QPoint(100, 108) << PageColor::black;
+        << Drawing([](PageCanvas &c) { c.drawArc(100, 100, 121, 117); }) << QPoint(100, 108) << PageColor::black;
 
-    const Drawing triangle = [](ImageCanvas &c) {
+    const Drawing triangle = [](PageCanvas &c) {
         const Point points[] = {{200, 100}, {220, 140}, {180, 140}};
-        c.Polygon(points);
+        c.drawPolygon(points);
     };
     QTest::newRow("polygon: inside is the brush") << triangle << QPoint(200, 130) << PageColor::yellow;
     QTest::newRow("polygon: vertex is outlined") << triangle << QPoint(200, 100) << PageColor::black;
@@ -129,95 +129,95 @@ void TestImageCanvas::pixelRules_data()
 
     // A closed box split by a diagonal of black pixels: only 8-connected
     // across the diagonal, so a 4-connected fill stays on its side.
-    const auto splitBox = [](ImageCanvas &c, QRgb diagonal) {
+    const auto splitBox = [](PageCanvas &c, QRgb diagonal) {
         c.setBrushColor(PageColor::white);
-        c.Rectangle(300, 300, 320, 320);
+        c.drawRect(300, 300, 320, 320);
         c.setPenColor(diagonal);
-        c.MoveTo(301, 301);
-        c.LineTo(319, 319);
+        c.moveTo(301, 301);
+        c.lineTo(319, 319);
         c.setPenColor(PageColor::black);
         c.setBrushColor(PageColor::yellow);
     };
-    const Drawing fillBelow = [splitBox](ImageCanvas &c) {
+    const Drawing fillBelow = [splitBox](PageCanvas &c) {
         splitBox(c, PageColor::black);
-        c.FloodFill(303, 315, PageColor::black);
+        c.floodFill(303, 315, PageColor::black);
     };
     QTest::newRow("flood fill: fills the seed's region") << fillBelow << QPoint(302, 317) << PageColor::yellow;
     QTest::newRow("flood fill: 4-connected, no way through a diagonal")
         << fillBelow << QPoint(315, 303) << PageColor::white;
     QTest::newRow("flood fill: border kept") << fillBelow << QPoint(310, 310) << PageColor::black;
     QTest::newRow("flood fill: stops at the box outline") << fillBelow << QPoint(303, 321) << PageColor::white;
-    const Drawing nearBlack = [splitBox](ImageCanvas &c) {
+    const Drawing nearBlack = [splitBox](PageCanvas &c) {
         splitBox(c, qRgb(1, 1, 1));
-        c.FloodFill(303, 315, PageColor::black);
+        c.floodFill(303, 315, PageColor::black);
     };
     QTest::newRow("flood fill: only exact black stops it") << nearBlack << QPoint(315, 303) << PageColor::yellow;
     QTest::newRow("flood fill: near-black is filled over") << nearBlack << QPoint(310, 310) << PageColor::yellow;
     QTest::newRow("flood fill: bounded by another colour")
-        << Drawing([](ImageCanvas &c) {
+        << Drawing([](PageCanvas &c) {
                c.setPenColor(PageColor::red);
                c.setBrushColor(PageColor::white);
-               c.Rectangle(300, 300, 320, 320);
+               c.drawRect(300, 300, 320, 320);
                c.setBrushColor(PageColor::green);
-               c.FloodFill(310, 310, PageColor::red);
+               c.floodFill(310, 310, PageColor::red);
            })
         << QPoint(299, 310) << PageColor::white;
 }
 
-void TestImageCanvas::pixelRules()
+void TestPageCanvas::pixelRules()
 {
     QFETCH(Drawing, draw);
     QFETCH(QPoint, pixel);
     QFETCH(QRgb, expected);
 
     QImage image = whiteSurface();
-    ImageCanvas canvas(image);
+    PageCanvas canvas(image);
     canvas.setPenColor(PageColor::black);
     canvas.setBrushColor(PageColor::yellow);
     draw(canvas);
     QCOMPARE(at(image, pixel.x(), pixel.y()), expected);
 }
 
-void TestImageCanvas::floodFillLeavesBorderSeedAlone()
+void TestPageCanvas::floodFillLeavesBorderSeedAlone()
 {
     QImage image = whiteSurface();
-    ImageCanvas canvas(image);
-    canvas.Rectangle(10, 10, 30, 30);
+    PageCanvas canvas(image);
+    canvas.drawRect(10, 10, 30, 30);
     const QImage before = image.copy();
     canvas.setBrushColor(PageColor::yellow);
-    canvas.FloodFill(10, 20, PageColor::black);
-    canvas.FloodFill(-1, 20, PageColor::black);
-    canvas.FloodFill(1600, 1200, PageColor::black);
+    canvas.floodFill(10, 20, PageColor::black);
+    canvas.floodFill(-1, 20, PageColor::black);
+    canvas.floodFill(1600, 1200, PageColor::black);
     QCOMPARE(image, before);
 }
 
 // A region already in the brush colour is still one region: the fill ends,
 // and reaches what lies beyond the pixels of its own colour.
-void TestImageCanvas::floodFillGoesThroughItsOwnColour()
+void TestPageCanvas::floodFillGoesThroughItsOwnColour()
 {
     QImage image = whiteSurface();
-    ImageCanvas canvas(image);
-    canvas.Rectangle(10, 10, 30, 30);
+    PageCanvas canvas(image);
+    canvas.drawRect(10, 10, 30, 30);
     canvas.setPenColor(PageColor::yellow);
     canvas.setBrushColor(PageColor::yellow);
-    canvas.Rectangle(18, 18, 22, 22);
+    canvas.drawRect(18, 18, 22, 22);
     canvas.setBrushColor(PageColor::white);
-    canvas.FloodFill(12, 12, PageColor::black);
+    canvas.floodFill(12, 12, PageColor::black);
     QCOMPARE(count(image, QRect(11, 11, 18, 18), PageColor::white), 18 * 18);
     QCOMPARE(at(image, 10, 20), PageColor::black);
 
     // The whole surface as one region: the fill runs to every edge.
     QImage open = whiteSurface();
-    ImageCanvas openCanvas(open);
+    PageCanvas openCanvas(open);
     openCanvas.setBrushColor(PageColor::green);
-    openCanvas.FloodFill(800, 600, PageColor::black);
+    openCanvas.floodFill(800, 600, PageColor::black);
     QCOMPARE(count(open, open.rect(), PageColor::green), 1600 * 1200);
 }
 
 // Random mazes, where runs turn back on themselves, branch and join: the
 // fill must reach exactly what a pixel-by-pixel search of 4-neighbours
 // reaches, and change nothing else.
-void TestImageCanvas::floodFillMatchesAPixelByPixelFill()
+void TestPageCanvas::floodFillMatchesAPixelByPixelFill()
 {
     const QRect area(40, 30, 70, 50);
     const QRgb palette[] = {PageColor::black, PageColor::white, PageColor::yellow, PageColor::red};
@@ -267,15 +267,15 @@ void TestImageCanvas::floodFillMatchesAPixelByPixelFill()
                 }
             }
         }
-        ImageCanvas canvas(image);
+        PageCanvas canvas(image);
         canvas.setBrushColor(brush);
-        canvas.FloodFill(seed.x(), seed.y(), PageColor::black);
+        canvas.floodFill(seed.x(), seed.y(), PageColor::black);
         if (image != expected)
             QFAIL(qPrintable(QStringLiteral("maze %1 filled differently").arg(maze)));
     }
 }
 
-void TestImageCanvas::textOnOpaqueBox_data()
+void TestPageCanvas::textOnOpaqueBox_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("height");
@@ -287,20 +287,20 @@ void TestImageCanvas::textOnOpaqueBox_data()
 }
 
 // Every pixel of the box is written, and none beside it.
-void TestImageCanvas::textOnOpaqueBox()
+void TestPageCanvas::textOnOpaqueBox()
 {
     QFETCH(QString, text);
     QFETCH(int, height);
     QFETCH(int, narrowest);
     QFETCH(int, widest);
     QImage image = whiteSurface();
-    ImageCanvas canvas(image);
+    PageCanvas canvas(image);
     canvas.setFontHeight(height);
     canvas.setBrushColor(PageColor::yellow);
     canvas.setFontColor(PageColor::blue);
-    const int width = canvas.TextWidth(text);
+    const int width = canvas.textWidth(text);
     QVERIFY2(width >= narrowest && width <= widest, qPrintable(QString::number(width)));
-    canvas.TextOut(10, 10, text);
+    canvas.drawText(10, 10, text);
 
     const QRect box(10, 10, width, height);
     QCOMPARE(count(image, box, PageColor::white), 0);
@@ -312,15 +312,15 @@ void TestImageCanvas::textOnOpaqueBox()
         QVERIFY(count(image, box, PageColor::blue) > 0);
 }
 
-void TestImageCanvas::textInteriorHasTheExactColour()
+void TestPageCanvas::textInteriorHasTheExactColour()
 {
     for (const bool bold : {false, true}) {
         QImage image = whiteSurface();
-        ImageCanvas canvas(image);
+        PageCanvas canvas(image);
         canvas.setFontHeight(19); // the number height of the default page
         canvas.setFontBold(bold);
         canvas.setFontColor(PageColor::green);
-        canvas.TextOut(10, 10, QStringLiteral("28"));
+        canvas.drawText(10, 10, QStringLiteral("28"));
         QVERIFY2(count(image, QRect(10, 10, 40, 19), PageColor::green) >= 5, bold ? "bold" : "normal");
     }
 }
@@ -328,31 +328,31 @@ void TestImageCanvas::textInteriorHasTheExactColour()
 // Texts are rendered once and copied afterwards, within a memory limit: many
 // large texts in a row (well past 32 MB of renderings) still come out the
 // same as on a fresh canvas, old ones and new ones.
-void TestImageCanvas::textsPastTheRenderingLimit()
+void TestPageCanvas::textsPastTheRenderingLimit()
 {
     QImage image = whiteSurface(), fresh = whiteSurface();
-    ImageCanvas canvas(image);
+    PageCanvas canvas(image);
     canvas.setFontHeight(300);
     for (int n = 0; n < 200; ++n)
-        canvas.TextOut(0, 0, QString::number(1000 + n));
+        canvas.drawText(0, 0, QString::number(1000 + n));
     for (const int n : {1000, 1199}) {
-        canvas.TextOut(0, 0, QString::number(n));
-        ImageCanvas freshCanvas(fresh);
+        canvas.drawText(0, 0, QString::number(n));
+        PageCanvas freshCanvas(fresh);
         freshCanvas.setFontHeight(300);
-        freshCanvas.TextOut(0, 0, QString::number(n));
+        freshCanvas.drawText(0, 0, QString::number(n));
         QCOMPARE(image.copy(0, 0, 1600, 300), fresh.copy(0, 0, 1600, 300));
     }
 }
 
-void TestImageCanvas::textDrawnAgainAsOnAFreshCanvas_data()
+void TestPageCanvas::textDrawnAgainAsOnAFreshCanvas_data()
 {
     QTest::addColumn<qreal>("scale");
     QTest::addColumn<Drawing>("change");
     QTest::addColumn<int>("y"); // page row of the second drawing
-    const Drawing nothing = [](ImageCanvas &) {};
-    QTest::newRow("another brush colour") << 1.0 << Drawing([](ImageCanvas &c) { c.setBrushColor(PageColor::white); })
+    const Drawing nothing = [](PageCanvas &) {};
+    QTest::newRow("another brush colour") << 1.0 << Drawing([](PageCanvas &c) { c.setBrushColor(PageColor::white); })
                                           << 40;
-    QTest::newRow("another font colour") << 1.0 << Drawing([](ImageCanvas &c) { c.setFontColor(PageColor::red); })
+    QTest::newRow("another font colour") << 1.0 << Drawing([](PageCanvas &c) { c.setFontColor(PageColor::red); })
                                          << 40;
     // A box 21 page pixels high covers 32 surface rows from page row 10, and
     // 31 from page row 41.
@@ -363,29 +363,29 @@ void TestImageCanvas::textDrawnAgainAsOnAFreshCanvas_data()
 // of colour, or where its box takes another number of surface pixels, it
 // comes out as on a canvas that only ever drew it the second way. The box
 // starts yellow, so that each of its pixels shows on the white surface.
-void TestImageCanvas::textDrawnAgainAsOnAFreshCanvas()
+void TestPageCanvas::textDrawnAgainAsOnAFreshCanvas()
 {
     QFETCH(qreal, scale);
     QFETCH(Drawing, change);
     QFETCH(int, y);
     QImage image = whiteSurface(), fresh = whiteSurface();
-    ImageCanvas canvas(image, scale), freshCanvas(fresh, scale);
-    for (ImageCanvas *c : {&canvas, &freshCanvas}) {
+    PageCanvas canvas(image, scale), freshCanvas(fresh, scale);
+    for (PageCanvas *c : {&canvas, &freshCanvas}) {
         c->setFontHeight(21);
         c->setBrushColor(PageColor::yellow);
     }
     const QString text = QStringLiteral("Mai");
-    canvas.TextOut(10, 10, text);
+    canvas.drawText(10, 10, text);
     change(canvas);
     change(freshCanvas);
-    canvas.TextOut(10, y, text);
-    freshCanvas.TextOut(10, y, text);
+    canvas.drawText(10, y, text);
+    freshCanvas.drawText(10, y, text);
     const int below = int(std::ceil(35 * scale)); // the first drawing ends above page row 35
     QVERIFY(count(fresh, QRect(0, below, 400, 100), PageColor::white) < 400 * 100);
     QCOMPARE(image.copy(0, below, 1600, 1200 - below), fresh.copy(0, below, 1600, 1200 - below));
 }
 
-void TestImageCanvas::textBoxesOfAnySizeAtAScale_data()
+void TestPageCanvas::textBoxesOfAnySizeAtAScale_data()
 {
     QTest::addColumn<qreal>("scale");
     QTest::addColumn<int>("height");
@@ -399,19 +399,19 @@ void TestImageCanvas::textBoxesOfAnySizeAtAScale_data()
 // At a scale, a text's box covers the surface pixels of the page pixels it
 // covers, which below a scale of 1 may be none at all: the text then draws
 // nothing. Either way the drawing ends.
-void TestImageCanvas::textBoxesOfAnySizeAtAScale()
+void TestPageCanvas::textBoxesOfAnySizeAtAScale()
 {
     QFETCH(qreal, scale);
     QFETCH(int, height);
     QFETCH(int, x);
     QImage image(40, 40, QImage::Format_RGB32);
     image.fill(Qt::white);
-    ImageCanvas canvas(image, scale);
+    PageCanvas canvas(image, scale);
     canvas.setFontHeight(height);
     canvas.setBrushColor(PageColor::yellow);
     const QString text = QStringLiteral("1");
-    const int width = canvas.TextWidth(text);
-    canvas.TextOut(x, 5, text);
+    const int width = canvas.textWidth(text);
+    canvas.drawText(x, 5, text);
 
     const auto device = [scale](int v) { return int(std::ceil(v * scale - 1e-9)); };
     const QRect box(QPoint(device(x), device(5)), QPoint(device(x + width) - 1, device(5 + height) - 1));
@@ -421,7 +421,7 @@ void TestImageCanvas::textBoxesOfAnySizeAtAScale()
         QCOMPARE(count(image, box, PageColor::white), 0);
 }
 
-void TestImageCanvas::fontHeightIsTheCharacterCell_data()
+void TestPageCanvas::fontHeightIsTheCharacterCell_data()
 {
     QTest::addColumn<QString>("face");
     QTest::addColumn<int>("height");
@@ -436,14 +436,14 @@ void TestImageCanvas::fontHeightIsTheCharacterCell_data()
 }
 
 // The largest font whose ascent plus descent fits in the height asked for.
-void TestImageCanvas::fontHeightIsTheCharacterCell()
+void TestPageCanvas::fontHeightIsTheCharacterCell()
 {
     QFETCH(QString, face);
     QFETCH(int, height);
     QFETCH(bool, bold);
 
     QImage image = whiteSurface();
-    ImageCanvas canvas(image);
+    PageCanvas canvas(image);
     canvas.setFontName(face);
     canvas.setFontBold(bold);
     canvas.setFontHeight(height);
@@ -455,79 +455,79 @@ void TestImageCanvas::fontHeightIsTheCharacterCell()
     QVERIFY(QFontMetrics(font).height() > height);
 }
 
-void TestImageCanvas::emptyNameKeepsTheFace()
+void TestPageCanvas::emptyNameKeepsTheFace()
 {
     QImage image = whiteSurface();
-    ImageCanvas canvas(image);
+    PageCanvas canvas(image);
     canvas.setFontName(QStringLiteral("DejaVu Serif"));
     canvas.setFontName(QString());
     QCOMPARE(canvas.font().family(), QStringLiteral("DejaVu Serif"));
 }
 
-void TestImageCanvas::defaultFont()
+void TestPageCanvas::defaultFont()
 {
     QImage image = whiteSurface();
-    ImageCanvas canvas(image);
+    PageCanvas canvas(image);
     QCOMPARE(canvas.font().pointSize(), 8);
-    QCOMPARE(canvas.font().family(), ImageCanvas::defaultFontName());
+    QCOMPARE(canvas.font().family(), PageCanvas::defaultFontName());
     QVERIFY(!canvas.font().bold());
     QVERIFY(canvas.fontHeight() > 0);
 }
 
 // Shapes that reach past the surface are drawn where they meet it; those
 // entirely off it draw nothing.
-void TestImageCanvas::clipsAtTheEdges()
+void TestPageCanvas::clipsAtTheEdges()
 {
     QImage image = whiteSurface();
-    ImageCanvas canvas(image);
+    PageCanvas canvas(image);
     canvas.setBrushColor(PageColor::yellow);
 
-    canvas.Rectangle(-10, -10, 5, 5);
+    canvas.drawRect(-10, -10, 5, 5);
     QCOMPARE(at(image, 0, 0), PageColor::yellow);
     QCOMPARE(at(image, 4, 4), PageColor::black);
-    canvas.Rectangle(1590, 1190, 1700, 1300);
+    canvas.drawRect(1590, 1190, 1700, 1300);
     QCOMPARE(at(image, 1590, 1190), PageColor::black);
     QCOMPARE(at(image, 1599, 1199), PageColor::yellow);
 
-    canvas.MoveTo(-100, 7);
-    canvas.LineTo(2000, 7);
+    canvas.moveTo(-100, 7);
+    canvas.lineTo(2000, 7);
     QCOMPARE(at(image, 0, 7), PageColor::black);
     QCOMPARE(at(image, 1599, 7), PageColor::black);
-    canvas.MoveTo(9, 5000);
-    canvas.LineTo(9, -5000);
+    canvas.moveTo(9, 5000);
+    canvas.lineTo(9, -5000);
     QCOMPARE(at(image, 9, 1199), PageColor::black);
     QCOMPARE(at(image, 9, 0), PageColor::black);
-    canvas.MoveTo(-300, -100);
-    canvas.LineTo(1900, 2100);
+    canvas.moveTo(-300, -100);
+    canvas.lineTo(1900, 2100);
     QCOMPARE(at(image, 200, 400), PageColor::black);
 
     canvas.setFontHeight(20);
-    canvas.TextOut(1590, 1190, QStringLiteral("Septembre"));
+    canvas.drawText(1590, 1190, QStringLiteral("Septembre"));
     QVERIFY(at(image, 1599, 1199) != PageColor::white);
-    canvas.TextOut(-30, -10, QStringLiteral("Juillet"));
-    canvas.Ellipse(-5000, -5000, 5000, 5000);
-    canvas.Arc(1500, 1100, 1800, 1400);
+    canvas.drawText(-30, -10, QStringLiteral("Juillet"));
+    canvas.drawEllipse(-5000, -5000, 5000, 5000);
+    canvas.drawArc(1500, 1100, 1800, 1400);
     const Point far[] = {{-10000, -10000}, {10000, 500}, {500, 10000}};
-    canvas.Polygon(far);
+    canvas.drawPolygon(far);
     QCOMPARE(at(image, 800, 600), PageColor::yellow);
 
     // Far away, or without area: nothing.
     const QImage before = image.copy();
-    canvas.Rectangle(5000, 5000, 5100, 5100);
-    canvas.Rectangle(100, 100, 100, 200);
-    canvas.Ellipse(-500, -500, -400, -400);
-    canvas.Ellipse(300, 300, 300, 400);
-    canvas.TextOut(-1000, 300, QStringLiteral("Août"));
-    canvas.TextOut(300, 300, QString());
-    canvas.MoveTo(3000, 3000);
-    canvas.LineTo(4000, 3000);
+    canvas.drawRect(5000, 5000, 5100, 5100);
+    canvas.drawRect(100, 100, 100, 200);
+    canvas.drawEllipse(-500, -500, -400, -400);
+    canvas.drawEllipse(300, 300, 300, 400);
+    canvas.drawText(-1000, 300, QStringLiteral("Août"));
+    canvas.drawText(300, 300, QString());
+    canvas.moveTo(3000, 3000);
+    canvas.lineTo(4000, 3000);
     QCOMPARE(image, before);
 }
 
 // An ellipse is drawn by Qt once for its size and colours, then copied to
 // each place: the same pixels as Qt's own aliased ellipse drawn there, for
 // every size the page may use, filled or not, across the surface's edges.
-void TestImageCanvas::ellipsesAsQtDrawsThem()
+void TestPageCanvas::ellipsesAsQtDrawsThem()
 {
     const int sizes[] = {1, 2, 3, 4, 5, 8, 13, 20, 21, 27, 34, 45, 55, 60};
     const QPoint places[] = {{3, 5}, {101, 37}, {-7, -3}, {185, 140}};
@@ -537,7 +537,7 @@ void TestImageCanvas::ellipsesAsQtDrawsThem()
                 QImage drawn(200, 150, QImage::Format_RGB32);
                 drawn.fill(Qt::white);
                 QImage expected = drawn.copy();
-                ImageCanvas canvas(drawn);
+                PageCanvas canvas(drawn);
                 canvas.setBrushColor(PageColor::yellow);
                 QPainter painter(&expected);
                 QPen pen(QColor::fromRgb(PageColor::black));
@@ -546,9 +546,9 @@ void TestImageCanvas::ellipsesAsQtDrawsThem()
                 painter.setBrush(fill ? QBrush(QColor::fromRgb(PageColor::yellow)) : QBrush(Qt::NoBrush));
                 for (const QPoint at : places) {
                     if (fill)
-                        canvas.Ellipse(at.x(), at.y(), at.x() + w, at.y() + h);
+                        canvas.drawEllipse(at.x(), at.y(), at.x() + w, at.y() + h);
                     else
-                        canvas.Arc(at.x(), at.y(), at.x() + w, at.y() + h);
+                        canvas.drawArc(at.x(), at.y(), at.x() + w, at.y() + h);
                     painter.drawEllipse(QRect(at.x(), at.y(), w - 1, h - 1));
                 }
                 painter.end();
@@ -559,5 +559,5 @@ void TestImageCanvas::ellipsesAsQtDrawsThem()
 
 } // namespace jourmois
 
-QTEST_MAIN(jourmois::TestImageCanvas)
-#include "tst_imagecanvas.moc"
+QTEST_MAIN(jourmois::TestPageCanvas)
+#include "tst_pagecanvas.moc"

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "page/imagecanvas.h"
+#include "page/pagecanvas.h"
 
 #include <QFontMetrics>
 #include <QHash>
@@ -143,10 +143,10 @@ struct Pixels
 } // namespace
 
 // A text as drawn in one font: its width, and its rendering in each colour
-// pair it has been drawn in. TextOut's result depends on nothing else, so a
+// pair it has been drawn in. drawText's result depends on nothing else, so a
 // text is rendered once and copied afterwards: shaping and rasterising every
 // text of the page anew would cost many times the clearing of the page.
-struct ImageCanvas::TextRendering
+struct PageCanvas::TextRendering
 {
     QRgb color;
     QRgb background;
@@ -175,14 +175,14 @@ struct TextHash
     size_t operator()(const QString &text) const noexcept { return qHash(text); }
 };
 
-struct ImageCanvas::TextEntry
+struct PageCanvas::TextEntry
 {
     int width = 0;
     std::vector<TextRendering> renderings;
     bool used = true; // drawn or measured since the caches were last trimmed
 };
 
-struct ImageCanvas::FontEntry
+struct PageCanvas::FontEntry
 {
     QFont font;
     QFontMetrics metrics;
@@ -273,7 +273,7 @@ struct FloodRun
 // colour on its rows, from the box's top-left corner. Aliased drawing with
 // whole coordinates does not depend on where it is done, so one drawing
 // serves every box of that size.
-struct ImageCanvas::EllipseStamp
+struct PageCanvas::EllipseStamp
 {
     struct Run
     {
@@ -290,7 +290,7 @@ struct ImageCanvas::EllipseStamp
     bool used = true; // drawn since the caches were last trimmed
 };
 
-struct ImageCanvas::Caches
+struct PageCanvas::Caches
 {
     std::unordered_map<FontKey, std::unique_ptr<FontEntry>, FontKeyHash> fonts;
     std::vector<EllipseStamp> ellipses;
@@ -299,7 +299,7 @@ struct ImageCanvas::Caches
     std::vector<FloodSpan> floodSpans; // filled by the fill under way
 };
 
-ImageCanvas::ImageCanvas(QImage &surface, qreal scale)
+PageCanvas::PageCanvas(QImage &surface, qreal scale)
     : m_surface(surface)
     , m_scale(scale > 0 ? scale : 1)
     , m_line(std::max(1, int(std::floor(m_scale + scaleTolerance))))
@@ -316,20 +316,20 @@ ImageCanvas::ImageCanvas(QImage &surface, qreal scale)
     m_size = m_surface.size();
 }
 
-ImageCanvas::~ImageCanvas() = default;
+PageCanvas::~PageCanvas() = default;
 
 // A narrow sans-serif: in it every weekday label, bold at the height of its
 // cell, fits the cell at any cell size, where the platform's default sans-
 // serif runs "Ma" and "Me" over theirs. Where it is missing, fontconfig
 // gives a face of the same widths (Nimbus Sans Narrow, Arial Narrow) or its
 // default sans-serif.
-QString ImageCanvas::defaultFontName()
+QString PageCanvas::defaultFontName()
 {
     return QStringLiteral("Liberation Sans Narrow");
 }
 
 // The page pixels a part of the surface shows, whole ones.
-QRect ImageCanvas::pageArea(const QRect &surfaceArea) const
+QRect PageCanvas::pageArea(const QRect &surfaceArea) const
 {
     if (surfaceArea.isEmpty() || m_scale == 1)
         return surfaceArea;
@@ -340,12 +340,12 @@ QRect ImageCanvas::pageArea(const QRect &surfaceArea) const
     return QRect(QPoint(left, top), QPoint(right - 1, bottom - 1));
 }
 
-ImageCanvas::Marks ImageCanvas::marks() const
+PageCanvas::Marks PageCanvas::marks() const
 {
     return {pageArea(m_filled.rect()), pageArea(m_drawn.rect())};
 }
 
-void ImageCanvas::forgetUnused()
+void PageCanvas::forgetUnused()
 {
     Caches &caches = *m_caches;
     caches.renderedBytes = 0;
@@ -365,18 +365,18 @@ void ImageCanvas::forgetUnused()
         stamp.used = false;
 }
 
-int ImageCanvas::scaled(int v) const
+int PageCanvas::scaled(int v) const
 {
     return int(std::ceil(v * m_scale - scaleTolerance));
 }
 
-void ImageCanvas::setPenColor(QRgb color) { m_pen = opaque(color); }
-void ImageCanvas::setBrushColor(QRgb color) { m_brush = opaque(color); }
-void ImageCanvas::setFontColor(QRgb color) { m_fontColor = opaque(color); }
+void PageCanvas::setPenColor(QRgb color) { m_pen = opaque(color); }
+void PageCanvas::setBrushColor(QRgb color) { m_brush = opaque(color); }
+void PageCanvas::setFontColor(QRgb color) { m_fontColor = opaque(color); }
 
 // The page switches between bold and normal text of one face and height all
 // the time: both entries are kept at hand until the face or height changes.
-void ImageCanvas::setFontName(const QString &name)
+void PageCanvas::setFontName(const QString &name)
 {
     if (!name.isEmpty() && name != m_fontName) {
         m_fontName = name;
@@ -385,7 +385,7 @@ void ImageCanvas::setFontName(const QString &name)
     }
 }
 
-void ImageCanvas::setFontHeight(int pixels)
+void PageCanvas::setFontHeight(int pixels)
 {
     if (pixels != m_fontHeight) {
         m_fontHeight = pixels;
@@ -394,7 +394,7 @@ void ImageCanvas::setFontHeight(int pixels)
     }
 }
 
-void ImageCanvas::setFontBold(bool bold)
+void PageCanvas::setFontBold(bool bold)
 {
     if (bold != m_fontBold) {
         m_fontBold = bold;
@@ -402,19 +402,19 @@ void ImageCanvas::setFontBold(bool bold)
     }
 }
 
-int ImageCanvas::fontHeight() const
+int PageCanvas::fontHeight() const
 {
     if (m_fontHeight != 0)
         return m_fontHeight;
     return currentFont().cellHeight;
 }
 
-QFont ImageCanvas::font() const { return currentFont().font; }
+QFont PageCanvas::font() const { return currentFont().font; }
 
 // A positive height is the character cell (ascent plus descent, internal
 // leading included): the largest pixel size whose cell fits in it, at least 1.
 // A negative height is the em size; 0 is the default size.
-ImageCanvas::FontEntry &ImageCanvas::currentFont() const
+PageCanvas::FontEntry &PageCanvas::currentFont() const
 {
     if (m_font)
         return *m_font;
@@ -423,7 +423,7 @@ ImageCanvas::FontEntry &ImageCanvas::currentFont() const
     return *m_font;
 }
 
-ImageCanvas::FontEntry *ImageCanvas::lookUpFont() const
+PageCanvas::FontEntry *PageCanvas::lookUpFont() const
 {
     FontKey key{m_fontName, m_fontHeight, m_fontBold};
     auto &slot = m_caches->fonts[key];
@@ -467,7 +467,7 @@ ImageCanvas::FontEntry *ImageCanvas::lookUpFont() const
     return slot.get();
 }
 
-void ImageCanvas::Rectangle(int x1, int y1, int x2, int y2)
+void PageCanvas::drawRect(int x1, int y1, int x2, int y2)
 {
     if (!orderBox(x1, y1, x2, y2))
         return;
@@ -488,9 +488,9 @@ void ImageCanvas::Rectangle(int x1, int y1, int x2, int y2)
     }
 }
 
-void ImageCanvas::MoveTo(int x, int y) { m_current = {x, y}; }
+void PageCanvas::moveTo(int x, int y) { m_current = {x, y}; }
 
-void ImageCanvas::LineTo(int x, int y)
+void PageCanvas::lineTo(int x, int y)
 {
     const Point from = m_current;
     m_current = {x, y};
@@ -503,7 +503,7 @@ void ImageCanvas::LineTo(int x, int y)
 // across it is drawn: the line runs from its start's thickness up to its
 // end's, whichever way it goes, so lines that meet on the page meet on the
 // surface, at any scale.
-std::pair<int, int> ImageCanvas::lineRun(int from, int to) const
+std::pair<int, int> PageCanvas::lineRun(int from, int to) const
 {
     if (from < to)
         return {device(from), device(to)};
@@ -517,7 +517,7 @@ std::pair<int, int> ImageCanvas::lineRun(int from, int to) const
 // start's place on the surface towards its end's, a square of the line's
 // thickness at each step, the end left out.
 template<typename Paint>
-void ImageCanvas::walkLine(Point from, Point to, Paint &&paint) const
+void PageCanvas::walkLine(Point from, Point to, Paint &&paint) const
 {
     if (from.y == to.y) {
         const auto [left, right] = lineRun(from.x, to.x);
@@ -551,7 +551,7 @@ void ImageCanvas::walkLine(Point from, Point to, Paint &&paint) const
     }
 }
 
-void ImageCanvas::drawLine(Point from, Point to)
+void PageCanvas::drawLine(Point from, Point to)
 {
     mark(device(std::min(from.x, to.x)), device(std::min(from.y, to.y)), device(std::max(from.x, to.x)) + m_line,
          device(std::max(from.y, to.y)) + m_line);
@@ -562,12 +562,12 @@ void ImageCanvas::drawLine(Point from, Point to)
     });
 }
 
-int ImageCanvas::TextWidth(const QString &text) const
+int PageCanvas::textWidth(const QString &text) const
 {
     return currentFont().text(text).width;
 }
 
-void ImageCanvas::TextOut(int x, int y, const QString &text)
+void PageCanvas::drawText(int x, int y, const QString &text)
 {
     // Bounded memory: past the limit every text is forgotten and made again
     // when drawn next.
@@ -667,7 +667,7 @@ void ImageCanvas::TextOut(int x, int y, const QString &text)
 
 // Rendered with room around the box; what stays is the box and the ink that
 // actually reaches out of it.
-ImageCanvas::TextRendering ImageCanvas::render(const FontEntry &font, const QString &text, QSize boxSize) const
+PageCanvas::TextRendering PageCanvas::render(const FontEntry &font, const QString &text, QSize boxSize) const
 {
     const QRect box(QPoint(0, 0), boxSize);
     const int margin = boxSize.height() / 2 + 2;
@@ -725,7 +725,7 @@ ImageCanvas::TextRendering ImageCanvas::render(const FontEntry &font, const QStr
 
 // The outline is as thick as a line: rings one pixel apart, each closed, so
 // that a flood fill never crosses it.
-void ImageCanvas::paintEllipse(QPainter &painter, const QRect &box, bool fill) const
+void PageCanvas::paintEllipse(QPainter &painter, const QRect &box, bool fill) const
 {
     painter.setPen(shapePen(m_pen));
     painter.setBrush(fill ? QBrush(QColor::fromRgb(m_brush)) : QBrush(Qt::NoBrush));
@@ -736,7 +736,7 @@ void ImageCanvas::paintEllipse(QPainter &painter, const QRect &box, bool fill) c
         painter.drawEllipse(box.adjusted(ring, ring, -1 - ring, -1 - ring));
 }
 
-void ImageCanvas::drawEllipse(int x1, int y1, int x2, int y2, bool fill)
+void PageCanvas::ellipse(int x1, int y1, int x2, int y2, bool fill)
 {
     if (!orderBox(x1, y1, x2, y2))
         return;
@@ -759,7 +759,7 @@ void ImageCanvas::drawEllipse(int x1, int y1, int x2, int y2, bool fill)
         pixels.fillSpan(box.top() + run.row, box.left() + run.from, box.left() + run.to, run.color);
 }
 
-const ImageCanvas::EllipseStamp &ImageCanvas::ellipseStamp(QSize box, bool fill)
+const PageCanvas::EllipseStamp &PageCanvas::ellipseStamp(QSize box, bool fill)
 {
     const QRgb brush = fill ? m_brush : 0;
     for (EllipseStamp &stamp : m_caches->ellipses)
@@ -798,17 +798,17 @@ const ImageCanvas::EllipseStamp &ImageCanvas::ellipseStamp(QSize box, bool fill)
     return m_caches->ellipses.back();
 }
 
-void ImageCanvas::Ellipse(int x1, int y1, int x2, int y2) { drawEllipse(x1, y1, x2, y2, true); }
-void ImageCanvas::Arc(int x1, int y1, int x2, int y2) { drawEllipse(x1, y1, x2, y2, false); }
+void PageCanvas::drawEllipse(int x1, int y1, int x2, int y2) { ellipse(x1, y1, x2, y2, true); }
+void PageCanvas::drawArc(int x1, int y1, int x2, int y2) { ellipse(x1, y1, x2, y2, false); }
 
 // The inside first, in the brush colour; then the closed outline through
-// every point, in the pen colour, with the same lines as LineTo (each point
+// every point, in the pen colour, with the same lines as lineTo (each point
 // starts one of them, so every vertex is drawn). On each surface row the
 // inside runs between the crossings of the row's centre line with the edges
 // (even-odd rule), each pair of crossings widened or narrowed to the outline
 // pixels of its two edges on that row: the fill meets the outline, without a
 // hole, and goes no further.
-void ImageCanvas::Polygon(std::span<const Point> points)
+void PageCanvas::drawPolygon(std::span<const Point> points)
 {
     if (points.empty())
         return;
@@ -879,7 +879,7 @@ void ImageCanvas::Polygon(std::span<const Point> points)
 // they get the brush colour with a top byte of 0, and are made opaque again
 // at the end. So the fill also ends when the region already has the brush
 // colour, with no memory of its own beyond its spans.
-void ImageCanvas::FloodFill(int seedX, int seedY, QRgb border)
+void PageCanvas::floodFill(int seedX, int seedY, QRgb border)
 {
     const int x = device(seedX), y = device(seedY);
     Pixels pixels(m_surface, m_size, m_stride);

@@ -19,7 +19,7 @@ class QPainter;
 
 namespace jourmois {
 
-class ImageCanvas : public Canvas
+class PageCanvas : public Canvas
 {
 public:
     // Draws on surface, which must outlive the canvas. A surface that is not
@@ -34,11 +34,11 @@ public:
     // thick (at least 1) from the first of those, lines that meet on the page
     // meet on the surface, and text is rendered at the surface's resolution.
     // Below a scale of 1 a box may cover no surface pixel: it draws nothing.
-    explicit ImageCanvas(QImage &surface, qreal scale = 1);
-    ~ImageCanvas() override;
+    explicit PageCanvas(QImage &surface, qreal scale = 1);
+    ~PageCanvas() override;
 
-    ImageCanvas(const ImageCanvas &) = delete;
-    ImageCanvas &operator=(const ImageCanvas &) = delete;
+    PageCanvas(const PageCanvas &) = delete;
+    PageCanvas &operator=(const PageCanvas &) = delete;
 
     void setPenColor(QRgb color) override;
     void setBrushColor(QRgb color) override;
@@ -49,15 +49,15 @@ public:
     void setFontColor(QRgb color) override;
     int fontHeight() const override;
 
-    void Rectangle(int x1, int y1, int x2, int y2) override;
-    void MoveTo(int x, int y) override;
-    void LineTo(int x, int y) override;
-    void TextOut(int x, int y, const QString &text) override;
-    int TextWidth(const QString &text) const override;
-    void Ellipse(int x1, int y1, int x2, int y2) override;
-    void Arc(int x1, int y1, int x2, int y2) override;
-    void FloodFill(int x, int y, QRgb border) override;
-    void Polygon(std::span<const Point> points) override;
+    void drawRect(int x1, int y1, int x2, int y2) override;
+    void moveTo(int x, int y) override;
+    void lineTo(int x, int y) override;
+    void drawText(int x, int y, const QString &text) override;
+    int textWidth(const QString &text) const override;
+    void drawEllipse(int x1, int y1, int x2, int y2) override;
+    void drawArc(int x1, int y1, int x2, int y2) override;
+    void floodFill(int x, int y, QRgb border) override;
+    void drawPolygon(std::span<const Point> points) override;
 
     // The face used while no name has been set.
     static QString defaultFontName();
@@ -93,7 +93,7 @@ private:
     FontEntry &currentFont() const;
     FontEntry *lookUpFont() const;
     TextRendering render(const FontEntry &font, const QString &text, QSize box) const;
-    void drawEllipse(int x1, int y1, int x2, int y2, bool fill);
+    void ellipse(int x1, int y1, int x2, int y2, bool fill);
     void drawLine(Point from, Point to);
     std::pair<int, int> lineRun(int from, int to) const;
     template<typename Paint>
