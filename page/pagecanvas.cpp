@@ -352,8 +352,7 @@ void PageCanvas::forgetUnused()
     for (auto font = caches.fonts.begin(); font != caches.fonts.end();) {
         FontEntry *entry = font->second.get();
         const qsizetype kept = entry->forgetUnusedTexts();
-        const bool current = entry == m_font || entry == m_byWeight[0] || entry == m_byWeight[1];
-        if (entry->texts.empty() && !current) {
+        if (entry->texts.empty() && entry != m_font) {
             font = caches.fonts.erase(font);
             continue;
         }
@@ -374,14 +373,11 @@ void PageCanvas::setPenColor(QRgb color) { m_pen = opaque(color); }
 void PageCanvas::setBrushColor(QRgb color) { m_brush = opaque(color); }
 void PageCanvas::setFontColor(QRgb color) { m_fontColor = opaque(color); }
 
-// The page switches between bold and normal text of one face and height all
-// the time: both entries are kept at hand until the face or height changes.
 void PageCanvas::setFontName(const QString &name)
 {
     if (!name.isEmpty() && name != m_fontName) {
         m_fontName = name;
         m_font = nullptr;
-        m_byWeight = {};
     }
 }
 
@@ -390,7 +386,6 @@ void PageCanvas::setFontHeight(int pixels)
     if (pixels != m_fontHeight) {
         m_fontHeight = pixels;
         m_font = nullptr;
-        m_byWeight = {};
     }
 }
 
@@ -398,7 +393,7 @@ void PageCanvas::setFontBold(bool bold)
 {
     if (bold != m_fontBold) {
         m_fontBold = bold;
-        m_font = m_byWeight[bold];
+        m_font = nullptr;
     }
 }
 
@@ -419,7 +414,6 @@ PageCanvas::FontEntry &PageCanvas::currentFont() const
     if (m_font)
         return *m_font;
     m_font = lookUpFont();
-    m_byWeight[m_fontBold] = m_font;
     return *m_font;
 }
 

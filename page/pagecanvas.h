@@ -145,7 +145,6 @@ private:
     int m_fontHeight; // as set: positive is the character cell; 0 the default size
     bool m_fontBold = false;
     mutable FontEntry *m_font = nullptr; // entry of the current face, height and style
-    mutable std::array<FontEntry *, 2> m_byWeight{}; // of the current face and height: normal, bold
     Point m_current;
     mutable std::unique_ptr<Caches> m_caches; // fonts, texts, ellipses: what is made once and kept
 };
