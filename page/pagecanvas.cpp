@@ -190,31 +190,12 @@ struct PageCanvas::FontEntry
     int cellHeight = 0; // height of the text box
     std::unordered_map<QString, TextEntry, TextHash> texts; // entries stay where they are
 
-    // The texts drawn lately, by where their characters are: the page draws
-    // the same few dozen strings (day numbers, labels, month names) each time,
-    // and finding them by address spares hashing their characters. The copy
-    // kept keeps the characters in place (a change to them would make a new
-    // copy), so the same address with the same length is the same text.
-    struct Recent
-    {
-        QString text;
-        TextEntry *entry = nullptr;
-    };
-    std::array<Recent, 256> recent;
-
     TextEntry &text(const QString &string)
     {
-        const auto address = quintptr(string.constData());
-        Recent &slot = recent[(address >> 4 ^ address >> 12) % recent.size()];
-        if (slot.entry && slot.text.constData() == string.constData() && slot.text.size() == string.size()) {
-            slot.entry->used = true;
-            return *slot.entry;
-        }
         auto found = texts.find(string);
         if (found == texts.end())
             found = texts.emplace(string, TextEntry{metrics.horizontalAdvance(string), {}}).first;
         found->second.used = true;
-        slot = {string, &found->second};
         return found->second;
     }
 
@@ -223,15 +204,13 @@ struct PageCanvas::FontEntry
     qsizetype forgetUnusedTexts()
     {
         qsizetype kept = 0;
-        bool dropped = false;
         for (auto text = texts.begin(); text != texts.end();) {
             TextEntry &entry = text->second;
             if (!entry.used) {
                 text = texts.erase(text);
-                dropped = true;
                 continue;
             }
-            dropped |= std::erase_if(entry.renderings, [](const TextRendering &rendering) { return !rendering.used; }) > 0;
+            std::erase_if(entry.renderings, [](const TextRendering &rendering) { return !rendering.used; });
             for (TextRendering &rendering : entry.renderings) {
                 rendering.used = false;
                 kept += rendering.image.sizeInBytes();
@@ -239,16 +218,10 @@ struct PageCanvas::FontEntry
             entry.used = false;
             ++text;
         }
-        if (dropped)
-            recent = {};
         return kept;
     }
 
-    void forgetTexts()
-    {
-        recent = {};
-        texts.clear();
-    }
+    void forgetTexts() { texts.clear(); }
 };
 
 // A run of pixels a flood fill has filled: columns left .. right of a row.
@@ -456,7 +429,7 @@ PageCanvas::FontEntry *PageCanvas::lookUpFont() const
         }
         QFontMetrics metrics(font);
         const int cell = m_fontHeight > 0 ? std::max(m_fontHeight, metrics.height()) : metrics.height();
-        slot.reset(new FontEntry{font, metrics, metrics.ascent(), cell, {}, {}});
+        slot.reset(new FontEntry{font, metrics, metrics.ascent(), cell, {}});
     }
     return slot.get();
 }
