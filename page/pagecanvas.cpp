@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <cwchar>
 #include <limits>
 #include <unordered_map>
@@ -576,38 +575,14 @@ void PageCanvas::drawText(int x, int y, const QString &text)
     mark(left, top, right, bottom);
     const QRgb *source = found->pixels;
     const qsizetype sourceStride = found->stride;
+    const auto copy = [&](int row, int from, int to) {
+        std::copy_n(source + (row - y0) * sourceStride + (from - x0), to - from, &pixels.at(from, row));
+    };
     if (found->opaque) {
-        // Rows of a few pixels each: copied in place rather than by a call.
-        const QRgb *in = source + (top - y0) * sourceStride + (left - x0);
-        QRgb *out = &pixels.at(left, top);
-        const int n = right - left;
-        if (n >= 32) {
-            for (int row = top; row < bottom; ++row, in += sourceStride, out += pixels.stride)
-                std::memcpy(out, in, size_t(n) * sizeof(QRgb));
-            return;
-        }
-        if (n >= 4) {
-            // In blocks of four pixels, the last one overlapping the one
-            // before: no pixel-by-pixel tail.
-            const int last = n - 4;
-            for (int row = top; row < bottom; ++row, in += sourceStride, out += pixels.stride) {
-                for (int k = 0; k < last; k += 4)
-                    std::memcpy(out + k, in + k, 4 * sizeof(QRgb));
-                std::memcpy(out + last, in + last, 4 * sizeof(QRgb));
-            }
-            return;
-        }
-        for (int row = top; row < bottom; ++row, in += sourceStride, out += pixels.stride)
-            for (int k = 0; k < n; ++k)
-                out[k] = in[k];
+        for (int row = top; row < bottom; ++row)
+            copy(row, left, right);
         return;
     }
-    auto copy = [&](int row, int from, int to) {
-        const QRgb *in = source + (row - y0) * sourceStride + (from - x0);
-        QRgb *out = &pixels.at(from, row);
-        for (int k = 0, n = to - from; k < n; ++k)
-            out[k] = in[k];
-    };
     // Premultiplied ink over the surface outside the box.
     auto blend = [&](int row, int from, int to) {
         const QRgb *ink = source + (row - y0) * sourceStride - x0;
