@@ -64,21 +64,17 @@ struct FontKeyHash
     }
 };
 
-// n pixels of one colour from p. A long run goes to the C library's wide-
-// character fill, which uses the widest stores the processor has at any
-// optimisation level (a plain loop is left scalar by -O2, and the page's
-// clearing then takes several times as long); a short one is written in
-// place.
+// n pixels of one colour from p. Through the C library's wide-character
+// fill, which uses the widest stores the processor has: at -O2 (the
+// program's build) std::fill_n is left scalar, and in bench_page clearing
+// the default page then takes 162 µs instead of 34 µs, the largest page at
+// scale 2 2.35 ms instead of 0.88 ms, its whole redraw 3.67 ms instead of
+// 2.11 ms: 1.5 ms more of press-to-screen time, half the bare window's (the
+// floor) at that size.
 void fillPixels(QRgb *p, qsizetype n, QRgb color)
 {
     static_assert(sizeof(wchar_t) == sizeof(QRgb));
-    constexpr qsizetype shortRun = 16;
-    if (n >= shortRun) {
-        std::wmemset(reinterpret_cast<wchar_t *>(p), static_cast<wchar_t>(color), size_t(n));
-        return;
-    }
-    for (qsizetype k = 0; k < n; ++k)
-        p[k] = color;
+    std::wmemset(reinterpret_cast<wchar_t *>(p), static_cast<wchar_t>(color), size_t(n));
 }
 
 // Direct access to the pixels of a 32-bit surface, taken once per operation.
@@ -120,16 +116,7 @@ struct Pixels
         top = std::max(top, 0);
         right = std::min(right, width);
         bottom = std::min(bottom, height);
-        if (left >= right || top >= bottom)
-            return;
-        if (right - left == 1) {
-            // A line down the page: a pixel a row.
-            QRgb *column = bits + left;
-            for (int row = top; row < bottom; ++row)
-                column[row * stride] = color;
-            return;
-        }
-        for (int row = top; row < bottom; ++row)
+        for (int row = top; row < bottom && left < right; ++row)
             fillPixels(&at(left, row), right - left, color);
     }
 
