@@ -1,33 +1,27 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "page/pagecanvas.h"
 
-#include <QFontMetrics>
-#include <QHash>
+#include "page/floodfill.h"
+
 #include <QPainter>
 #include <QPen>
 #include <QPoint>
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
-#include <cwchar>
 #include <limits>
-#include <unordered_map>
 #include <utility>
+#include <vector>
 
 namespace jourmois {
 
 namespace {
 
 constexpr QRgb defaultPen = 0xFF000000;
+constexpr QRgb defaultBrush = 0xFFFFFFFF;
 // Room for the rounding of a scale such as 1.1 times a whole number.
 constexpr qreal scaleTolerance = 1e-9;
-constexpr QRgb defaultBrush = 0xFFFFFFFF;
-constexpr int defaultPointSize = 8;
 
-// Colours are compared on their RGB part only: the alpha byte of an RGB32
-// pixel carries nothing.
-constexpr QRgb rgbOf(QRgb color) { return color & 0x00FFFFFF; }
 constexpr QRgb opaque(QRgb color) { return color | 0xFF000000; }
 
 // Puts the corners of a box given in any order top-left first; false when
@@ -49,255 +43,7 @@ QPen shapePen(QRgb color)
     return pen;
 }
 
-struct FontKey
-{
-    QString name;
-    int height = 0;
-    bool bold = false;
-    bool operator==(const FontKey &) const = default;
-};
-
-struct FontKeyHash
-{
-    size_t operator()(const FontKey &key) const noexcept
-    {
-        return qHash(key.name) ^ (size_t(key.height) * 2654435761u) ^ size_t(key.bold);
-    }
-};
-
-// n pixels of one colour from p. A long run goes to the C library's wide-
-// character fill, which uses the widest stores the processor has at any
-// optimisation level (a plain loop is left scalar by -O2, and the page's
-// clearing then takes several times as long); a short one is written in
-// place.
-void fillPixels(QRgb *p, qsizetype n, QRgb color)
-{
-    static_assert(sizeof(wchar_t) == sizeof(QRgb));
-    constexpr qsizetype shortRun = 16;
-    if (n >= shortRun) {
-        std::wmemset(reinterpret_cast<wchar_t *>(p), static_cast<wchar_t>(color), size_t(n));
-        return;
-    }
-    for (qsizetype k = 0; k < n; ++k)
-        p[k] = color;
-}
-
-// Direct access to the pixels of a 32-bit surface, taken once per operation.
-struct Pixels
-{
-    // The surface's size and row length do not change: only its pixels'
-    // address is asked for (writing to them detaches a shared image).
-    Pixels(QImage &image, QSize size, qsizetype rowLength)
-        : bits(reinterpret_cast<QRgb *>(image.bits()))
-        , stride(rowLength)
-        , width(size.width())
-        , height(size.height())
-    {
-    }
-
-    QRgb &at(int x, int y) { return bits[y * stride + x]; }
-
-    void plot(int x, int y, QRgb color)
-    {
-        if (x >= 0 && y >= 0 && x < width && y < height)
-            at(x, y) = color;
-    }
-
-    // Pixels x1 .. x2 - 1 of row y, clipped.
-    void fillSpan(int y, int x1, int x2, QRgb color)
-    {
-        if (y < 0 || y >= height)
-            return;
-        x1 = std::max(x1, 0);
-        x2 = std::min(x2, width);
-        if (x1 < x2)
-            fillPixels(&at(x1, y), x2 - x1, color);
-    }
-
-    // Columns left .. right - 1 of rows top .. bottom - 1, clipped.
-    void fillBox(int left, int top, int right, int bottom, QRgb color)
-    {
-        left = std::max(left, 0);
-        top = std::max(top, 0);
-        right = std::min(right, width);
-        bottom = std::min(bottom, height);
-        if (left >= right || top >= bottom)
-            return;
-        if (right - left == 1) {
-            // A line down the page: a pixel a row.
-            QRgb *column = bits + left;
-            for (int row = top; row < bottom; ++row)
-                column[row * stride] = color;
-            return;
-        }
-        for (int row = top; row < bottom; ++row)
-            fillPixels(&at(left, row), right - left, color);
-    }
-
-    QRgb *bits;
-    qsizetype stride;
-    int width;
-    int height;
-};
-
 } // namespace
-
-// A text as drawn in one font: its width, and its rendering in each colour
-// pair it has been drawn in. TextOut's result depends on nothing else, so a
-// text is rendered once and copied afterwards: shaping and rasterising every
-// text of the page anew would cost many times the clearing of the page.
-struct PageCanvas::TextRendering
-{
-    QRgb color;
-    QRgb background;
-    QSize box; // on the surface; at a scale other than 1 it varies by a pixel with the position
-    // The opaque box, or, when glyphs reach out of it (a "J" hooking left),
-    // box and ink with coverage in the alpha channel.
-    QImage image;
-    QPoint offset; // of the image from the box's top-left corner
-    bool opaque = true;
-    bool used = true; // drawn since the caches were last trimmed
-    // The image's pixels as they are copied.
-    const QRgb *pixels = nullptr;
-    qsizetype stride = 0;
-    QSize size;
-
-    void takeImage()
-    {
-        pixels = reinterpret_cast<const QRgb *>(image.constBits());
-        stride = image.bytesPerLine() / qsizetype(sizeof(QRgb));
-        size = image.size();
-    }
-};
-
-struct TextHash
-{
-    size_t operator()(const QString &text) const noexcept { return qHash(text); }
-};
-
-struct PageCanvas::TextEntry
-{
-    int width = 0;
-    std::vector<TextRendering> renderings;
-    bool used = true; // drawn or measured since the caches were last trimmed
-};
-
-struct PageCanvas::FontEntry
-{
-    QFont font;
-    QFontMetrics metrics;
-    int ascent = 0;
-    int cellHeight = 0; // height of the text box
-    std::unordered_map<QString, TextEntry, TextHash> texts; // entries stay where they are
-
-    // The texts drawn lately, by where their characters are: the page draws
-    // the same few dozen strings (day numbers, labels, month names) each time,
-    // and finding them by address spares hashing their characters. The copy
-    // kept keeps the characters in place (a change to them would make a new
-    // copy), so the same address with the same length is the same text.
-    struct Recent
-    {
-        QString text;
-        TextEntry *entry = nullptr;
-    };
-    std::array<Recent, 256> recent;
-
-    TextEntry &text(const QString &string)
-    {
-        const auto address = quintptr(string.constData());
-        Recent &slot = recent[(address >> 4 ^ address >> 12) % recent.size()];
-        if (slot.entry && slot.text.constData() == string.constData() && slot.text.size() == string.size()) {
-            slot.entry->used = true;
-            return *slot.entry;
-        }
-        auto found = texts.find(string);
-        if (found == texts.end())
-            found = texts.emplace(string, TextEntry{metrics.horizontalAdvance(string), {}}).first;
-        found->second.used = true;
-        slot = {string, &found->second};
-        return found->second;
-    }
-
-    // Drops the texts and renderings not used since the last call; the bytes
-    // the renderings kept hold.
-    qsizetype forgetUnusedTexts()
-    {
-        qsizetype kept = 0;
-        bool dropped = false;
-        for (auto text = texts.begin(); text != texts.end();) {
-            TextEntry &entry = text->second;
-            if (!entry.used) {
-                text = texts.erase(text);
-                dropped = true;
-                continue;
-            }
-            dropped |= std::erase_if(entry.renderings, [](const TextRendering &rendering) { return !rendering.used; }) > 0;
-            for (TextRendering &rendering : entry.renderings) {
-                rendering.used = false;
-                kept += rendering.image.sizeInBytes();
-            }
-            entry.used = false;
-            ++text;
-        }
-        if (dropped)
-            recent = {};
-        return kept;
-    }
-
-    void forgetTexts()
-    {
-        recent = {};
-        texts.clear();
-    }
-};
-
-// A run of pixels a flood fill has filled: columns left .. right of a row.
-struct FloodSpan
-{
-    int row;
-    int left;
-    int right;
-};
-
-// A run of a row a flood fill has yet to look at, next to the filled run it
-// came from on row `row - direction`.
-struct FloodRun
-{
-    int row;
-    int left;
-    int right;
-    int direction;
-};
-
-// The pixels an ellipse of one size and colours lights, as runs of one
-// colour on its rows, from the box's top-left corner. Aliased drawing with
-// whole coordinates does not depend on where it is done, so one drawing
-// serves every box of that size.
-struct PageCanvas::EllipseStamp
-{
-    struct Run
-    {
-        int row;
-        int from; // columns from .. to - 1
-        int to;
-        QRgb color;
-    };
-    QSize box;
-    QRgb pen;
-    QRgb brush;
-    bool fill;
-    std::vector<Run> runs;
-    bool used = true; // drawn since the caches were last trimmed
-};
-
-struct PageCanvas::Caches
-{
-    std::unordered_map<FontKey, std::unique_ptr<FontEntry>, FontKeyHash> fonts;
-    std::vector<EllipseStamp> ellipses;
-    qsizetype renderedBytes = 0; // held by all the rendered text boxes
-    std::vector<FloodRun> floodStack;
-    std::vector<FloodSpan> floodSpans; // filled by the fill under way
-};
 
 PageCanvas::PageCanvas(QImage &surface, qreal scale)
     : m_surface(surface)
@@ -308,7 +54,6 @@ PageCanvas::PageCanvas(QImage &surface, qreal scale)
     , m_fontColor(defaultPen)
     , m_fontName(defaultFontName())
     , m_fontHeight(0)
-    , m_caches(std::make_unique<Caches>())
 {
     if (m_surface.depth() != 32)
         m_surface.convertTo(QImage::Format_RGB32);
@@ -347,22 +92,8 @@ PageCanvas::Marks PageCanvas::marks() const
 
 void PageCanvas::forgetUnused()
 {
-    Caches &caches = *m_caches;
-    caches.renderedBytes = 0;
-    for (auto font = caches.fonts.begin(); font != caches.fonts.end();) {
-        FontEntry *entry = font->second.get();
-        const qsizetype kept = entry->forgetUnusedTexts();
-        const bool current = entry == m_font || entry == m_byWeight[0] || entry == m_byWeight[1];
-        if (entry->texts.empty() && !current) {
-            font = caches.fonts.erase(font);
-            continue;
-        }
-        caches.renderedBytes += kept;
-        ++font;
-    }
-    std::erase_if(caches.ellipses, [](const EllipseStamp &stamp) { return !stamp.used; });
-    for (EllipseStamp &stamp : caches.ellipses)
-        stamp.used = false;
+    m_texts.forgetUnused(m_font);
+    m_ellipses.forgetUnused();
 }
 
 int PageCanvas::scaled(int v) const
@@ -374,14 +105,11 @@ void PageCanvas::setPenColor(QRgb color) { m_pen = opaque(color); }
 void PageCanvas::setBrushColor(QRgb color) { m_brush = opaque(color); }
 void PageCanvas::setFontColor(QRgb color) { m_fontColor = opaque(color); }
 
-// The page switches between bold and normal text of one face and height all
-// the time: both entries are kept at hand until the face or height changes.
 void PageCanvas::setFontName(const QString &name)
 {
     if (!name.isEmpty() && name != m_fontName) {
         m_fontName = name;
         m_font = nullptr;
-        m_byWeight = {};
     }
 }
 
@@ -390,7 +118,6 @@ void PageCanvas::setFontHeight(int pixels)
     if (pixels != m_fontHeight) {
         m_fontHeight = pixels;
         m_font = nullptr;
-        m_byWeight = {};
     }
 }
 
@@ -398,7 +125,7 @@ void PageCanvas::setFontBold(bool bold)
 {
     if (bold != m_fontBold) {
         m_fontBold = bold;
-        m_font = m_byWeight[bold];
+        m_font = nullptr;
     }
 }
 
@@ -406,78 +133,31 @@ int PageCanvas::fontHeight() const
 {
     if (m_fontHeight != 0)
         return m_fontHeight;
-    return currentFont().cellHeight;
+    return TextCache::fitted(currentFont()).cellHeight();
 }
 
-QFont PageCanvas::font() const { return currentFont().font; }
+QFont PageCanvas::font() const { return TextCache::fitted(currentFont()).font(); }
 
-// A positive height is the character cell (ascent plus descent, internal
-// leading included): the largest pixel size whose cell fits in it, at least 1.
-// A negative height is the em size; 0 is the default size.
-PageCanvas::FontEntry &PageCanvas::currentFont() const
+// Made when first asked for: measuring a text fills the cache without
+// changing what the canvas draws.
+TextCache::Font &PageCanvas::currentFont() const
 {
-    if (m_font)
-        return *m_font;
-    m_font = lookUpFont();
-    m_byWeight[m_fontBold] = m_font;
+    if (!m_font)
+        m_font = &m_texts.font(m_fontName, m_fontHeight, m_fontBold);
     return *m_font;
-}
-
-PageCanvas::FontEntry *PageCanvas::lookUpFont() const
-{
-    FontKey key{m_fontName, m_fontHeight, m_fontBold};
-    auto &slot = m_caches->fonts[key];
-    if (!slot) {
-        QFont font(m_fontName);
-        font.setBold(m_fontBold);
-        font.setStyleStrategy(QFont::NoSubpixelAntialias);
-        // Hinted the same way whatever the screen: left to itself, Qt drops
-        // hinting in a program whose screens are scaled, and the page saved
-        // from such a session would not be the page saved from another.
-        font.setHintingPreference(QFont::PreferVerticalHinting);
-        if (m_fontHeight > 0) {
-            auto cellAt = [&font](int pixelSize) {
-                font.setPixelSize(pixelSize);
-                return QFontMetrics(font).height();
-            };
-            // The cell grows with the pixel size in a near-constant ratio:
-            // the size that ratio gives, then a step at a time to the largest
-            // that fits (each size measured costs a font lookup).
-            const int cell = m_fontHeight;
-            const int atCell = cellAt(cell);
-            int size = atCell <= cell ? cell : std::clamp(int(qint64(cell) * cell / atCell), 1, cell);
-            if (cellAt(size) <= cell) {
-                while (size < cell && cellAt(size + 1) <= cell)
-                    ++size;
-            } else {
-                while (size > 1 && cellAt(size - 1) > cell)
-                    --size;
-                size = std::max(size - 1, 1);
-            }
-            font.setPixelSize(size);
-        } else if (m_fontHeight < 0) {
-            font.setPixelSize(-m_fontHeight);
-        } else {
-            font.setPointSize(defaultPointSize);
-        }
-        QFontMetrics metrics(font);
-        const int cell = m_fontHeight > 0 ? std::max(m_fontHeight, metrics.height()) : metrics.height();
-        slot.reset(new FontEntry{font, metrics, metrics.ascent(), cell, {}, {}});
-    }
-    return slot.get();
 }
 
 void PageCanvas::drawRect(int x1, int y1, int x2, int y2)
 {
     if (!orderBox(x1, y1, x2, y2))
         return;
-    Pixels pixels(m_surface, m_size, m_stride);
+    Pixels pixels = this->pixels();
     const int left = device(x1), right = device(x2), top = device(y1), bottom = device(y2);
     (m_pen == m_brush ? m_filled : m_drawn)
         .add(std::max(left, 0), std::max(top, 0), std::min(right, m_size.width()), std::min(bottom, m_size.height()));
     // The outline: the box's outermost pixels, as thick as a line.
     const int band = std::min({m_line, (right - left + 1) / 2, (bottom - top + 1) / 2});
-    for (int y = std::max(top, 0); y < std::min(bottom, pixels.height); ++y) {
+    for (int y = std::max(top, 0); y < std::min(bottom, pixels.height()); ++y) {
         if (y < top + band || y >= bottom - band || m_pen == m_brush) {
             pixels.fillSpan(y, left, right, m_pen);
         } else {
@@ -555,7 +235,7 @@ void PageCanvas::drawLine(Point from, Point to)
 {
     mark(device(std::min(from.x, to.x)), device(std::min(from.y, to.y)), device(std::max(from.x, to.x)) + m_line,
          device(std::max(from.y, to.y)) + m_line);
-    Pixels pixels(m_surface, m_size, m_stride);
+    Pixels pixels = this->pixels();
     const QRgb pen = m_pen;
     walkLine(from, to, [&pixels, pen](int left, int top, int right, int bottom) {
         pixels.fillBox(left, top, right, bottom, pen);
@@ -564,163 +244,25 @@ void PageCanvas::drawLine(Point from, Point to)
 
 int PageCanvas::textWidth(const QString &text) const
 {
-    return currentFont().text(text).width;
+    return TextCache::width(m_texts.text(currentFont(), text));
 }
 
 void PageCanvas::drawText(int x, int y, const QString &text)
 {
-    // Bounded memory: past the limit every text is forgotten and made again
-    // when drawn next.
-    constexpr qsizetype renderedLimit = 32 * 1024 * 1024;
-    if (m_caches->renderedBytes > renderedLimit) {
-        for (auto &[key, fontEntry] : m_caches->fonts)
-            fontEntry->forgetTexts();
-        m_caches->renderedBytes = 0;
-    }
-
-    FontEntry &font = currentFont();
-    TextEntry &entry = font.text(text);
-    if (entry.width <= 0 || font.cellHeight <= 0)
+    m_texts.makeRoom();
+    TextCache::Font &font = currentFont();
+    const int cellHeight = TextCache::fitted(font).cellHeight();
+    TextCache::Text &entry = m_texts.text(font, text);
+    const int width = TextCache::width(entry);
+    if (width <= 0 || cellHeight <= 0)
         return;
-
     // The box on the surface.
     const int boxX = device(x), boxY = device(y);
-    const QSize box(device(x + entry.width) - boxX, device(y + font.cellHeight) - boxY);
+    const QSize box(device(x + width) - boxX, device(y + cellHeight) - boxY);
     if (box.isEmpty())
         return; // below a scale of 1, a box may cover no surface pixel
-    TextRendering *found = nullptr;
-    for (TextRendering &rendering : entry.renderings)
-        if (rendering.color == m_fontColor && rendering.background == m_brush && rendering.box == box)
-            found = &rendering;
-    if (found) {
-        found->used = true;
-    } else {
-        entry.renderings.push_back(render(font, text, box));
-        m_caches->renderedBytes += entry.renderings.back().image.sizeInBytes();
-        found = &entry.renderings.back();
-    }
-
-    const int x0 = boxX + found->offset.x(), y0 = boxY + found->offset.y();
-    Pixels pixels(m_surface, m_size, m_stride);
-    const int left = std::max(x0, 0), right = std::min(x0 + found->size.width(), pixels.width);
-    const int top = std::max(y0, 0), bottom = std::min(y0 + found->size.height(), pixels.height);
-    if (left >= right || top >= bottom)
-        return;
-    mark(left, top, right, bottom);
-    const QRgb *source = found->pixels;
-    const qsizetype sourceStride = found->stride;
-    if (found->opaque) {
-        // Rows of a few pixels each: copied in place rather than by a call.
-        const QRgb *in = source + (top - y0) * sourceStride + (left - x0);
-        QRgb *out = &pixels.at(left, top);
-        const int n = right - left;
-        if (n >= 32) {
-            for (int row = top; row < bottom; ++row, in += sourceStride, out += pixels.stride)
-                std::memcpy(out, in, size_t(n) * sizeof(QRgb));
-            return;
-        }
-        if (n >= 4) {
-            // In blocks of four pixels, the last one overlapping the one
-            // before: no pixel-by-pixel tail.
-            const int last = n - 4;
-            for (int row = top; row < bottom; ++row, in += sourceStride, out += pixels.stride) {
-                for (int k = 0; k < last; k += 4)
-                    std::memcpy(out + k, in + k, 4 * sizeof(QRgb));
-                std::memcpy(out + last, in + last, 4 * sizeof(QRgb));
-            }
-            return;
-        }
-        for (int row = top; row < bottom; ++row, in += sourceStride, out += pixels.stride)
-            for (int k = 0; k < n; ++k)
-                out[k] = in[k];
-        return;
-    }
-    auto copy = [&](int row, int from, int to) {
-        const QRgb *in = source + (row - y0) * sourceStride + (from - x0);
-        QRgb *out = &pixels.at(from, row);
-        for (int k = 0, n = to - from; k < n; ++k)
-            out[k] = in[k];
-    };
-    // Premultiplied ink over the surface outside the box.
-    auto blend = [&](int row, int from, int to) {
-        const QRgb *ink = source + (row - y0) * sourceStride - x0;
-        for (int px = from; px < to; ++px) {
-            const int rest = 255 - qAlpha(ink[px]);
-            if (rest == 255)
-                continue;
-            QRgb &under = pixels.at(px, row);
-            under = qRgb(qRed(ink[px]) + qRed(under) * rest / 255, qGreen(ink[px]) + qGreen(under) * rest / 255,
-                         qBlue(ink[px]) + qBlue(under) * rest / 255);
-        }
-    };
-    const int boxLeft = std::clamp(boxX, left, right), boxRight = std::clamp(boxX + box.width(), left, right);
-    for (int row = top; row < bottom; ++row) {
-        if (row < boxY || row >= boxY + box.height()) {
-            blend(row, left, right);
-        } else {
-            blend(row, left, boxLeft);
-            copy(row, boxLeft, boxRight);
-            blend(row, boxRight, right);
-        }
-    }
-}
-
-// Rendered with room around the box; what stays is the box and the ink that
-// actually reaches out of it.
-PageCanvas::TextRendering PageCanvas::render(const FontEntry &font, const QString &text, QSize boxSize) const
-{
-    const QRect box(QPoint(0, 0), boxSize);
-    const int margin = boxSize.height() / 2 + 2;
-    const QRect room = box.adjusted(-margin, -margin, margin, margin);
-    QImage image(room.size(), QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    {
-        QPainter painter(&image);
-        painter.translate(-room.topLeft());
-        painter.fillRect(box, QColor::fromRgb(m_brush));
-        // At a scale, the same font at the surface's resolution.
-        QFont face = font.font;
-        if (m_scale != 1) {
-            if (face.pixelSize() > 0)
-                face.setPixelSize(std::max(1, int(std::lround(face.pixelSize() * m_scale))));
-            else
-                face.setPointSizeF(face.pointSizeF() * m_scale);
-        }
-        painter.setFont(face);
-        painter.setPen(QColor::fromRgb(m_fontColor));
-        painter.drawText(0, int(std::lround(font.ascent * m_scale)), text);
-    }
-    // The ink out of the box, around the box (whose pixels are all opaque).
-    const QRect inner = box.translated(-room.topLeft());
-    int left = inner.left(), right = inner.right(), top = inner.top(), bottom = inner.bottom();
-    const int width = image.width(), height = image.height(); // not asked for per pixel
-    for (int row = 0; row < height; ++row) {
-        const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(row));
-        const bool besideBox = row >= inner.top() && row <= inner.bottom();
-        for (int column = 0; column < width; ++column) {
-            if (besideBox && column == inner.left()) {
-                column = std::max(column, inner.right());
-                continue;
-            }
-            if (qAlpha(line[column]) != 0) {
-                left = std::min(left, column);
-                right = std::max(right, column);
-                top = std::min(top, row);
-                bottom = std::max(bottom, row);
-            }
-        }
-    }
-    const QRect used = QRect(QPoint(left, top), QPoint(right, bottom)).translated(room.topLeft());
-    TextRendering rendering{m_fontColor, m_brush, boxSize, {}, box.topLeft(), true, true, nullptr, 0, {}};
-    if (used == box) {
-        rendering.image = image.copy(box.translated(-room.topLeft())).convertToFormat(QImage::Format_RGB32);
-    } else {
-        rendering.image = image.copy(used.translated(-room.topLeft()));
-        rendering.offset = used.topLeft();
-        rendering.opaque = false;
-    }
-    rendering.takeImage();
-    return rendering;
+    Pixels pixels = this->pixels();
+    m_drawn.add(m_texts.rendering(font, entry, text, box, m_fontColor, m_brush, m_scale).copyTo(pixels, boxX, boxY));
 }
 
 // The outline is as thick as a line: rings one pixel apart, each closed, so
@@ -736,73 +278,33 @@ void PageCanvas::paintEllipse(QPainter &painter, const QRect &box, bool fill) co
         painter.drawEllipse(box.adjusted(ring, ring, -1 - ring, -1 - ring));
 }
 
-void PageCanvas::drawEllipse(int x1, int y1, int x2, int y2, bool fill)
+void PageCanvas::ellipse(int x1, int y1, int x2, int y2, bool fill)
 {
     if (!orderBox(x1, y1, x2, y2))
         return;
     const QRect box(QPoint(device(x1), device(y1)), QPoint(device(x2) - 1, device(y2) - 1));
-    // The page's discs are all of one size: drawn once, then copied. A large
-    // ellipse is drawn as it comes.
     // Qt's outline of a small or flat ellipse reaches out of its box, by up to
     // about half the box.
     const int reach = std::max(box.width(), box.height()) / 2 + 2;
     mark(box.left() - reach, box.top() - reach, box.right() + 1 + reach, box.bottom() + 1 + reach);
+    // From its stamp up to 256 × 256 surface pixels; a larger ellipse, which
+    // the page never draws, as it comes, so that no stamp grows large.
     constexpr int largestStamp = 256 * 256;
     if (qint64(box.width()) * box.height() > largestStamp) {
         QPainter painter(&m_surface);
         paintEllipse(painter, box, fill);
         return;
     }
-    const EllipseStamp &stamp = ellipseStamp(box.size(), fill);
-    Pixels pixels(m_surface, m_size, m_stride);
-    for (const EllipseStamp::Run &run : stamp.runs)
-        pixels.fillSpan(box.top() + run.row, box.left() + run.from, box.left() + run.to, run.color);
+    Pixels pixels = this->pixels();
+    m_ellipses.draw(pixels, box, m_pen, m_brush, fill,
+                    [this, fill](QPainter &painter, const QRect &at) { paintEllipse(painter, at, fill); });
 }
 
-const PageCanvas::EllipseStamp &PageCanvas::ellipseStamp(QSize box, bool fill)
-{
-    const QRgb brush = fill ? m_brush : 0;
-    for (EllipseStamp &stamp : m_caches->ellipses)
-        if (stamp.box == box && stamp.pen == m_pen && stamp.brush == brush && stamp.fill == fill) {
-            stamp.used = true;
-            return stamp;
-        }
-
-    // Drawn once by Qt on a clear image: the pixels it makes opaque are the
-    // ellipse's, with room for what reaches out of the box.
-    const int margin = std::max(box.width(), box.height()) / 2 + 2;
-    QImage image(box + QSize(2 * margin, 2 * margin), QImage::Format_ARGB32);
-    image.fill(Qt::transparent);
-    {
-        QPainter painter(&image);
-        paintEllipse(painter, QRect(QPoint(margin, margin), box), fill);
-    }
-    EllipseStamp stamp{box, m_pen, brush, fill, {}};
-    const int width = image.width(), height = image.height();
-    for (int row = 0; row < height; ++row) {
-        const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(row));
-        for (int column = 0; column < width;) {
-            if (qAlpha(line[column]) != 255) {
-                ++column;
-                continue;
-            }
-            const QRgb color = line[column];
-            int end = column + 1;
-            while (end < width && line[end] == color)
-                ++end;
-            stamp.runs.push_back({row - margin, column - margin, end - margin, color});
-            column = end;
-        }
-    }
-    m_caches->ellipses.push_back(std::move(stamp));
-    return m_caches->ellipses.back();
-}
-
-void PageCanvas::drawEllipse(int x1, int y1, int x2, int y2) { drawEllipse(x1, y1, x2, y2, true); }
-void PageCanvas::drawArc(int x1, int y1, int x2, int y2) { drawEllipse(x1, y1, x2, y2, false); }
+void PageCanvas::drawEllipse(int x1, int y1, int x2, int y2) { ellipse(x1, y1, x2, y2, true); }
+void PageCanvas::drawArc(int x1, int y1, int x2, int y2) { ellipse(x1, y1, x2, y2, false); }
 
 // The inside first, in the brush colour; then the closed outline through
-// every point, in the pen colour, with the same lines as LineTo (each point
+// every point, in the pen colour, with the same lines as lineTo (each point
 // starts one of them, so every vertex is drawn). On each surface row the
 // inside runs between the crossings of the row's centre line with the edges
 // (even-odd rule), each pair of crossings widened or narrowed to the outline
@@ -819,10 +321,10 @@ void PageCanvas::drawPolygon(std::span<const Point> points)
         corners.push_back({device(p.x), device(p.y)});
         mark(corners.back().x, corners.back().y, corners.back().x + m_line, corners.back().y + m_line);
     }
-    Pixels pixels(m_surface, m_size, m_stride);
+    Pixels pixels = this->pixels();
     const auto [lowest, highest] = std::minmax_element(corners.begin(), corners.end(),
                                                        [](Point a, Point b) { return a.y < b.y; });
-    const int top = std::max(lowest->y, 0), bottom = std::min(highest->y, pixels.height);
+    const int top = std::max(lowest->y, 0), bottom = std::min(highest->y, pixels.height());
     if (top < bottom) {
         // Each edge's outline on the rows the inside spans: its first and
         // last column on each row, its end point (drawn by the next edge)
@@ -874,75 +376,10 @@ void PageCanvas::drawPolygon(std::span<const Point> points)
         drawLine(points[k], points[(k + 1) % count]);
 }
 
-// Scanline fill. A 32-bit surface pixel's top byte carries nothing (it is
-// always 0xFF), so while the fill runs it marks the pixels already filled:
-// they get the brush colour with a top byte of 0, and are made opaque again
-// at the end. So the fill also ends when the region already has the brush
-// colour, with no memory of its own beyond its spans.
-void PageCanvas::floodFill(int seedX, int seedY, QRgb border)
+void PageCanvas::floodFill(int x, int y, QRgb border)
 {
-    const int x = device(seedX), y = device(seedY);
-    Pixels pixels(m_surface, m_size, m_stride);
-    const int width = pixels.width, height = pixels.height;
-    if (x < 0 || y < 0 || x >= width || y >= height)
-        return;
-    const QRgb stop = rgbOf(border);
-    if (rgbOf(pixels.at(x, y)) == stop)
-        return;
-
-    const QRgb marked = rgbOf(m_brush);
-    const auto open = [stop](QRgb pixel) { return (pixel & 0xFF000000) != 0 && rgbOf(pixel) != stop; };
-
-    // Each entry is a run of row `row`, columns left .. right, next to a run
-    // already filled on row `row - direction`: only what lies across from
-    // that run is looked at, and what leaks past its ends is followed back.
-    auto &stack = m_caches->floodStack;
-    auto &spans = m_caches->floodSpans;
-    stack.clear();
-    spans.clear();
-    const auto push = [&](int row, int left, int right, int direction) {
-        if (row + direction >= 0 && row + direction < height)
-            stack.push_back({row + direction, left, right, direction});
-    };
-    // The whole open run of the row through column, marked and kept.
-    const auto fillRun = [&](QRgb *line, int row, int column) {
-        int left = column, right = column;
-        while (left > 0 && open(line[left - 1]))
-            --left;
-        while (right + 1 < width && open(line[right + 1]))
-            ++right;
-        fillPixels(line + left, right + 1 - left, marked);
-        spans.push_back({row, left, right});
-        return spans.back();
-    };
-    // The seed's own run first, then both of its neighbours.
-    const FloodSpan first = fillRun(&pixels.at(0, y), y, x);
-    push(y, first.left, first.right, 1);
-    push(y, first.left, first.right, -1);
-    while (!stack.empty()) {
-        const FloodRun run = stack.back();
-        stack.pop_back();
-        QRgb *line = &pixels.at(0, run.row);
-        int column = run.left;
-        while (column <= run.right) {
-            if (!open(line[column])) {
-                ++column;
-                continue;
-            }
-            const auto [row, left, right] = fillRun(line, run.row, column);
-            push(row, left, right, run.direction);
-            // Past the ends of the run it came from, it may turn back.
-            if (left < run.left - 1)
-                push(run.row, left, run.left - 2, -run.direction);
-            if (right > run.right + 1)
-                push(run.row, run.right + 2, right, -run.direction);
-            column = right + 2;
-        }
-    }
-    for (const FloodSpan &span : spans) {
-        fillPixels(&pixels.at(span.left, span.row), span.right + 1 - span.left, m_brush);
-        mark(span.left, span.row, span.right + 1, span.row + 1);
-    }
+    Pixels pixels = this->pixels();
+    m_drawn.add(floodfill::fill(pixels, device(x), device(y), border, m_brush));
 }
 
 } // namespace jourmois

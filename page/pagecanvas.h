@@ -5,15 +5,16 @@
 #pragma once
 
 #include "page/canvas.h"
+#include "page/ellipsestamps.h"
+#include "page/pixels.h"
+#include "page/textcache.h"
 
 #include <QFont>
 #include <QImage>
+#include <QRect>
 
 #include <algorithm>
-#include <array>
-#include <memory>
 #include <utility>
-#include <vector>
 
 class QPainter;
 
@@ -24,8 +25,8 @@ class PageCanvas : public Canvas
 public:
     // Draws on surface, which must outlive the canvas. A surface that is not
     // 32 bits per pixel is converted to Format_RGB32 first. The canvas starts
-    // with a black pen, a white brush and the platform's default sans-serif
-    // face at 8 points, in black.
+    // with a black pen, a white brush and defaultFontName() at 8 points, in
+    // black.
     //
     // At a scale other than 1 the same page is drawn at that many surface
     // pixels per page pixel (a screen's device pixel ratio): positions and
@@ -82,24 +83,14 @@ public:
     QFont font() const;
 
 private:
-    struct FontEntry;
-    struct TextRendering;
-    struct TextEntry;
-    struct EllipseStamp;
-    struct Caches;
-
-    // The current font's entry, made when first asked for: measuring a text
-    // fills the caches without changing what the canvas draws.
-    FontEntry &currentFont() const;
-    FontEntry *lookUpFont() const;
-    TextRendering render(const FontEntry &font, const QString &text, QSize box) const;
-    void drawEllipse(int x1, int y1, int x2, int y2, bool fill);
+    TextCache::Font &currentFont() const;
+    void ellipse(int x1, int y1, int x2, int y2, bool fill);
+    void paintEllipse(QPainter &painter, const QRect &box, bool fill) const;
     void drawLine(Point from, Point to);
     std::pair<int, int> lineRun(int from, int to) const;
     template<typename Paint>
     void walkLine(Point from, Point to, Paint &&paint) const;
-    const EllipseStamp &ellipseStamp(QSize box, bool fill);
-    void paintEllipse(QPainter &painter, const QRect &box, bool fill) const;
+    Pixels pixels() { return Pixels(m_surface, m_size, m_stride); }
 
     // Page pixel v covers the surface pixels device(v) .. device(v + 1) - 1,
     // so that surface pixel d shows page pixel floor(d / scale).
@@ -127,6 +118,7 @@ private:
             right = std::max(right, r);
             bottom = std::max(bottom, b);
         }
+        void add(const QRect &r) { add(r.left(), r.top(), r.right() + 1, r.bottom() + 1); }
         QRect rect() const { return right <= left ? QRect() : QRect(left, top, right - left, bottom - top); }
     };
     void mark(int left, int top, int right, int bottom) { m_drawn.add(left, top, right, bottom); }
@@ -144,10 +136,10 @@ private:
     QString m_fontName;
     int m_fontHeight; // as set: positive is the character cell; 0 the default size
     bool m_fontBold = false;
-    mutable FontEntry *m_font = nullptr; // entry of the current face, height and style
-    mutable std::array<FontEntry *, 2> m_byWeight{}; // of the current face and height: normal, bold
     Point m_current;
-    mutable std::unique_ptr<Caches> m_caches; // fonts, texts, ellipses: what is made once and kept
+    mutable TextCache m_texts;
+    mutable TextCache::Font *m_font = nullptr; // of the current face, height and style
+    EllipseStamps m_ellipses;
 };
 
 } // namespace jourmois

@@ -279,10 +279,10 @@ void TestPageCanvas::textOnOpaqueBox_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("height");
-    QTest::addColumn<int>("narrowest"); // the box's width, so which copy it takes
+    QTest::addColumn<int>("narrowest"); // the range the box's width lies in
     QTest::addColumn<int>("widest");
     QTest::newRow("box under 4 pixels wide") << QStringLiteral("1") << 5 << 1 << 3;
-    QTest::newRow("box of a few blocks of 4 pixels") << QStringLiteral("Mai") << 20 << 4 << 31;
+    QTest::newRow("box of 4 to 31 pixels") << QStringLiteral("Mai") << 20 << 4 << 31;
     QTest::newRow("box of 32 pixels or more") << QStringLiteral("Septembre") << 20 << 32 << 400;
 }
 
