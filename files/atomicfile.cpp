@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "files/atomicfile.h"
 
+#include "files/posixfile.h"
+
 #include <QFile>
 
 #include <algorithm>
@@ -20,9 +22,6 @@ namespace jourmois {
 
 namespace {
 
-// Links followed before giving up, as the kernel's own limit (ELOOP).
-constexpr int maximumLinks = 40;
-
 // The largest file written over in place: its old contents are kept in
 // memory to be put back should the write fail. Twice the largest picture
 // (1600 × 1200 at 32 bits a pixel).
@@ -32,128 +31,6 @@ constexpr qint64 largestInPlace = 16 * 1024 * 1024;
 // under way: every write touches its file just before naming it, and
 // renames it at once.
 constexpr time_t staleAfterSeconds = 60;
-
-// An open descriptor, closed when it goes.
-class FileDescriptor
-{
-public:
-    explicit FileDescriptor(int fd = -1) : m_fd(fd) {}
-    ~FileDescriptor()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    FileDescriptor(const FileDescriptor &) = delete;
-    FileDescriptor &operator=(const FileDescriptor &) = delete;
-
-    // Takes fd, closing the one held.
-    void reset(int fd)
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-        m_fd = fd;
-    }
-    int get() const { return m_fd; }
-    bool valid() const { return m_fd >= 0; }
-    // Closes now; 0 on success, else the error code.
-    int close()
-    {
-        const int result = ::close(m_fd);
-        m_fd = -1;
-        return result == 0 ? 0 : errno;
-    }
-
-private:
-    int m_fd;
-};
-
-// Writes `size` bytes from p at `offset`; 0 on success, else the error code.
-int writeAllAt(int fd, const char *p, qint64 size, qint64 offset)
-{
-    while (size > 0) {
-        const ssize_t written = ::pwrite(fd, p, size_t(size), off_t(offset));
-        if (written < 0) {
-            if (errno == EINTR)
-                continue;
-            return errno;
-        }
-        p += written;
-        size -= written;
-        offset += written;
-    }
-    return 0;
-}
-
-// The folder part of a path ("." for a bare name) and its last part.
-QByteArray folderOf(const QByteArray &path)
-{
-    const qsizetype slash = path.lastIndexOf('/');
-    if (slash < 0)
-        return ".";
-    return slash == 0 ? QByteArray("/") : path.left(slash);
-}
-
-// Whether this user may follow the link `link` in `folder`, by the
-// kernel's rule for links in shared folders (fs.protected_symlinks): in a
-// sticky folder that everyone may write (/tmp), only a link of the user's
-// own or of the folder's owner. Applied whatever the system's setting:
-// another user's link there is a trap, which would have the program write
-// wherever that user chooses with this user's rights.
-bool mayFollow(const struct stat &link, const QByteArray &folder)
-{
-    struct stat status {};
-    if (::stat(folder.constData(), &status) != 0)
-        return false;
-    const bool shared = (status.st_mode & S_ISVTX) && (status.st_mode & S_IWOTH);
-    return !shared || link.st_uid == ::geteuid() || link.st_uid == status.st_uid;
-}
-
-// Where writing to path really goes: links are followed, also a link whose
-// target does not exist yet (that target is the file to create). The path
-// is kept as the system resolves it, never tidied ("a/../b" through a link
-// is not "b").
-struct Target
-{
-    QByteArray path;
-    bool exists = false;
-    struct stat status {};
-    int error = 0; // a loop of links, a link that cannot be read or followed
-};
-
-Target resolve(const QByteArray &path)
-{
-    Target target{path};
-    for (int hops = 0;; ++hops) {
-        struct stat link {};
-        if (::lstat(target.path.constData(), &link) != 0) {
-            if (errno != ENOENT)
-                target.error = errno;
-            return target; // nothing there: the file to create
-        }
-        if (!S_ISLNK(link.st_mode)) {
-            target.exists = true;
-            target.status = link;
-            return target;
-        }
-        if (hops == maximumLinks) {
-            target.error = ELOOP;
-            return target;
-        }
-        const QByteArray folder = folderOf(target.path);
-        if (!mayFollow(link, folder)) {
-            target.error = EACCES; // as the kernel refuses it
-            return target;
-        }
-        QByteArray next(qsizetype(link.st_size > 0 ? link.st_size : 4096) + 1, Qt::Uninitialized);
-        const ssize_t length = ::readlink(target.path.constData(), next.data(), size_t(next.size()));
-        if (length < 0 || length >= next.size()) {
-            target.error = length < 0 ? errno : ENAMETOOLONG;
-            return target;
-        }
-        next.truncate(length);
-        target.path = next.startsWith('/') ? next : folder + '/' + next;
-    }
-}
 
 // Our temporary names: ".jourmois-" and eight lower-case hexadecimal digits.
 constexpr char temporaryPrefix[] = ".jourmois-";

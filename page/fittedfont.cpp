@@ -48,8 +48,6 @@ QFont FittedFont::fitted(const QString &name, int height, bool bold)
             size = std::max(size - 1, 1);
         }
         font.setPixelSize(size);
-    } else if (height < 0) {
-        font.setPixelSize(-height);
     } else {
         font.setPointSize(defaultPointSize);
     }

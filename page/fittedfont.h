@@ -13,8 +13,8 @@ class FittedFont
 public:
     // height as the canvas takes it: a positive height is the character cell
     // (ascent plus descent, internal leading included), and the font is the
-    // largest pixel size whose cell fits in it, at least 1; a negative
-    // height is the em size in pixels; 0 is the default size, 8 points.
+    // largest pixel size whose cell fits in it, at least 1; any other height
+    // is the default size, 8 points.
     FittedFont(const QString &name, int height, bool bold);
 
     const QFont &font() const { return m_font; }

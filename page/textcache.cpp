@@ -47,7 +47,10 @@ private:
 
 size_t TextCache::KeyHash::operator()(const Key &key) const noexcept
 {
-    return qHash(key.name) ^ (size_t(key.height) * 2654435761u) ^ size_t(key.bold);
+    // Knuth's multiplicative hashing: 2^32 divided by the golden ratio
+    // spreads neighbouring heights over the whole word.
+    constexpr size_t goldenRatioMultiplier = 2654435761u;
+    return qHash(key.name) ^ (size_t(key.height) * goldenRatioMultiplier) ^ size_t(key.bold);
 }
 
 TextCache::TextCache() = default;
@@ -89,6 +92,8 @@ const TextRendering &TextCache::rendering(const Font &font, Text &text, const QS
 
 void TextCache::makeRoom()
 {
+    // A guard only: the texts no drawing used go after each drawing, so the
+    // cache holds little more than one page's texts.
     constexpr qsizetype renderedLimit = 32 * 1024 * 1024;
     if (m_renderedBytes <= renderedLimit)
         return;
