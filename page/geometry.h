@@ -50,14 +50,22 @@ struct CellSize
     friend constexpr bool operator==(const CellSize &, const CellSize &) = default;
 };
 
+// The page's pixels outside its cells, across and down alike: the two 4-pixel
+// margins and three 4-pixel gaps (between the four boxes of a row; between
+// the banner and the three rows of boxes); and its cells: four boxes of seven
+// across, the banner and three boxes of eight down.
+inline constexpr int pageFrame = 20;
+inline constexpr int cellsAcross = 28;
+inline constexpr int cellsDown = 25;
+
 // Cell size for a client area; below 48 × 45 pixels a dimension is 0.
 constexpr CellSize cellSize(int clientWidth, int clientHeight)
 {
-    return {(clientWidth - 20) / 28, (clientHeight - 20) / 25};
+    return {(clientWidth - pageFrame) / cellsAcross, (clientHeight - pageFrame) / cellsDown};
 }
 
-constexpr int pageWidth(int w) { return 28 * w + 20; }
-constexpr int pageHeight(int h) { return 25 * h + 20; }
+constexpr int pageWidth(int w) { return cellsAcross * w + pageFrame; }
+constexpr int pageHeight(int h) { return cellsDown * h + pageFrame; }
 
 // Origin of month block (i, j): block row i = 0..2, block column j = 0..3,
 // holding month 4·i + j + 1.
