@@ -3,6 +3,13 @@
 
 namespace jourmois {
 
+QObject *AccessibleLeaf::object() const
+{
+    return nullptr;
+}
+
+void AccessibleLeaf::setText(QAccessible::Text, const QString &) {}
+
 QAccessibleInterface *AccessibleLeaf::child(int) const
 {
     return nullptr;

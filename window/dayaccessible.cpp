@@ -20,11 +20,6 @@ bool DayAccessible::isValid() const
     return window && window->shownYear() == yearOf(m_day);
 }
 
-QObject *DayAccessible::object() const
-{
-    return nullptr;
-}
-
 QWindow *DayAccessible::window() const
 {
     return viewWindow();
@@ -47,8 +42,6 @@ QString DayAccessible::text(QAccessible::Text t) const
         return {};
     return dayText(m_day, window->today(), processNames());
 }
-
-void DayAccessible::setText(QAccessible::Text, const QString &) {}
 
 QAccessible::State DayAccessible::state() const
 {

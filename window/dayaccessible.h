@@ -17,12 +17,10 @@ public:
     DayAccessible(QWidget *view, QAccessible::Id month, std::chrono::year_month_day day);
 
     bool isValid() const override;
-    QObject *object() const override;
     QWindow *window() const override;
     QAccessibleInterface *parent() const override;
     QAccessible::Role role() const override;
     QString text(QAccessible::Text t) const override;
-    void setText(QAccessible::Text, const QString &) override;
     QAccessible::State state() const override;
     QRect rect() const override;
     void *interface_cast(QAccessible::InterfaceType type) override;

@@ -19,11 +19,6 @@ bool YearAccessible::isValid() const
     return window && window->shownYear() == m_year;
 }
 
-QObject *YearAccessible::object() const
-{
-    return nullptr;
-}
-
 QWindow *YearAccessible::window() const
 {
     return viewWindow();
@@ -43,8 +38,6 @@ QString YearAccessible::text(QAccessible::Text t) const
 {
     return t == QAccessible::Name ? calendarName(m_year) : QString();
 }
-
-void YearAccessible::setText(QAccessible::Text, const QString &) {}
 
 QAccessible::State YearAccessible::state() const
 {

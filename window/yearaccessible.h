@@ -17,12 +17,10 @@ public:
     YearAccessible(QWidget *view, QAccessible::Id page, int year);
 
     bool isValid() const override;
-    QObject *object() const override;
     QWindow *window() const override;
     QAccessibleInterface *parent() const override;
     QAccessible::Role role() const override;
     QString text(QAccessible::Text t) const override;
-    void setText(QAccessible::Text, const QString &) override;
     QAccessible::State state() const override;
     QRect rect() const override;
 

@@ -22,11 +22,6 @@ bool YearArrowAccessible::isValid() const
     return calendarWindow() != nullptr;
 }
 
-QObject *YearArrowAccessible::object() const
-{
-    return nullptr;
-}
-
 QWindow *YearArrowAccessible::window() const
 {
     return viewWindow();
@@ -46,8 +41,6 @@ QString YearArrowAccessible::text(QAccessible::Text t) const
 {
     return t == QAccessible::Name ? yearArrowName(m_direction) : QString();
 }
-
-void YearArrowAccessible::setText(QAccessible::Text, const QString &) {}
 
 QAccessible::State YearArrowAccessible::state() const
 {

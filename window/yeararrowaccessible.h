@@ -17,12 +17,10 @@ public:
     YearArrowAccessible(QWidget *view, Direction direction);
 
     bool isValid() const override;
-    QObject *object() const override;
     QWindow *window() const override;
     QAccessibleInterface *parent() const override;
     QAccessible::Role role() const override;
     QString text(QAccessible::Text t) const override;
-    void setText(QAccessible::Text, const QString &) override;
     QAccessible::State state() const override;
     // The arrow's triangle on the screen.
     QRect rect() const override;
