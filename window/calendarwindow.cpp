@@ -34,28 +34,28 @@ constexpr QSize startSize(782, 664);
 class WindowSettingsTarget : public SettingsTarget
 {
 public:
-    explicit WindowSettingsTarget(CalendarWindow &form)
-        : m_form(form)
+    explicit WindowSettingsTarget(CalendarWindow &window)
+        : m_window(window)
     {
     }
 
     void setSundayAtStart() override
     {
-        m_form.m_sundayPosition = SundayPosition::Start;
-        m_form.m_menu->showMarks(m_form.m_sundayPosition, m_form.m_weekLayout);
+        m_window.m_sundayPosition = SundayPosition::Start;
+        m_window.m_menu->showMarks(m_window.m_sundayPosition, m_window.m_weekLayout);
     }
     void setVertical() override
     {
-        m_form.m_weekLayout = WeekLayout::Columns;
-        m_form.m_menu->showMarks(m_form.m_sundayPosition, m_form.m_weekLayout);
+        m_window.m_weekLayout = WeekLayout::Columns;
+        m_window.m_menu->showMarks(m_window.m_sundayPosition, m_window.m_weekLayout);
     }
-    void setTop(int top) override { m_form.m_sizer->setOuterTop(top); }
-    void setLeft(int left) override { m_form.m_sizer->setOuterLeft(left); }
-    void setWidth(int width) override { m_form.m_sizer->setOuterWidth(width); }
-    void setHeight(int height) override { m_form.m_sizer->setOuterHeight(height); }
+    void setTop(int top) override { m_window.m_sizer->setOuterTop(top); }
+    void setLeft(int left) override { m_window.m_sizer->setOuterLeft(left); }
+    void setWidth(int width) override { m_window.m_sizer->setOuterWidth(width); }
+    void setHeight(int height) override { m_window.m_sizer->setOuterHeight(height); }
 
 private:
-    CalendarWindow &m_form;
+    CalendarWindow &m_window;
 };
 
 CalendarWindow::CalendarWindow(QWidget *parent)
@@ -158,7 +158,7 @@ void CalendarWindow::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     m_sizer->shown();
-    // The first showing makes the window the program's focused form.
+    // The first showing makes the window the program's focused window.
     if (!std::exchange(m_shown, true))
         guarded(this, [this] { redrawPage(); });
 }

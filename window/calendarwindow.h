@@ -133,7 +133,7 @@ public:
     // Page Down and the arrows change the page by pageAfterKey, Home does
     // what "Aujourd'hui" does. True when the key was one of these; the timer
     // is never touched, so a held key repeats at the keyboard's own rate.
-    bool pageKeyDown(int key, Qt::KeyboardModifiers shift);
+    bool pageKeyDown(int key, Qt::KeyboardModifiers modifiers);
 
     // Where the keyboard is on the page, in page pixels: the picked day's
     // cell, or the year when no day of the shown year is picked.
@@ -194,10 +194,10 @@ private:
     std::optional<SpokenPlace> m_spokenPlace; // as last drawn; none before the first drawing
 
     int m_shownYear = 0;
-    std::chrono::year_month_day m_today;                          // fixed at start-up
+    std::chrono::year_month_day m_today;                    // fixed at start-up
     std::optional<std::chrono::year_month_day> m_pickedDay; // the last day picked
     CellSize m_cellSize;
-    QString m_fontFamily;                 // empty: the default face
+    QString m_fontFamily; // empty: the default face
     SundayPosition m_sundayPosition = SundayPosition::End;
     WeekLayout m_weekLayout = WeekLayout::Rows;
     QString m_startDirectory;

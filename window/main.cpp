@@ -24,7 +24,7 @@ int main(int argc, char *argv[])
     QCoreApplication::setApplicationVersion(QString::fromLatin1(jourmois::buildinfo::version));
     jourmois::installFrenchTranslations();
 
-    jourmois::CalendarWindow form;
-    form.show();
+    jourmois::CalendarWindow calendar;
+    calendar.show();
     return QApplication::exec();
 }

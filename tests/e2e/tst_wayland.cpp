@@ -108,9 +108,9 @@ private:
 };
 
 // The frame Qt draws around the client area on Wayland.
-QSize frameSize(const CalendarWindow &form)
+QSize frameSize(const CalendarWindow &calendar)
 {
-    return form.frameGeometry().size() - form.size();
+    return calendar.frameGeometry().size() - calendar.size();
 }
 
 } // namespace
@@ -159,30 +159,30 @@ void TestWayland::cleanup()
 // than anything Wayland makes up, and the size the window had.
 void TestWayland::maximisedRestoredAndClosed()
 {
-    CalendarWindow form;
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
-    QVERIFY(waitUntil([&] { return form.size() == QSize(776, 645); }));
-    QVERIFY(waitUntil([&] { return !frameSize(form).isEmpty(); }));
-    QCOMPARE(form.outerGeometry().y(), 32);
-    QCOMPARE(form.outerGeometry().x(), 53);
+    CalendarWindow calendar;
+    calendar.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&calendar));
+    QVERIFY(waitUntil([&] { return calendar.size() == QSize(776, 645); }));
+    QVERIFY(waitUntil([&] { return !frameSize(calendar).isEmpty(); }));
+    QCOMPARE(calendar.outerGeometry().y(), 32);
+    QCOMPARE(calendar.outerGeometry().x(), 53);
 
-    form.showMaximized();
-    QVERIFY(waitUntil([&] { return form.isMaximized() && form.width() > 776; }));
+    calendar.showMaximized();
+    QVERIFY(waitUntil([&] { return calendar.isMaximized() && calendar.width() > 776; }));
     QTest::qWait(200); // room for a protocol error to end the test
-    const QSize maximised = form.size();
+    const QSize maximised = calendar.size();
     QVERIFY(maximised.width() > 1000);
     // The cells of the largest page that fits, however large the window.
-    QCOMPARE(form.cellSize().w, qMin((maximised.width() - 20) / 28, (1600 - frameSize(form).width() - 20) / 28));
-    QCOMPARE(form.cellSize().h, qMin((maximised.height() - 20) / 25, (1200 - frameSize(form).height() - 20) / 25));
+    QCOMPARE(calendar.cellSize().w, qMin((maximised.width() - 20) / 28, (1600 - frameSize(calendar).width() - 20) / 28));
+    QCOMPARE(calendar.cellSize().h, qMin((maximised.height() - 20) / 25, (1200 - frameSize(calendar).height() - 20) / 25));
 
-    form.showNormal();
-    QVERIFY(waitUntil([&] { return !form.isMaximized() && form.size() == QSize(776, 645); }));
-    QCOMPARE(form.cellSize().w, 27);
-    QCOMPARE(form.cellSize().h, 25);
+    calendar.showNormal();
+    QVERIFY(waitUntil([&] { return !calendar.isMaximized() && calendar.size() == QSize(776, 645); }));
+    QCOMPARE(calendar.cellSize().w, 27);
+    QCOMPARE(calendar.cellSize().h, 25);
 
-    const QSize outer = QSize(776, 645) + frameSize(form);
-    QVERIFY(form.close());
+    const QSize outer = QSize(776, 645) + frameSize(calendar);
+    QVERIFY(calendar.close());
     QCOMPARE(contents(QStringLiteral("jourmois.ini")),
              QStringLiteral("00\r\n32\r\n53\r\n%1\r\n%2\r\n").arg(outer.width()).arg(outer.height()).toLatin1());
 }
@@ -214,20 +214,20 @@ void TestWayland::settingsComeBackExactly()
     QByteArray first;
     QSize client;
     for (int run = 1; run <= 3; ++run) {
-        CalendarWindow form;
-        form.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&form));
-        QVERIFY(waitUntil([&] { return !frameSize(form).isEmpty(); }));
-        const QSize frame = frameSize(form);
+        CalendarWindow calendar;
+        calendar.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&calendar));
+        QVERIFY(waitUntil([&] { return !frameSize(calendar).isEmpty(); }));
+        const QSize frame = frameSize(calendar);
         if (run == 1) {
             const QSize asked = outer.isValid() ? outer - frame : QSize(782, 664);
             client = QSize((asked.width() - 20) / 28 * 28 + 20, (asked.height() - 20) / 25 * 25 + 20);
         }
-        QVERIFY2(waitUntil([&] { return form.size() == client; }),
-                 qPrintable(QStringLiteral("run %1: %2 x %3").arg(run).arg(form.width()).arg(form.height())));
-        QCOMPARE(form.outerGeometry().y(), top);
-        QCOMPARE(form.outerGeometry().x(), left);
-        QVERIFY(form.close());
+        QVERIFY2(waitUntil([&] { return calendar.size() == client; }),
+                 qPrintable(QStringLiteral("run %1: %2 x %3").arg(run).arg(calendar.width()).arg(calendar.height())));
+        QCOMPARE(calendar.outerGeometry().y(), top);
+        QCOMPARE(calendar.outerGeometry().x(), left);
+        QVERIFY(calendar.close());
         const QByteArray written = contents(QStringLiteral("jourmois.ini"));
         QCOMPARE(written.split('\n').mid(1, 2), (QList<QByteArray>{QByteArray::number(top) + '\r',
                                                                   QByteArray::number(left) + '\r'}));

@@ -45,9 +45,9 @@ QString show(const QList<Heard> &heard)
 class Listener
 {
 public:
-    explicit Listener(CalendarWindow &form)
+    explicit Listener(CalendarWindow &calendar)
     {
-        form.setAccessibilityNotifier([this](QAccessibleEvent *event) {
+        calendar.setAccessibilityNotifier([this](QAccessibleEvent *event) {
             QAccessibleInterface *about = event->accessibleInterface();
             QVERIFY(about);
             heard << Heard{event->type(), about->text(QAccessible::Name)};
@@ -99,9 +99,9 @@ private slots:
 void TestAccessible::thePageAsReadersSeeIt()
 {
     WindowFixture fixture;
-    CalendarWindow &form = *fixture.form;
+    CalendarWindow &calendar = *fixture.calendar;
     fixture.settle();
-    QAccessibleInterface *page = QAccessible::queryAccessibleInterface(form.pageView());
+    QAccessibleInterface *page = QAccessible::queryAccessibleInterface(calendar.pageView());
     QVERIFY(page);
     QVERIFY(page->isValid());
     QCOMPARE(page->role(), QAccessible::Client);
@@ -109,10 +109,10 @@ void TestAccessible::thePageAsReadersSeeIt()
     QCOMPARE(page->text(QAccessible::Description), QStringLiteral("aucun jour choisi"));
     QCOMPARE(page->text(QAccessible::Value), QStringLiteral("aucun jour choisi"));
     QVERIFY(page->state().focusable);
-    QCOMPARE(page->rect(), QRect(form.pageView()->mapToGlobal(QPoint(0, 0)), form.pageView()->size()));
+    QCOMPARE(page->rect(), QRect(calendar.pageView()->mapToGlobal(QPoint(0, 0)), calendar.pageView()->size()));
 
     // Reached from the window.
-    QAccessibleInterface *window = QAccessible::queryAccessibleInterface(&form);
+    QAccessibleInterface *window = QAccessible::queryAccessibleInterface(&calendar);
     QVERIFY(window->indexOfChild(page) >= 0);
     QCOMPARE(page->parent(), window);
 
@@ -132,9 +132,9 @@ void TestAccessible::thePageAsReadersSeeIt()
         const QRect box = arrow->rect();
         QVERIFY(!box.isEmpty());
         QCOMPARE(page->childAt(box.center().x(), box.center().y()), arrow);
-        const QPoint local = form.pageView()->mapFromGlobal(box.center());
-        QCOMPARE(pressAt({local.x(), local.y()}, {form.cellSize().w, form.cellSize().h}, 2024, form.sundayPosition(),
-                         form.weekLayout())
+        const QPoint local = calendar.pageView()->mapFromGlobal(box.center());
+        QCOMPARE(pressAt({local.x(), local.y()}, {calendar.cellSize().w, calendar.cellSize().h}, 2024, calendar.sundayPosition(),
+                         calendar.weekLayout())
                      .kind,
                  kinds[k]);
     }
@@ -144,13 +144,13 @@ void TestAccessible::thePageAsReadersSeeIt()
     QCOMPARE(page->child(2)->text(QAccessible::Name), QStringLiteral("janvier 2024"));
     QCOMPARE(page->child(13)->text(QAccessible::Name), QStringLiteral("décembre 2024"));
     QAccessibleInterface *year = page->child(14);
-    QCOMPARE(year, yearAccessible(form.pageView()));
+    QCOMPARE(year, yearAccessible(calendar.pageView()));
     QCOMPARE(year->text(QAccessible::Name), QStringLiteral("Calendrier 2024"));
     QCOMPARE(year->parent(), page);
     QVERIFY(year->state().focusable);
-    QCOMPARE(year->rect(), QRect(form.pageView()->mapToGlobal(form.yearPlace().topLeft()), form.yearPlace().size()));
+    QCOMPARE(year->rect(), QRect(calendar.pageView()->mapToGlobal(calendar.yearPlace().topLeft()), calendar.yearPlace().size()));
     QCOMPARE(page->child(15), nullptr);
-    const QPoint third = form.pageView()->mapToGlobal(thirdOfJanuary);
+    const QPoint third = calendar.pageView()->mapToGlobal(thirdOfJanuary);
     QCOMPARE(page->childAt(third.x(), third.y()), page->child(2));
     QCOMPARE(page->child(2)->childAt(third.x(), third.y())->text(QAccessible::Name),
              QStringLiteral("mercredi 3 janvier 2024"));
@@ -172,17 +172,17 @@ void TestAccessible::monthsAndDays()
     QFETCH(bool, vertical);
     QFETCH(bool, sundayFirst);
     WindowFixture fixture;
-    CalendarWindow &form = *fixture.form;
+    CalendarWindow &calendar = *fixture.calendar;
     fixture.settle();
     if (vertical)
-        form.setWeekLayout(WeekLayout::Columns);
+        calendar.setWeekLayout(WeekLayout::Columns);
     if (sundayFirst)
-        form.setSundayPosition(SundayPosition::Start);
-    form.pickDay(std::chrono::year{2024} / 7 / 14);
+        calendar.setSundayPosition(SundayPosition::Start);
+    calendar.pickDay(std::chrono::year{2024} / 7 / 14);
     const LocaleNames &names = processNames();
     const QStringList months = {"janvier", "février", "mars", "avril", "mai", "juin", "juillet",
                                 "août", "septembre", "octobre", "novembre", "décembre"};
-    QAccessibleInterface *page = QAccessible::queryAccessibleInterface(form.pageView());
+    QAccessibleInterface *page = QAccessible::queryAccessibleInterface(calendar.pageView());
     int holidays = 0;
     for (int month = 1; month <= 12; ++month) {
         QAccessibleInterface *table = page->child(month + 1);
@@ -201,19 +201,19 @@ void TestAccessible::monthsAndDays()
             QCOMPARE(cell->role(), QAccessible::Cell);
             QCOMPARE(cell->parent(), table);
             QCOMPARE(table->indexOfChild(cell), day - 1);
-            QCOMPARE(cell->text(QAccessible::Name), dayText(date, form.today(), names));
+            QCOMPARE(cell->text(QAccessible::Name), dayText(date, calendar.today(), names));
             holidays += cell->text(QAccessible::Name).contains(QStringLiteral(", férié"));
             // A press in the middle of its box picks that day.
-            const QPoint centre = form.pageView()->mapFromGlobal(cell->rect().center());
-            const PagePress press = pressAt({centre.x(), centre.y()}, {form.cellSize().w, form.cellSize().h}, 2024,
-                                            form.sundayPosition(), form.weekLayout());
+            const QPoint centre = calendar.pageView()->mapFromGlobal(cell->rect().center());
+            const PagePress press = pressAt({centre.x(), centre.y()}, {calendar.cellSize().w, calendar.cellSize().h}, 2024,
+                                            calendar.sundayPosition(), calendar.weekLayout());
             QCOMPARE(press.date, date);
-            QCOMPARE(cell->rect().size(), QSize(form.cellSize().w, form.cellSize().h));
+            QCOMPARE(cell->rect().size(), QSize(calendar.cellSize().w, calendar.cellSize().h));
             // Its row and column: the week and the weekday as laid out.
             QAccessibleTableCellInterface *place = cell->tableCellInterface();
             QVERIFY(place);
-            const int week = (firstDaySlot(2024, month, form.sundayPosition()) + day - 1) / 7;
-            const int slot = slotOfWeekday(weekdayOf(date), form.sundayPosition());
+            const int week = (firstDaySlot(2024, month, calendar.sundayPosition()) + day - 1) / 7;
+            const int slot = slotOfWeekday(weekdayOf(date), calendar.sundayPosition());
             QCOMPARE(place->rowIndex(), vertical ? slot : week);
             QCOMPARE(place->columnIndex(), vertical ? week : slot);
             QCOMPARE(grid->cellAt(place->rowIndex(), place->columnIndex()), cell);
@@ -234,7 +234,7 @@ void TestAccessible::monthsAndDays()
     // days, and the cells of 2024 are no longer valid.
     QAccessibleInterface *leapDay = page->child(3)->child(28);
     QVERIFY(leapDay->isValid());
-    form.showYear(2025);
+    calendar.showYear(2025);
     QVERIFY(!leapDay->isValid());
     QCOMPARE(page->child(3)->text(QAccessible::Name), QStringLiteral("février 2025"));
     QCOMPARE(page->child(3)->childCount(), 28);
@@ -247,68 +247,68 @@ void TestAccessible::monthsAndDays()
 void TestAccessible::focusFollowsTheKeyboardsPlace()
 {
     WindowFixture fixture;
-    CalendarWindow &form = *fixture.form;
+    CalendarWindow &calendar = *fixture.calendar;
     fixture.settle();
-    Listener listener(form);
+    Listener listener(calendar);
 
     // A click picks a day.
-    QTest::mouseClick(form.pageView(), Qt::LeftButton, {}, thirdOfJanuary);
+    QTest::mouseClick(calendar.pageView(), Qt::LeftButton, {}, thirdOfJanuary);
     QCOMPARE(show(listener.take()), show(dayFocused(QStringLiteral("mercredi 3 janvier 2024"))));
 
     // The red arrow: the pick is no longer on the page.
-    QTest::mouseClick(form.pageView(), Qt::LeftButton, {}, upArrowZone);
+    QTest::mouseClick(calendar.pageView(), Qt::LeftButton, {}, upArrowZone);
     QCOMPARE(show(listener.take()), show(yearFocused(2025)));
 
     // A key picks on the new page.
-    form.pageKeyDown(Qt::Key_Right, Qt::NoModifier);
+    calendar.pageKeyDown(Qt::Key_Right, Qt::NoModifier);
     QCOMPARE(show(listener.take()), show(dayFocused(QStringLiteral("mercredi 1 janvier 2025, férié"))));
 
     // Page Up: the pick goes along.
-    form.pageKeyDown(Qt::Key_PageUp, Qt::NoModifier);
+    calendar.pageKeyDown(Qt::Key_PageUp, Qt::NoModifier);
     QCOMPARE(show(listener.take()), show(QList<Heard>{{QAccessible::NameChanged, calendarName(2024)}}
                                          + dayFocused(QStringLiteral("lundi 1 janvier 2024, férié"))));
 
     // Within the year the cell left behind is no longer selected.
-    form.pageKeyDown(Qt::Key_Right, Qt::NoModifier);
+    calendar.pageKeyDown(Qt::Key_Right, Qt::NoModifier);
     QCOMPARE(show(listener.take()), show(QList<Heard>{{QAccessible::StateChanged, QStringLiteral("lundi 1 janvier 2024, férié")}}
                                          + dayFocused(QStringLiteral("mardi 2 janvier 2024"))));
-    QVERIFY(!dayAccessible(form.pageView(), 1, 1)->state().selected);
-    QVERIFY(dayAccessible(form.pageView(), 1, 2)->state().selected);
+    QVERIFY(!dayAccessible(calendar.pageView(), 1, 1)->state().selected);
+    QVERIFY(dayAccessible(calendar.pageView(), 1, 2)->state().selected);
 
     // At the limits nothing changes, and nothing is said.
-    form.showYear(2199);
+    calendar.showYear(2199);
     QCOMPARE(show(listener.take()), show(yearFocused(2199)));
-    form.pageKeyDown(Qt::Key_PageDown, Qt::NoModifier);
-    QTest::mouseClick(form.pageView(), Qt::LeftButton, {}, upArrowZone);
-    form.showYear(1900);
-    form.pickDay(std::chrono::year{1900} / 1 / 1);
+    calendar.pageKeyDown(Qt::Key_PageDown, Qt::NoModifier);
+    QTest::mouseClick(calendar.pageView(), Qt::LeftButton, {}, upArrowZone);
+    calendar.showYear(1900);
+    calendar.pickDay(std::chrono::year{1900} / 1 / 1);
     listener.take();
-    form.pageKeyDown(Qt::Key_PageUp, Qt::NoModifier);
-    form.pageKeyDown(Qt::Key_Left, Qt::NoModifier);
+    calendar.pageKeyDown(Qt::Key_PageUp, Qt::NoModifier);
+    calendar.pageKeyDown(Qt::Key_Left, Qt::NoModifier);
     QCOMPARE(show(listener.take()), QString());
-    QCOMPARE(qdate(*form.pickedDay()), QDate(1900, 1, 1));
+    QCOMPARE(qdate(*calendar.pickedDay()), QDate(1900, 1, 1));
 
     // "Aujourd'hui" is a year change too. The focus goes to the year's own
     // object, one per year.
-    const QAccessible::Id year1900 = QAccessible::uniqueId(yearAccessible(form.pageView()));
-    form.showCurrentYear();
+    const QAccessible::Id year1900 = QAccessible::uniqueId(yearAccessible(calendar.pageView()));
+    calendar.showCurrentYear();
     QCOMPARE(show(listener.take()), show(yearFocused(2024)));
-    QVERIFY(QAccessible::uniqueId(yearAccessible(form.pageView())) != year1900);
-    QCOMPARE(yearAccessible(form.pageView())->text(QAccessible::Name), calendarName(2024));
+    QVERIFY(QAccessible::uniqueId(yearAccessible(calendar.pageView())) != year1900);
+    QCOMPARE(yearAccessible(calendar.pageView())->text(QAccessible::Name), calendarName(2024));
 }
 
 void TestAccessible::aRedrawWithoutChangeSaysNothing()
 {
     WindowFixture fixture;
-    CalendarWindow &form = *fixture.form;
+    CalendarWindow &calendar = *fixture.calendar;
     fixture.settle();
-    form.pageKeyDown(Qt::Key_Right, Qt::NoModifier);
-    Listener listener(form);
-    form.redrawPage();
-    form.setSundayPosition(SundayPosition::Start);
-    form.setWeekLayout(WeekLayout::Columns);
-    form.showCurrentYear(); // the year shown already
-    form.resize(900, 700);
+    calendar.pageKeyDown(Qt::Key_Right, Qt::NoModifier);
+    Listener listener(calendar);
+    calendar.redrawPage();
+    calendar.setSundayPosition(SundayPosition::Start);
+    calendar.setWeekLayout(WeekLayout::Columns);
+    calendar.showCurrentYear(); // the year shown already
+    calendar.resize(900, 700);
     fixture.settle();
     QCOMPARE(show(listener.take()), QString());
 }
@@ -318,10 +318,10 @@ void TestAccessible::aRedrawWithoutChangeSaysNothing()
 void TestAccessible::arrowsPressOnce()
 {
     WindowFixture fixture;
-    CalendarWindow &form = *fixture.form;
-    form.resize(900, 700);
-    QCOMPARE(form.repeatTimer().mode(), YearRepeatTimer::Mode::RedrawPending);
-    QAccessibleInterface *page = QAccessible::queryAccessibleInterface(form.pageView());
+    CalendarWindow &calendar = *fixture.calendar;
+    calendar.resize(900, 700);
+    QCOMPARE(calendar.repeatTimer().mode(), YearRepeatTimer::Mode::RedrawPending);
+    QAccessibleInterface *page = QAccessible::queryAccessibleInterface(calendar.pageView());
     QVERIFY(page);
     QAccessibleActionInterface *before = page->child(0)->actionInterface();
     QAccessibleActionInterface *after = page->child(1)->actionInterface();
@@ -332,18 +332,18 @@ void TestAccessible::arrowsPressOnce()
     QCOMPARE(after->keyBindingsForAction(QAccessibleActionInterface::pressAction()),
              QStringList{QKeySequence(Qt::Key_PageDown).toString(QKeySequence::NativeText)});
 
-    QSignalSpy drawn(&form, &CalendarWindow::drawn);
+    QSignalSpy drawn(&calendar, &CalendarWindow::drawn);
     before->doAction(QAccessibleActionInterface::pressAction());
-    QCOMPARE(form.shownYear(), 2023);
+    QCOMPARE(calendar.shownYear(), 2023);
     after->doAction(QAccessibleActionInterface::pressAction());
     after->doAction(QAccessibleActionInterface::pressAction());
-    QCOMPARE(form.shownYear(), 2025);
+    QCOMPARE(calendar.shownYear(), 2025);
     after->doAction(QStringLiteral("no such action"));
-    QCOMPARE(form.shownYear(), 2025);
+    QCOMPARE(calendar.shownYear(), 2025);
     QCOMPARE(drawn.count(), 3);
     QCOMPARE(page->text(QAccessible::Name), QStringLiteral("Calendrier 2025"));
-    QCOMPARE(form.repeatTimer().mode(), YearRepeatTimer::Mode::RedrawPending);
-    QCOMPARE(form.repeatTimer().interval(), 500);
+    QCOMPARE(calendar.repeatTimer().mode(), YearRepeatTimer::Mode::RedrawPending);
+    QCOMPARE(calendar.repeatTimer().interval(), 500);
 }
 
 } // namespace jourmois

@@ -38,26 +38,26 @@ private slots:
 void TestCalendarWindow::startsWithDefaults()
 {
     WindowFixture fixture;
-    CalendarWindow &form = *fixture.form;
-    QCOMPARE(form.windowTitle(), QStringLiteral("Jourmois"));
-    QCOMPARE(form.outerGeometry().topLeft(), QPoint(53, 32));
-    QCOMPARE(form.size(), QSize(776, 645));
-    QCOMPARE(form.cellSize().w, 27);
-    QCOMPARE(form.cellSize().h, 25);
-    QCOMPARE(form.pageView()->size(), form.size());
-    QVERIFY(menuAction(form, QStringLiteral("&Fin"))->isChecked());
-    QVERIFY(!menuAction(form, QStringLiteral("&Début"))->isChecked());
-    QVERIFY(menuAction(form, QStringLiteral("&Horizontal"))->isChecked());
-    QVERIFY(!menuAction(form, QStringLiteral("&Vertical"))->isChecked());
-    QVERIFY(!form.pickedDay().has_value());
-    QCOMPARE(form.shownYear(), yearOf(fixtureToday));
-    QCOMPARE(form.today(), std::chrono::year{2024} / 3 / 15);
-    QCOMPARE(form.fontFamily(), QString());
-    QCOMPARE(form.surface().size(), QSize(1600, 1200));
-    QVERIFY(!form.windowFlags().testFlag(Qt::WindowCloseButtonHint));
-    QVERIFY(!form.windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
-    QVERIFY(!form.windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
-    QVERIFY(!form.windowIcon().pixmap(32, 32).isNull());
+    CalendarWindow &calendar = *fixture.calendar;
+    QCOMPARE(calendar.windowTitle(), QStringLiteral("Jourmois"));
+    QCOMPARE(calendar.outerGeometry().topLeft(), QPoint(53, 32));
+    QCOMPARE(calendar.size(), QSize(776, 645));
+    QCOMPARE(calendar.cellSize().w, 27);
+    QCOMPARE(calendar.cellSize().h, 25);
+    QCOMPARE(calendar.pageView()->size(), calendar.size());
+    QVERIFY(menuAction(calendar, QStringLiteral("&Fin"))->isChecked());
+    QVERIFY(!menuAction(calendar, QStringLiteral("&Début"))->isChecked());
+    QVERIFY(menuAction(calendar, QStringLiteral("&Horizontal"))->isChecked());
+    QVERIFY(!menuAction(calendar, QStringLiteral("&Vertical"))->isChecked());
+    QVERIFY(!calendar.pickedDay().has_value());
+    QCOMPARE(calendar.shownYear(), yearOf(fixtureToday));
+    QCOMPARE(calendar.today(), std::chrono::year{2024} / 3 / 15);
+    QCOMPARE(calendar.fontFamily(), QString());
+    QCOMPARE(calendar.surface().size(), QSize(1600, 1200));
+    QVERIFY(!calendar.windowFlags().testFlag(Qt::WindowCloseButtonHint));
+    QVERIFY(!calendar.windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
+    QVERIFY(!calendar.windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+    QVERIFY(!calendar.windowIcon().pixmap(32, 32).isNull());
 }
 
 void TestCalendarWindow::snapsToWholeCells_data()
@@ -80,32 +80,32 @@ void TestCalendarWindow::snapsToWholeCells()
     QFETCH(int, w);
     QFETCH(int, h);
     WindowFixture fixture;
-    CalendarWindow &form = *fixture.form;
-    form.resize(requested);
-    QCOMPARE(form.size(), snapped);
-    QCOMPARE(form.cellSize().w, w);
-    QCOMPARE(form.cellSize().h, h);
-    QVERIFY(form.outerGeometry().width() <= 1600 && form.outerGeometry().height() <= 1200);
-    QCOMPARE(form.repeatTimer().mode(), YearRepeatTimer::Mode::RedrawPending);
-    QSignalSpy drawn(&form, &CalendarWindow::drawn);
-    form.onRepeatTimeout();
+    CalendarWindow &calendar = *fixture.calendar;
+    calendar.resize(requested);
+    QCOMPARE(calendar.size(), snapped);
+    QCOMPARE(calendar.cellSize().w, w);
+    QCOMPARE(calendar.cellSize().h, h);
+    QVERIFY(calendar.outerGeometry().width() <= 1600 && calendar.outerGeometry().height() <= 1200);
+    QCOMPARE(calendar.repeatTimer().mode(), YearRepeatTimer::Mode::RedrawPending);
+    QSignalSpy drawn(&calendar, &CalendarWindow::drawn);
+    calendar.onRepeatTimeout();
     QCOMPARE(drawn.count(), 1);
-    QCOMPARE(form.repeatTimer().mode(), YearRepeatTimer::Mode::Idle);
+    QCOMPARE(calendar.repeatTimer().mode(), YearRepeatTimer::Mode::Idle);
 }
 
 void TestCalendarWindow::firstShowingDrawsTheCurrentYear()
 {
     WindowFixture fixture(nullptr, false);
-    CalendarWindow &form = *fixture.form;
-    QSignalSpy drawn(&form, &CalendarWindow::drawn);
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    CalendarWindow &calendar = *fixture.calendar;
+    QSignalSpy drawn(&calendar, &CalendarWindow::drawn);
+    calendar.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&calendar));
     QCOMPARE(drawn.count(), 1);
-    QCOMPARE(shownYear(form), 2024);
+    QCOMPARE(shownYear(calendar), 2024);
     // Drawn with the snapped cells: the banner frame's right end is at 28·w + 16.
-    QCOMPARE(at(form.surface(), 28 * 27 + 15, 4), 0xFF000000u);
+    QCOMPARE(at(calendar.surface(), 28 * 27 + 15, 4), 0xFF000000u);
     // Activating the window again does not redraw.
-    form.activateWindow();
+    calendar.activateWindow();
     QCoreApplication::processEvents();
     QCOMPARE(drawn.count(), 1);
 }
@@ -113,25 +113,25 @@ void TestCalendarWindow::firstShowingDrawsTheCurrentYear()
 void TestCalendarWindow::delayedRedrawArmedOncePerBurst()
 {
     WindowFixture fixture;
-    CalendarWindow &form = *fixture.form;
+    CalendarWindow &calendar = *fixture.calendar;
     fixture.settle();
-    QSignalSpy drawn(&form, &CalendarWindow::drawn);
-    form.resize(900, 700);
-    QCOMPARE(form.repeatTimer().mode(), YearRepeatTimer::Mode::RedrawPending);
-    QCOMPARE(form.repeatTimer().interval(), 500);
-    form.resize(1000, 800);
-    form.resize(1100, 900);
+    QSignalSpy drawn(&calendar, &CalendarWindow::drawn);
+    calendar.resize(900, 700);
+    QCOMPARE(calendar.repeatTimer().mode(), YearRepeatTimer::Mode::RedrawPending);
+    QCOMPARE(calendar.repeatTimer().interval(), 500);
+    calendar.resize(1000, 800);
+    calendar.resize(1100, 900);
     QCOMPARE(drawn.count(), 0);
-    form.onRepeatTimeout();
+    calendar.onRepeatTimeout();
     QCOMPARE(drawn.count(), 1);
-    QCOMPARE(form.repeatTimer().mode(), YearRepeatTimer::Mode::Idle);
-    QCOMPARE(form.repeatTimer().interval(), 0);
+    QCOMPARE(calendar.repeatTimer().mode(), YearRepeatTimer::Mode::Idle);
+    QCOMPARE(calendar.repeatTimer().interval(), 0);
     // The redraw uses the cells of the last size.
-    QCOMPARE(form.cellSize().w, (1100 - 20) / 28);
-    QCOMPARE(form.cellSize().h, (900 - 20) / 25);
+    QCOMPARE(calendar.cellSize().w, (1100 - 20) / 28);
+    QCOMPARE(calendar.cellSize().h, (900 - 20) / 25);
     // The next resize after that redraw arms it again.
-    form.resize(800, 700);
-    QCOMPARE(form.repeatTimer().mode(), YearRepeatTimer::Mode::RedrawPending);
+    calendar.resize(800, 700);
+    QCOMPARE(calendar.repeatTimer().mode(), YearRepeatTimer::Mode::RedrawPending);
 }
 
 void TestCalendarWindow::samePeriodKeepsTheRunningCount()
@@ -195,7 +195,7 @@ void TestCalendarWindow::failingHandlerShowsTheBoxAndGoesOn()
     WindowFixture fixture;
     ShownBox box;
     answerMessageBox(box);
-    const bool ok = guarded(fixture.form.get(), [] { throw ProgramError(QStringLiteral("Disque plein")); });
+    const bool ok = guarded(fixture.calendar.get(), [] { throw ProgramError(QStringLiteral("Disque plein")); });
     QVERIFY(!ok);
     QVERIFY(box.shown);
     QCOMPARE(box.caption, applicationTitle());
@@ -204,21 +204,21 @@ void TestCalendarWindow::failingHandlerShowsTheBoxAndGoesOn()
     QCOMPARE(box.icon, QMessageBox::Critical);
     QCOMPARE(box.buttons, 1);
     // The program goes on: the next handler runs normally.
-    QVERIFY(guarded(fixture.form.get(), [] {}));
+    QVERIFY(guarded(fixture.calendar.get(), [] {}));
 }
 
 void TestCalendarWindow::closingTheWindowEndsTheProgram()
 {
     WindowFixture fixture;
-    CalendarWindow *form = fixture.form.get();
-    QTimer::singleShot(100, form, [form] { form->close(); });
+    CalendarWindow *calendar = fixture.calendar.get();
+    QTimer::singleShot(100, calendar, [calendar] { calendar->close(); });
     // Should the program not end with its window, fail instead of hanging.
     QTimer watchdog;
     watchdog.setSingleShot(true);
     connect(&watchdog, &QTimer::timeout, qApp, [] { QCoreApplication::exit(99); });
     watchdog.start(10000);
     QCOMPARE(QApplication::exec(), 0);
-    QVERIFY(!form->isVisible());
+    QVERIFY(!calendar->isVisible());
     QVERIFY(QFile::exists(fixture.path(QStringLiteral("jourmois.ini"))));
 }
 

@@ -48,14 +48,14 @@ void TestHiDpi::initTestCase()
 void TestHiDpi::screenShowsThePageAtItsResolution()
 {
     WindowFixture fixture;
-    CalendarWindow &form = *fixture.form;
+    CalendarWindow &calendar = *fixture.calendar;
     fixture.settle();
-    QImage shown = form.pageView()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QImage shown = calendar.pageView()->grab().toImage().convertToFormat(QImage::Format_RGB32);
     shown.setDevicePixelRatio(1);
     QCOMPARE(shown.size(), QSize(1552, 1290));
-    const QImage expected = surfaceAfter({stateOf(form)}, 2).copy(QRect(QPoint(0, 0), shown.size()));
+    const QImage expected = surfaceAfter({stateOf(calendar)}, 2).copy(QRect(QPoint(0, 0), shown.size()));
     QCOMPARE(shown, expected);
-    const QImage enlarged = surfaceAfter({stateOf(form)}).copy(0, 0, 776, 645).scaled(shown.size());
+    const QImage enlarged = surfaceAfter({stateOf(calendar)}).copy(0, 0, 776, 645).scaled(shown.size());
     QVERIFY(shown != enlarged);
 }
 
@@ -66,32 +66,32 @@ void TestHiDpi::screenShowsThePageAtItsResolution()
 void TestHiDpi::surfaceGetsEveryDrawingThatShows()
 {
     WindowFixture fixture;
-    CalendarWindow &form = *fixture.form;
+    CalendarWindow &calendar = *fixture.calendar;
     fixture.settle();
     std::vector<YearPage> drawn;
-    form.resize(1200, 900);
+    calendar.resize(1200, 900);
     fixture.settle();
-    drawn.push_back(stateOf(form));
-    form.setWeekLayout(WeekLayout::Columns);
-    drawn.push_back(stateOf(form));
-    form.resize(776, 645);
+    drawn.push_back(stateOf(calendar));
+    calendar.setWeekLayout(WeekLayout::Columns);
+    drawn.push_back(stateOf(calendar));
+    calendar.resize(776, 645);
     fixture.settle();
-    drawn.push_back(stateOf(form));
+    drawn.push_back(stateOf(calendar));
     for (int k = 0; k < 40; ++k) {
-        form.stepYear(Direction::Up);
-        drawn.push_back(stateOf(form));
+        calendar.stepYear(Direction::Up);
+        drawn.push_back(stateOf(calendar));
     }
-    form.pickDay(std::chrono::year{2064} / 3 / 15);
-    drawn.push_back(stateOf(form));
+    calendar.pickDay(std::chrono::year{2064} / 3 / 15);
+    drawn.push_back(stateOf(calendar));
 
-    QCOMPARE(form.surface(), surfaceAfter(drawn));
+    QCOMPARE(calendar.surface(), surfaceAfter(drawn));
     // Asked for again after one more drawing: the same as drawing them all.
-    form.setSundayPosition(SundayPosition::Start);
-    drawn.push_back(stateOf(form));
-    QCOMPARE(form.surface(), surfaceAfter(drawn));
+    calendar.setSundayPosition(SundayPosition::Start);
+    drawn.push_back(stateOf(calendar));
+    QCOMPARE(calendar.surface(), surfaceAfter(drawn));
     // Drawn again for a printer at scale 1: the same surface, from the
     // drawings that show on it.
-    QCOMPARE(form.surfaceAtScale(QSize(1600, 1200), 1), form.surface());
+    QCOMPARE(calendar.surfaceAtScale(QSize(1600, 1200), 1), calendar.surface());
 }
 
 } // namespace jourmois

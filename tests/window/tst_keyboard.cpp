@@ -39,9 +39,9 @@ const QDate today(2024, 3, 15);
 // A key as the keyboard sends it: through the platform window to the focus
 // widget, and on up to the window; shortcuts first.
 // A command's key runs its command from the event loop, as the menu does.
-void press(CalendarWindow &form, QKeyCombination key)
+void press(CalendarWindow &calendar, QKeyCombination key)
 {
-    QTest::keyClick(form.windowHandle(), key.key(), key.keyboardModifiers());
+    QTest::keyClick(calendar.windowHandle(), key.key(), key.keyboardModifiers());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
 }
 
@@ -52,26 +52,26 @@ struct Marks
     bool sundayFirst = false;
 };
 
-// Makes the shown form the active window, as the desktop does with a new
+// Makes the shown calendar the active window, as the desktop does with a new
 // window, lets any pending redraw happen, then sets the marks through their
 // menu items.
 bool activate(WindowFixture &fixture, Marks marks = {})
 {
-    fixture.form->activateWindow();
-    const bool active = QTest::qWaitForWindowActive(fixture.form.get());
+    fixture.calendar->activateWindow();
+    const bool active = QTest::qWaitForWindowActive(fixture.calendar.get());
     fixture.settle();
     if (marks.vertical)
-        runCommand(menuAction(*fixture.form, QStringLiteral("&Vertical")));
+        runCommand(menuAction(*fixture.calendar, QStringLiteral("&Vertical")));
     if (marks.sundayFirst)
-        runCommand(menuAction(*fixture.form, QStringLiteral("&Début")));
+        runCommand(menuAction(*fixture.calendar, QStringLiteral("&Début")));
     return active;
 }
 
 // The cell of a day of the shown year, as the window draws it now.
-QRect dayBox(const CalendarWindow &form, QDate date)
+QRect dayBox(const CalendarWindow &calendar, QDate date)
 {
-    const CellSize size{form.cellSize().w, form.cellSize().h};
-    const QPoint corner = dayCorner(size, form.sundayPosition(), form.weekLayout(), date.year(), date.month(), date.day());
+    const CellSize size{calendar.cellSize().w, calendar.cellSize().h};
+    const QPoint corner = dayCorner(size, calendar.sundayPosition(), calendar.weekLayout(), date.year(), date.month(), date.day());
     return QRect(corner, QSize(size.w, size.h));
 }
 
@@ -121,7 +121,7 @@ void TestKeyboard::thePageHasTheFocus()
 {
     WindowFixture fixture;
     QVERIFY(activate(fixture));
-    QCOMPARE(QApplication::focusWidget(), fixture.form->pageView());
+    QCOMPARE(QApplication::focusWidget(), fixture.calendar->pageView());
 }
 
 void TestKeyboard::keysThroughTheWindow_data()
@@ -175,17 +175,17 @@ void TestKeyboard::keysThroughTheWindow()
     QFETCH(QDate, expectedPick);
     QFETCH(int, draws);
     WindowFixture fixture;
-    CalendarWindow &form = *fixture.form;
+    CalendarWindow &calendar = *fixture.calendar;
     QVERIFY(activate(fixture, {vertical, sundayFirst}));
 
-    QSignalSpy drawn(&form, &CalendarWindow::drawn);
+    QSignalSpy drawn(&calendar, &CalendarWindow::drawn);
     for (int k = 0; k < keys.count(); ++k)
-        press(form, keys[k]);
+        press(calendar, keys[k]);
 
-    QCOMPARE(shownYear(form), expectedYear);
-    QCOMPARE(qdate(form.pickedDay()), expectedPick);
+    QCOMPARE(shownYear(calendar), expectedYear);
+    QCOMPARE(qdate(calendar.pickedDay()), expectedPick);
     QCOMPARE(drawn.count(), draws);
-    QVERIFY(!form.contextMenu()->isVisible());
+    QVERIFY(!calendar.contextMenu()->isVisible());
     QCOMPARE(QApplication::activePopupWidget(), nullptr);
     QCOMPARE(QApplication::activeModalWidget(), nullptr);
 }
@@ -205,22 +205,22 @@ void TestKeyboard::greenDayFollowsTheKeys()
     QFETCH(bool, vertical);
     QFETCH(bool, sundayFirst);
     WindowFixture fixture;
-    CalendarWindow &form = *fixture.form;
+    CalendarWindow &calendar = *fixture.calendar;
     QVERIFY(activate(fixture, {vertical, sundayFirst}));
     const Qt::Key next = vertical ? Qt::Key_Down : Qt::Key_Right;
-    const QRect ides = dayBox(form, today);
-    const QRect after = dayBox(form, today.addDays(1));
-    QCOMPARE(countInk(form.surface(), ides, PageColor::green), 0);
-    QVERIFY(countInk(form.surface(), ides, PageColor::fuchsia) > 0);
+    const QRect ides = dayBox(calendar, today);
+    const QRect after = dayBox(calendar, today.addDays(1));
+    QCOMPARE(countInk(calendar.surface(), ides, PageColor::green), 0);
+    QVERIFY(countInk(calendar.surface(), ides, PageColor::fuchsia) > 0);
 
-    press(form, next);
-    QVERIFY(countInk(form.surface(), ides, PageColor::green) > 0);
-    QCOMPARE(countInk(form.surface(), ides, PageColor::fuchsia), 0);
+    press(calendar, next);
+    QVERIFY(countInk(calendar.surface(), ides, PageColor::green) > 0);
+    QCOMPARE(countInk(calendar.surface(), ides, PageColor::fuchsia), 0);
 
-    press(form, next);
-    QVERIFY(countInk(form.surface(), after, PageColor::green) > 0);
-    QCOMPARE(countInk(form.surface(), ides, PageColor::green), 0);
-    QVERIFY(countInk(form.surface(), ides, PageColor::fuchsia) > 0);
+    press(calendar, next);
+    QVERIFY(countInk(calendar.surface(), after, PageColor::green) > 0);
+    QCOMPARE(countInk(calendar.surface(), ides, PageColor::green), 0);
+    QVERIFY(countInk(calendar.surface(), ides, PageColor::fuchsia) > 0);
 }
 
 // A held key arrives as repeated presses; each steps once and none touches
@@ -229,22 +229,22 @@ void TestKeyboard::greenDayFollowsTheKeys()
 void TestKeyboard::heldKeyLeavesTheTimerAlone()
 {
     WindowFixture fixture;
-    CalendarWindow &form = *fixture.form;
+    CalendarWindow &calendar = *fixture.calendar;
     QVERIFY(activate(fixture));
-    form.showYear(2197);
-    form.resize(900, 700);
-    QCOMPARE(form.repeatTimer().mode(), YearRepeatTimer::Mode::RedrawPending);
-    QCOMPARE(form.repeatTimer().interval(), 500);
+    calendar.showYear(2197);
+    calendar.resize(900, 700);
+    QCOMPARE(calendar.repeatTimer().mode(), YearRepeatTimer::Mode::RedrawPending);
+    QCOMPARE(calendar.repeatTimer().interval(), 500);
 
-    QSignalSpy drawn(&form, &CalendarWindow::drawn);
+    QSignalSpy drawn(&calendar, &CalendarWindow::drawn);
     for (int k = 0; k < 4; ++k) {
         QKeyEvent repeat(QEvent::KeyPress, Qt::Key_PageDown, Qt::NoModifier, QString(), k > 0);
-        QApplication::sendEvent(form.pageView(), &repeat);
+        QApplication::sendEvent(calendar.pageView(), &repeat);
     }
-    QCOMPARE(shownYear(form), 2199);
+    QCOMPARE(shownYear(calendar), 2199);
     QCOMPARE(drawn.count(), 2); // 2198, 2199; then nothing left to change
-    QCOMPARE(form.repeatTimer().mode(), YearRepeatTimer::Mode::RedrawPending);
-    QCOMPARE(form.repeatTimer().interval(), 500);
+    QCOMPARE(calendar.repeatTimer().mode(), YearRepeatTimer::Mode::RedrawPending);
+    QCOMPARE(calendar.repeatTimer().interval(), 500);
 }
 
 // Home does what "Aujourd'hui" does: the clock's year now, the pick (moved
@@ -252,15 +252,15 @@ void TestKeyboard::heldKeyLeavesTheTimerAlone()
 void TestKeyboard::homeIsToday()
 {
     WindowFixture fixture;
-    CalendarWindow &form = *fixture.form;
+    CalendarWindow &calendar = *fixture.calendar;
     QVERIFY(activate(fixture));
-    press(form, Qt::Key_Right);
-    press(form, Qt::Key_PageDown);
+    press(calendar, Qt::Key_Right);
+    press(calendar, Qt::Key_PageDown);
     setClock([] { return std::chrono::year{2025} / 1 / 2; });
-    press(form, Qt::Key_Home);
-    QCOMPARE(shownYear(form), 2025);
-    QCOMPARE(qdate(form.pickedDay()), QDate(2025, 3, 15));
-    QCOMPARE(form.today(), *dateValue(today));
+    press(calendar, Qt::Key_Home);
+    QCOMPARE(shownYear(calendar), 2025);
+    QCOMPARE(qdate(calendar.pickedDay()), QDate(2025, 3, 15));
+    QCOMPARE(calendar.today(), *dateValue(today));
 }
 
 // The arrows' press leaves the pick in its year, where it counts as none:
@@ -268,47 +268,47 @@ void TestKeyboard::homeIsToday()
 void TestKeyboard::mouseStepLeavesThePick()
 {
     WindowFixture fixture;
-    CalendarWindow &form = *fixture.form;
+    CalendarWindow &calendar = *fixture.calendar;
     QVERIFY(activate(fixture));
-    press(form, Qt::Key_Right);
-    QTest::mousePress(form.pageView(), Qt::LeftButton, {}, upArrowZone);
-    QTest::mouseRelease(form.pageView(), Qt::LeftButton, {}, upArrowZone);
-    QCOMPARE(shownYear(form), 2025);
-    QCOMPARE(qdate(form.pickedDay()), today);
-    press(form, Qt::Key_PageDown);
-    QCOMPARE(shownYear(form), 2026);
-    QCOMPARE(qdate(form.pickedDay()), today);
-    press(form, Qt::Key_Right);
-    QCOMPARE(qdate(form.pickedDay()), QDate(2026, 1, 1));
+    press(calendar, Qt::Key_Right);
+    QTest::mousePress(calendar.pageView(), Qt::LeftButton, {}, upArrowZone);
+    QTest::mouseRelease(calendar.pageView(), Qt::LeftButton, {}, upArrowZone);
+    QCOMPARE(shownYear(calendar), 2025);
+    QCOMPARE(qdate(calendar.pickedDay()), today);
+    press(calendar, Qt::Key_PageDown);
+    QCOMPARE(shownYear(calendar), 2026);
+    QCOMPARE(qdate(calendar.pickedDay()), today);
+    press(calendar, Qt::Key_Right);
+    QCOMPARE(qdate(calendar.pickedDay()), QDate(2026, 1, 1));
 }
 
 void TestKeyboard::shortcutsShownInTheMenu()
 {
     WindowFixture fixture;
-    CalendarWindow &form = *fixture.form;
+    CalendarWindow &calendar = *fixture.calendar;
     const QList<std::pair<QAction *, QKeySequence>> expected = {
-        {menuAction(form, QStringLiteral("&Aujourd'hui")), QKeySequence(Qt::Key_Home)},
-        {menuAction(form, QStringLiteral("A&nnée")), QKeySequence(Qt::CTRL | Qt::Key_G)},
-        {menuAction(form, QStringLiteral("&Police")), QKeySequence(Qt::CTRL | Qt::Key_L)},
-        {menuAction(form, QStringLiteral("&Enregistrer")), QKeySequence(Qt::CTRL | Qt::Key_S)},
-        {menuAction(form, QStringLiteral("&Imprimer")), QKeySequence(Qt::CTRL | Qt::Key_P)},
-        {menuAction(form, QStringLiteral("&Dimanche")), QKeySequence(Qt::CTRL | Qt::Key_D)},
-        {menuAction(form, QStringLiteral("&Semaine")), QKeySequence(Qt::CTRL | Qt::Key_E)},
-        {menuAction(form, QStringLiteral("&Crédit")), QKeySequence(Qt::Key_F1)},
-        {menuAction(form, QStringLiteral("&Quitter")), QKeySequence(Qt::CTRL | Qt::Key_Q)},
+        {menuAction(calendar, QStringLiteral("&Aujourd'hui")), QKeySequence(Qt::Key_Home)},
+        {menuAction(calendar, QStringLiteral("A&nnée")), QKeySequence(Qt::CTRL | Qt::Key_G)},
+        {menuAction(calendar, QStringLiteral("&Police")), QKeySequence(Qt::CTRL | Qt::Key_L)},
+        {menuAction(calendar, QStringLiteral("&Enregistrer")), QKeySequence(Qt::CTRL | Qt::Key_S)},
+        {menuAction(calendar, QStringLiteral("&Imprimer")), QKeySequence(Qt::CTRL | Qt::Key_P)},
+        {menuAction(calendar, QStringLiteral("&Dimanche")), QKeySequence(Qt::CTRL | Qt::Key_D)},
+        {menuAction(calendar, QStringLiteral("&Semaine")), QKeySequence(Qt::CTRL | Qt::Key_E)},
+        {menuAction(calendar, QStringLiteral("&Crédit")), QKeySequence(Qt::Key_F1)},
+        {menuAction(calendar, QStringLiteral("&Quitter")), QKeySequence(Qt::CTRL | Qt::Key_Q)},
     };
     QSet<QKeySequence> keys;
     for (const auto &[action, key] : expected) {
         QCOMPARE(action->shortcut(), key);
         QVERIFY(action->isShortcutVisibleInContextMenu());
         // Also the window's own, so that they work with the menu closed.
-        QVERIFY(form.actions().contains(action));
+        QVERIFY(calendar.actions().contains(action));
         QCOMPARE(action->shortcutContext(), Qt::WindowShortcut);
         keys.insert(key);
     }
     QCOMPARE(keys.size(), expected.size());
     // The items of a pair are reached through the pair's key.
-    for (QAction *action : {menuAction(form, QStringLiteral("&Début")), menuAction(form, QStringLiteral("&Fin")), menuAction(form, QStringLiteral("&Horizontal")), menuAction(form, QStringLiteral("&Vertical"))})
+    for (QAction *action : {menuAction(calendar, QStringLiteral("&Début")), menuAction(calendar, QStringLiteral("&Fin")), menuAction(calendar, QStringLiteral("&Horizontal")), menuAction(calendar, QStringLiteral("&Vertical"))})
         QVERIFY2(action->shortcut().isEmpty(), qPrintable(action->text()));
 }
 
@@ -317,23 +317,23 @@ void TestKeyboard::shortcutsShownInTheMenu()
 void TestKeyboard::switchKeys()
 {
     WindowFixture fixture;
-    CalendarWindow &form = *fixture.form;
+    CalendarWindow &calendar = *fixture.calendar;
     QVERIFY(activate(fixture));
-    QSignalSpy drawn(&form, &CalendarWindow::drawn);
+    QSignalSpy drawn(&calendar, &CalendarWindow::drawn);
 
-    press(form, Qt::CTRL | Qt::Key_D);
-    QVERIFY(menuAction(form, QStringLiteral("&Début"))->isChecked() && !menuAction(form, QStringLiteral("&Fin"))->isChecked());
-    QCOMPARE(form.sundayPosition(), SundayPosition::Start);
-    press(form, Qt::CTRL | Qt::Key_E);
-    QVERIFY(menuAction(form, QStringLiteral("&Vertical"))->isChecked() && !menuAction(form, QStringLiteral("&Horizontal"))->isChecked());
+    press(calendar, Qt::CTRL | Qt::Key_D);
+    QVERIFY(menuAction(calendar, QStringLiteral("&Début"))->isChecked() && !menuAction(calendar, QStringLiteral("&Fin"))->isChecked());
+    QCOMPARE(calendar.sundayPosition(), SundayPosition::Start);
+    press(calendar, Qt::CTRL | Qt::Key_E);
+    QVERIFY(menuAction(calendar, QStringLiteral("&Vertical"))->isChecked() && !menuAction(calendar, QStringLiteral("&Horizontal"))->isChecked());
     QCOMPARE(drawn.count(), 2);
     // The page shows the new layout: today's number in its vertical cell.
-    QVERIFY(countInk(form.surface(), dayBox(form, today), PageColor::fuchsia) > 0);
+    QVERIFY(countInk(calendar.surface(), dayBox(calendar, today), PageColor::fuchsia) > 0);
 
-    press(form, Qt::CTRL | Qt::Key_D);
-    press(form, Qt::CTRL | Qt::Key_E);
-    QVERIFY(menuAction(form, QStringLiteral("&Fin"))->isChecked() && !menuAction(form, QStringLiteral("&Début"))->isChecked());
-    QVERIFY(menuAction(form, QStringLiteral("&Horizontal"))->isChecked() && !menuAction(form, QStringLiteral("&Vertical"))->isChecked());
+    press(calendar, Qt::CTRL | Qt::Key_D);
+    press(calendar, Qt::CTRL | Qt::Key_E);
+    QVERIFY(menuAction(calendar, QStringLiteral("&Fin"))->isChecked() && !menuAction(calendar, QStringLiteral("&Début"))->isChecked());
+    QVERIFY(menuAction(calendar, QStringLiteral("&Horizontal"))->isChecked() && !menuAction(calendar, QStringLiteral("&Vertical"))->isChecked());
     QCOMPARE(drawn.count(), 4);
 }
 
@@ -355,15 +355,15 @@ void TestKeyboard::keyboardPlaceOnTheScreenOnly()
     QFETCH(bool, vertical);
     QFETCH(bool, sundayFirst);
     WindowFixture fixture;
-    CalendarWindow &form = *fixture.form;
+    CalendarWindow &calendar = *fixture.calendar;
     QVERIFY(activate(fixture, {vertical, sundayFirst}));
-    const QRgb highlight = form.pageView()->palette().color(QPalette::Active, QPalette::Highlight).rgb();
-    const QRect page(0, 0, pageWidth(form.cellSize().w), pageHeight(form.cellSize().h));
-    const auto shown = [&form] { return form.pageView()->grab().toImage().convertToFormat(QImage::Format_RGB32); };
+    const QRgb highlight = calendar.pageView()->palette().color(QPalette::Active, QPalette::Highlight).rgb();
+    const QRect page(0, 0, pageWidth(calendar.cellSize().w), pageHeight(calendar.cellSize().h));
+    const auto shown = [&calendar] { return calendar.pageView()->grab().toImage().convertToFormat(QImage::Format_RGB32); };
     // Where the screen and the surface differ, and that every such pixel
     // is the highlight's.
     const auto marked = [&](const QImage &screen) {
-        const QImage surface = form.surface().convertToFormat(QImage::Format_RGB32);
+        const QImage surface = calendar.surface().convertToFormat(QImage::Format_RGB32);
         QRect box;
         for (int y = 0; y < page.height(); ++y)
             for (int x = 0; x < page.width(); ++x)
@@ -380,25 +380,25 @@ void TestKeyboard::keyboardPlaceOnTheScreenOnly()
     };
 
     QCOMPARE(marked(shown()), QRect());
-    press(form, Qt::Key_PageDown);
-    const QRect year(13 * form.cellSize().w + 10, 4, 2 * form.cellSize().w + 1, form.cellSize().h + 1);
+    press(calendar, Qt::Key_PageDown);
+    const QRect year(13 * calendar.cellSize().w + 10, 4, 2 * calendar.cellSize().w + 1, calendar.cellSize().h + 1);
     QVERIFY2(within(marked(shown()), year), "the year is not marked");
 
-    press(form, Qt::Key_Right); // 1 January of the next year
-    const QRect newYearsDay = dayBox(form, QDate(2025, 1, 1)).adjusted(0, 0, 1, 1);
+    press(calendar, Qt::Key_Right); // 1 January of the next year
+    const QRect newYearsDay = dayBox(calendar, QDate(2025, 1, 1)).adjusted(0, 0, 1, 1);
     QImage screen = shown();
     QVERIFY2(within(marked(screen), newYearsDay), "the picked day is not marked");
-    QCOMPARE(count(form.surface(), page, highlight), 0);
-    form.saveSurface(fixture.path(QStringLiteral("annee.bmp")));
+    QCOMPARE(count(calendar.surface(), page, highlight), 0);
+    calendar.saveSurface(fixture.path(QStringLiteral("annee.bmp")));
     const QImage saved(fixture.path(QStringLiteral("annee.bmp")));
     QCOMPARE(saved.size(), QSize(1600, 1200));
     QCOMPARE(count(saved, page, highlight), 0);
 
     // A click on a day hides the place.
-    QTest::mouseClick(form.pageView(), Qt::LeftButton, {}, thirdOfJanuary);
+    QTest::mouseClick(calendar.pageView(), Qt::LeftButton, {}, thirdOfJanuary);
     QCOMPARE(marked(shown()), QRect());
     // Home shows this year, where the pick is not: the year is marked.
-    press(form, Qt::Key_Home);
+    press(calendar, Qt::Key_Home);
     QVERIFY2(within(marked(shown()), year), "the next key does not show the place again");
 }
 
@@ -407,7 +407,7 @@ void TestKeyboard::keyboardPlaceOnTheScreenOnly()
 void TestKeyboard::saveAndPrintShortcuts()
 {
     WindowFixture fixture;
-    CalendarWindow &form = *fixture.form;
+    CalendarWindow &calendar = *fixture.calendar;
     QVERIFY(activate(fixture));
 
     bool saveShown = false;
@@ -419,14 +419,14 @@ void TestKeyboard::saveAndPrintShortcuts()
         edit->setText(QStringLiteral("annee"));
         QTest::keyClick(edit, Qt::Key_Return);
     });
-    press(form, Qt::CTRL | Qt::Key_S);
+    press(calendar, Qt::CTRL | Qt::Key_S);
     QVERIFY(saveShown);
     const QImage saved(fixture.path(QStringLiteral("annee.bmp")));
     QCOMPARE(saved.size(), QSize(1600, 1200));
 
     const QString pdf = fixture.path(QStringLiteral("page.pdf"));
-    form.printer().setOutputFormat(QPrinter::PdfFormat);
-    form.printer().setOutputFileName(pdf);
+    calendar.printer().setOutputFormat(QPrinter::PdfFormat);
+    calendar.printer().setOutputFileName(pdf);
     bool printShown = false;
     whenDialog<QPrintDialog>([&](QPrintDialog *dialog) {
         printShown = true;
@@ -435,7 +435,7 @@ void TestKeyboard::saveAndPrintShortcuts()
     // The offscreen platform leaves the closed dialog active; a desktop
     // gives the activation back to the window.
     QVERIFY(activate(fixture));
-    press(form, Qt::CTRL | Qt::Key_P);
+    press(calendar, Qt::CTRL | Qt::Key_P);
     QVERIFY(printShown);
     QFile printed(pdf);
     QVERIFY(printed.open(QIODevice::ReadOnly));
@@ -447,15 +447,15 @@ void TestKeyboard::saveAndPrintShortcuts()
 void TestKeyboard::quitShortcut()
 {
     WindowFixture fixture;
-    CalendarWindow &form = *fixture.form;
+    CalendarWindow &calendar = *fixture.calendar;
     QVERIFY(activate(fixture, {.sundayFirst = true}));
-    QTimer::singleShot(0, &form, [&form] { press(form, Qt::CTRL | Qt::Key_Q); });
+    QTimer::singleShot(0, &calendar, [&calendar] { press(calendar, Qt::CTRL | Qt::Key_Q); });
     QTimer watchdog;
     watchdog.setSingleShot(true);
     connect(&watchdog, &QTimer::timeout, qApp, [] { QCoreApplication::exit(99); });
     watchdog.start(10000);
     QCOMPARE(QApplication::exec(), 0);
-    QVERIFY(!form.isVisible());
+    QVERIFY(!calendar.isVisible());
     QFile settings(fixture.path(QStringLiteral("jourmois.ini")));
     QVERIFY(settings.open(QIODevice::ReadOnly));
     QVERIFY(settings.readAll().startsWith("10\r\n"));
@@ -481,26 +481,26 @@ void TestKeyboard::commandKeysInAWindowNotActive()
     QFETCH(QKeyCombination, key);
     QFETCH(QString, shows);
     WindowFixture fixture;
-    CalendarWindow &form = *fixture.form;
-    form.setUrlOpener({});
+    CalendarWindow &calendar = *fixture.calendar;
+    calendar.setUrlOpener({});
     fixture.settle();
     // A dialog closed leaves no window active, as on a bare X server.
     whenDialog<QInputDialog>([](QInputDialog *dialog) { dialog->reject(); });
-    runCommand(menuAction(form, QStringLiteral("A&nnée")));
+    runCommand(menuAction(calendar, QStringLiteral("A&nnée")));
     QCOMPARE(QGuiApplication::focusWindow(), nullptr);
-    const int year = shownYear(form);
-    press(form, Qt::Key_PageDown);
-    QCOMPARE(shownYear(form), year + 1);
+    const int year = shownYear(calendar);
+    press(calendar, Qt::Key_PageDown);
+    QCOMPARE(shownYear(calendar), year + 1);
 
     QString shown;
     whenDialog<QDialog>([&](QDialog *dialog) {
         shown = QString::fromLatin1(dialog->metaObject()->className());
         dialog->done(QDialog::Rejected);
     });
-    press(form, key);
+    press(calendar, key);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
     QCOMPARE(shown, shows);
-    QCOMPARE(form.isVisible(), !shows.isEmpty());
+    QCOMPARE(calendar.isVisible(), !shows.isEmpty());
     QCOMPARE(QFile::exists(fixture.path(QStringLiteral("jourmois.ini"))), shows.isEmpty());
     QCOMPARE(m_unanswered->closed, QStringList());
 }

@@ -28,13 +28,13 @@ void TestLargeScale::initTestCase()
 void TestLargeScale::screenShowsThePageAtScaleOne()
 {
     WindowFixture fixture;
-    CalendarWindow &form = *fixture.form;
+    CalendarWindow &calendar = *fixture.calendar;
     fixture.settle();
-    QImage shown = form.pageView()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QImage shown = calendar.pageView()->grab().toImage().convertToFormat(QImage::Format_RGB32);
     shown.setDevicePixelRatio(1);
-    const QSize page = form.pageView()->size();
+    const QSize page = calendar.pageView()->size();
     QCOMPARE(shown.size(), page * 5);
-    const QImage surface = form.surface();
+    const QImage surface = calendar.surface();
     QVERIFY(count(surface, QRect(QPoint(0, 0), page), PageColor::black) > 0);
     for (int y = 0; y < page.height(); ++y)
         for (int x = 0; x < page.width(); ++x)

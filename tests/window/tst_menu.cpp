@@ -41,10 +41,10 @@ namespace {
 // The banner of the default page (w 27, h 25), frame included.
 constexpr QRect bannerBox(4, 4, 28 * 27 + 13, 26);
 
-void pressAndRelease(CalendarWindow &form, QPoint at)
+void pressAndRelease(CalendarWindow &calendar, QPoint at)
 {
-    QTest::mousePress(form.pageView(), Qt::LeftButton, {}, at);
-    QTest::mouseRelease(form.pageView(), Qt::LeftButton, {}, at);
+    QTest::mousePress(calendar.pageView(), Qt::LeftButton, {}, at);
+    QTest::mouseRelease(calendar.pageView(), Qt::LeftButton, {}, at);
 }
 
 // A caption without its access-letter marker, and the letter it marks.
@@ -175,7 +175,7 @@ void TestMenu::init()
 void TestMenu::menuItems()
 {
     WindowFixture fixture;
-    CalendarWindow &form = *fixture.form;
+    CalendarWindow &calendar = *fixture.calendar;
 
     struct Item
     {
@@ -185,23 +185,23 @@ void TestMenu::menuItems()
         bool checked;
     };
     const QList<Item> top = {
-        {menuAction(form, QStringLiteral("&Aujourd'hui")), QStringLiteral("Aujourd'hui"), false, false},
-        {menuAction(form, QStringLiteral("A&nnée")), QStringLiteral("Année"), false, false},
-        {menuAction(form, QStringLiteral("&Police")), QStringLiteral("Police"), false, false},
-        {menuAction(form, QStringLiteral("&Enregistrer")), QStringLiteral("Enregistrer"), false, false},
-        {menuAction(form, QStringLiteral("&Imprimer")), QStringLiteral("Imprimer"), false, false},
-        {menuAction(form, QStringLiteral("&Dimanche")), QStringLiteral("Dimanche"), false, false},
-        {menuAction(form, QStringLiteral("&Semaine")), QStringLiteral("Semaine"), false, false},
-        {menuAction(form, QStringLiteral("&Crédit")), QStringLiteral("Crédit"), false, false},
-        {menuAction(form, QStringLiteral("&Quitter")), QStringLiteral("Quitter"), false, false},
+        {menuAction(calendar, QStringLiteral("&Aujourd'hui")), QStringLiteral("Aujourd'hui"), false, false},
+        {menuAction(calendar, QStringLiteral("A&nnée")), QStringLiteral("Année"), false, false},
+        {menuAction(calendar, QStringLiteral("&Police")), QStringLiteral("Police"), false, false},
+        {menuAction(calendar, QStringLiteral("&Enregistrer")), QStringLiteral("Enregistrer"), false, false},
+        {menuAction(calendar, QStringLiteral("&Imprimer")), QStringLiteral("Imprimer"), false, false},
+        {menuAction(calendar, QStringLiteral("&Dimanche")), QStringLiteral("Dimanche"), false, false},
+        {menuAction(calendar, QStringLiteral("&Semaine")), QStringLiteral("Semaine"), false, false},
+        {menuAction(calendar, QStringLiteral("&Crédit")), QStringLiteral("Crédit"), false, false},
+        {menuAction(calendar, QStringLiteral("&Quitter")), QStringLiteral("Quitter"), false, false},
     };
     const QList<Item> sunday = {
-        {menuAction(form, QStringLiteral("&Début")), QStringLiteral("Début"), true, false},
-        {menuAction(form, QStringLiteral("&Fin")), QStringLiteral("Fin"), true, true},
+        {menuAction(calendar, QStringLiteral("&Début")), QStringLiteral("Début"), true, false},
+        {menuAction(calendar, QStringLiteral("&Fin")), QStringLiteral("Fin"), true, true},
     };
     const QList<Item> week = {
-        {menuAction(form, QStringLiteral("&Horizontal")), QStringLiteral("Horizontal"), true, true},
-        {menuAction(form, QStringLiteral("&Vertical")), QStringLiteral("Vertical"), true, false},
+        {menuAction(calendar, QStringLiteral("&Horizontal")), QStringLiteral("Horizontal"), true, true},
+        {menuAction(calendar, QStringLiteral("&Vertical")), QStringLiteral("Vertical"), true, false},
     };
 
     const auto check = [](QMenu *menu, const QList<Item> &items) {
@@ -222,11 +222,11 @@ void TestMenu::menuItems()
                                                        || items[i].caption == QLatin1String("Semaine"));
         }
     };
-    check(form.contextMenu(), top);
-    check(menuAction(form, QStringLiteral("&Dimanche"))->menu(), sunday);
-    check(menuAction(form, QStringLiteral("&Semaine"))->menu(), week);
-    QCOMPARE(form.sundayPosition(), SundayPosition::End);
-    QCOMPARE(form.weekLayout(), WeekLayout::Rows);
+    check(calendar.contextMenu(), top);
+    check(menuAction(calendar, QStringLiteral("&Dimanche"))->menu(), sunday);
+    check(menuAction(calendar, QStringLiteral("&Semaine"))->menu(), week);
+    QCOMPARE(calendar.sundayPosition(), SundayPosition::End);
+    QCOMPARE(calendar.weekLayout(), WeekLayout::Rows);
 }
 
 void TestMenu::pairsKeepOneMark_data()
@@ -245,27 +245,27 @@ void TestMenu::pairsKeepOneMark()
 {
     QFETCH(QStringList, clicks);
     WindowFixture fixture;
-    CalendarWindow &form = *fixture.form;
+    CalendarWindow &calendar = *fixture.calendar;
     fixture.settle();
     const QMap<QString, QAction *> items = {
-        {"m_sundayFirstAction", menuAction(form, QStringLiteral("&Début"))}, {"m_sundayLastAction", menuAction(form, QStringLiteral("&Fin"))}, {"m_weeksInRowsAction", menuAction(form, QStringLiteral("&Horizontal"))}, {"m_weeksInColumnsAction", menuAction(form, QStringLiteral("&Vertical"))}};
+        {"m_sundayFirstAction", menuAction(calendar, QStringLiteral("&Début"))}, {"m_sundayLastAction", menuAction(calendar, QStringLiteral("&Fin"))}, {"m_weeksInRowsAction", menuAction(calendar, QStringLiteral("&Horizontal"))}, {"m_weeksInColumnsAction", menuAction(calendar, QStringLiteral("&Vertical"))}};
 
     bool sundayFirst = false;
     bool vertical = false;
     for (const QString &click : clicks) {
-        QSignalSpy drawn(&form, &CalendarWindow::drawn);
+        QSignalSpy drawn(&calendar, &CalendarWindow::drawn);
         runCommand(items[click]);
         if (click == "m_sundayFirstAction" || click == "m_sundayLastAction")
             sundayFirst = click == "m_sundayFirstAction";
         else
             vertical = click == "m_weeksInColumnsAction";
         QCOMPARE(drawn.count(), 1);
-        QCOMPARE(menuAction(form, QStringLiteral("&Début"))->isChecked(), sundayFirst);
-        QCOMPARE(menuAction(form, QStringLiteral("&Fin"))->isChecked(), !sundayFirst);
-        QCOMPARE(menuAction(form, QStringLiteral("&Vertical"))->isChecked(), vertical);
-        QCOMPARE(menuAction(form, QStringLiteral("&Horizontal"))->isChecked(), !vertical);
-        QCOMPARE(form.sundayPosition(), sundayFirst ? SundayPosition::Start : SundayPosition::End);
-        QCOMPARE(form.weekLayout(), vertical ? WeekLayout::Columns : WeekLayout::Rows);
+        QCOMPARE(menuAction(calendar, QStringLiteral("&Début"))->isChecked(), sundayFirst);
+        QCOMPARE(menuAction(calendar, QStringLiteral("&Fin"))->isChecked(), !sundayFirst);
+        QCOMPARE(menuAction(calendar, QStringLiteral("&Vertical"))->isChecked(), vertical);
+        QCOMPARE(menuAction(calendar, QStringLiteral("&Horizontal"))->isChecked(), !vertical);
+        QCOMPARE(calendar.sundayPosition(), sundayFirst ? SundayPosition::Start : SundayPosition::End);
+        QCOMPARE(calendar.weekLayout(), vertical ? WeekLayout::Columns : WeekLayout::Rows);
     }
 }
 
@@ -275,27 +275,27 @@ void TestMenu::pairsKeepOneMark()
 void TestMenu::rightReleaseOpensTheMenuAndKeysRunAnItem()
 {
     WindowFixture fixture;
-    CalendarWindow &form = *fixture.form;
+    CalendarWindow &calendar = *fixture.calendar;
     fixture.settle();
 
     const QPoint at(120, 100);
-    QTest::mouseClick(form.pageView(), Qt::RightButton, {}, at);
-    QTRY_VERIFY(form.contextMenu()->isVisible());
-    QCOMPARE(form.contextMenu()->pos(), form.pageView()->mapToGlobal(at));
+    QTest::mouseClick(calendar.pageView(), Qt::RightButton, {}, at);
+    QTRY_VERIFY(calendar.contextMenu()->isVisible());
+    QCOMPARE(calendar.contextMenu()->pos(), calendar.pageView()->mapToGlobal(at));
 
     bool menusOpenWhenRun = true;
-    connect(&form, &CalendarWindow::drawn, &form, [&] {
-        menusOpenWhenRun = form.contextMenu()->isVisible() || menuAction(form, QStringLiteral("&Dimanche"))->menu()->isVisible();
+    connect(&calendar, &CalendarWindow::drawn, &calendar, [&] {
+        menusOpenWhenRun = calendar.contextMenu()->isVisible() || menuAction(calendar, QStringLiteral("&Dimanche"))->menu()->isVisible();
     });
-    QSignalSpy drawn(&form, &CalendarWindow::drawn);
-    QTest::keyClick(form.contextMenu(), accessLetter(menuAction(form, QStringLiteral("&Dimanche"))->menu()->title()).toLatin1());
-    QTRY_VERIFY(menuAction(form, QStringLiteral("&Dimanche"))->menu()->isVisible());
-    QTest::keyClick(menuAction(form, QStringLiteral("&Dimanche"))->menu(), accessLetter(menuAction(form, QStringLiteral("&Début"))->text()).toLatin1());
+    QSignalSpy drawn(&calendar, &CalendarWindow::drawn);
+    QTest::keyClick(calendar.contextMenu(), accessLetter(menuAction(calendar, QStringLiteral("&Dimanche"))->menu()->title()).toLatin1());
+    QTRY_VERIFY(menuAction(calendar, QStringLiteral("&Dimanche"))->menu()->isVisible());
+    QTest::keyClick(menuAction(calendar, QStringLiteral("&Dimanche"))->menu(), accessLetter(menuAction(calendar, QStringLiteral("&Début"))->text()).toLatin1());
     QTRY_COMPARE(drawn.count(), 1);
     QVERIFY(!menusOpenWhenRun);
-    QVERIFY(!form.contextMenu()->isVisible());
-    QVERIFY(menuAction(form, QStringLiteral("&Début"))->isChecked());
-    QVERIFY(!menuAction(form, QStringLiteral("&Fin"))->isChecked());
+    QVERIFY(!calendar.contextMenu()->isVisible());
+    QVERIFY(menuAction(calendar, QStringLiteral("&Début"))->isChecked());
+    QVERIFY(!menuAction(calendar, QStringLiteral("&Fin"))->isChecked());
 }
 
 void TestMenu::onlyARightReleaseOnThePageOpensTheMenu_data()
@@ -323,31 +323,31 @@ void TestMenu::onlyARightReleaseOnThePageOpensTheMenu()
     QFETCH(QPoint, at);
     QFETCH(bool, opens);
     WindowFixture fixture;
-    CalendarWindow &form = *fixture.form;
+    CalendarWindow &calendar = *fixture.calendar;
     fixture.settle();
-    QCOMPARE(form.pageView()->size(), QSize(776, 645));
-    QSignalSpy opening(form.contextMenu(), &QMenu::aboutToShow);
+    QCOMPARE(calendar.pageView()->size(), QSize(776, 645));
+    QSignalSpy opening(calendar.contextMenu(), &QMenu::aboutToShow);
 
-    QTest::mousePress(form.pageView(), button, {}, QPoint(120, 100));
-    QTest::mouseRelease(form.pageView(), button, {}, at);
+    QTest::mousePress(calendar.pageView(), button, {}, QPoint(120, 100));
+    QTest::mouseRelease(calendar.pageView(), button, {}, at);
 
     QCOMPARE(opening.count(), opens ? 1 : 0);
-    QCOMPARE(form.contextMenu()->isVisible(), opens);
-    form.contextMenu()->hide();
+    QCOMPARE(calendar.contextMenu()->isVisible(), opens);
+    calendar.contextMenu()->hide();
 }
 
 void TestMenu::yearDialog()
 {
     WindowFixture fixture;
-    CalendarWindow &form = *fixture.form;
+    CalendarWindow &calendar = *fixture.calendar;
     fixture.settle();
-    showYear(form, 1999);
-    const QImage before = form.surface().copy();
-    QSignalSpy drawn(&form, &CalendarWindow::drawn);
+    showYear(calendar, 1999);
+    const QImage before = calendar.surface().copy();
+    QSignalSpy drawn(&calendar, &CalendarWindow::drawn);
 
     YearDialogSeen seen;
     answerYearDialog(QString(), &seen);
-    runCommand(menuAction(form, QStringLiteral("A&nnée")));
+    runCommand(menuAction(calendar, QStringLiteral("A&nnée")));
 
     QVERIFY(seen.shown);
     QCOMPARE(seen.caption, QStringLiteral("Année"));
@@ -359,15 +359,15 @@ void TestMenu::yearDialog()
 
     // A cancel redraws, and changes nothing.
     QCOMPARE(drawn.count(), 1);
-    QCOMPARE(shownYear(form), 1999);
-    QCOMPARE(form.surface(), before);
+    QCOMPARE(shownYear(calendar), 1999);
+    QCOMPARE(calendar.surface(), before);
 
     // The field holds at most 255 characters: of 251 spaces, "2024" and 45
     // nines typed, the command gets the year 2024 (a field a character
     // longer would give 20249, refused; a character shorter 202).
     answerYearDialog(QString(251, QLatin1Char(' ')) + QStringLiteral("2024") + QString(45, QLatin1Char('9')));
-    runCommand(menuAction(form, QStringLiteral("A&nnée")));
-    QCOMPARE(shownYear(form), 2024);
+    runCommand(menuAction(calendar, QStringLiteral("A&nnée")));
+    QCOMPARE(shownYear(calendar), 2024);
     QCOMPARE(drawn.count(), 2);
 }
 
@@ -400,27 +400,27 @@ void TestMenu::yearEntry()
     QFETCH(QString, text);
     QFETCH(int, year);
     WindowFixture fixture;
-    CalendarWindow &form = *fixture.form;
+    CalendarWindow &calendar = *fixture.calendar;
     fixture.settle();
-    showYear(form, 1999);
-    form.pickDay(std::chrono::year{1999} / 6 / 1);
-    const int shownBefore = form.shownYear();
-    const QImage before = form.surface().copy();
-    QSignalSpy drawn(&form, &CalendarWindow::drawn);
+    showYear(calendar, 1999);
+    calendar.pickDay(std::chrono::year{1999} / 6 / 1);
+    const int shownBefore = calendar.shownYear();
+    const QImage before = calendar.surface().copy();
+    QSignalSpy drawn(&calendar, &CalendarWindow::drawn);
 
     answerYearDialog(text);
-    runCommand(menuAction(form, QStringLiteral("A&nnée")));
+    runCommand(menuAction(calendar, QStringLiteral("A&nnée")));
 
     if (year) {
         QCOMPARE(drawn.count(), 1);
-        QCOMPARE(form.shownYear(), year);
-        QVERIFY(form.surface() != before);
+        QCOMPARE(calendar.shownYear(), year);
+        QVERIFY(calendar.surface() != before);
     } else {
         QCOMPARE(drawn.count(), 0);
-        QCOMPARE(form.shownYear(), shownBefore);
-        QCOMPARE(form.surface(), before);
+        QCOMPARE(calendar.shownYear(), shownBefore);
+        QCOMPARE(calendar.surface(), before);
     }
-    QCOMPARE(form.pickedDay(), std::optional<std::chrono::year_month_day>(std::chrono::year{1999} / 6 / 1));
+    QCOMPARE(calendar.pickedDay(), std::optional<std::chrono::year_month_day>(std::chrono::year{1999} / 6 / 1));
     QCOMPARE(m_unanswered->closed, QStringList());
 }
 
@@ -443,23 +443,23 @@ void TestMenu::yearOutsideTheArrowsBand()
     QFETCH(QPoint, arrow);
     QFETCH(int, after);
     WindowFixture fixture;
-    CalendarWindow &form = *fixture.form;
+    CalendarWindow &calendar = *fixture.calendar;
     fixture.settle();
 
     answerYearDialog(text);
-    runCommand(menuAction(form, QStringLiteral("A&nnée")));
-    QCOMPARE(shownYear(form), text.toInt());
-    pressAndRelease(form, arrow);
-    QCOMPARE(shownYear(form), after);
+    runCommand(menuAction(calendar, QStringLiteral("A&nnée")));
+    QCOMPARE(shownYear(calendar), text.toInt());
+    pressAndRelease(calendar, arrow);
+    QCOMPARE(shownYear(calendar), after);
 }
 
 void TestMenu::fontCancelRedrawsUnchanged()
 {
     WindowFixture fixture;
-    CalendarWindow &form = *fixture.form;
+    CalendarWindow &calendar = *fixture.calendar;
     fixture.settle();
-    const QImage before = form.surface().copy();
-    QSignalSpy drawn(&form, &CalendarWindow::drawn);
+    const QImage before = calendar.surface().copy();
+    QSignalSpy drawn(&calendar, &CalendarWindow::drawn);
 
     bool shown = false;
     whenDialog<QFontDialog>([&](QFontDialog *dialog) {
@@ -467,12 +467,12 @@ void TestMenu::fontCancelRedrawsUnchanged()
         dialog->setCurrentFont(QFont(anotherFamily())); // looked at, then cancelled
         QTest::keyClick(dialog, Qt::Key_Escape);
     });
-    runCommand(menuAction(form, QStringLiteral("&Police")));
+    runCommand(menuAction(calendar, QStringLiteral("&Police")));
 
     QVERIFY(shown);
     QCOMPARE(drawn.count(), 1);
-    QCOMPARE(form.fontFamily(), QString());
-    QCOMPARE(form.surface(), before);
+    QCOMPARE(calendar.fontFamily(), QString());
+    QCOMPARE(calendar.surface(), before);
 }
 
 // The dialog opens on the page's default face at an em of 11 pixels the
@@ -483,10 +483,10 @@ void TestMenu::fontConfirmTakesTheFace()
     if (family.isEmpty())
         QSKIP("only one font family installed");
     WindowFixture fixture;
-    CalendarWindow &form = *fixture.form;
+    CalendarWindow &calendar = *fixture.calendar;
     fixture.settle();
-    const QImage before = form.surface().copy();
-    QSignalSpy drawn(&form, &CalendarWindow::drawn);
+    const QImage before = calendar.surface().copy();
+    QSignalSpy drawn(&calendar, &CalendarWindow::drawn);
 
     QFont opened;
     whenDialog<QFontDialog>([&](QFontDialog *dialog) {
@@ -496,30 +496,30 @@ void TestMenu::fontConfirmTakesTheFace()
         dialog->setCurrentFont(chosen);
         QTest::keyClick(dialog, Qt::Key_Return);
     });
-    runCommand(menuAction(form, QStringLiteral("&Police")));
+    runCommand(menuAction(calendar, QStringLiteral("&Police")));
 
     QCOMPARE(opened.family(), PageCanvas::defaultFontName());
     // An em of 11 pixels is 8.25 points at 96 dpi, which the dialog's whole
     // point sizes show as 8.
-    QCOMPARE(opened.pointSize(), qRound(11 * 72.0 / form.logicalDpiY()));
-    QCOMPARE(form.fontFamily(), family);
+    QCOMPARE(opened.pointSize(), qRound(11 * 72.0 / calendar.logicalDpiY()));
+    QCOMPARE(calendar.fontFamily(), family);
     QCOMPARE(drawn.count(), 1);
-    QVERIFY(form.surface().copy(bannerBox) != before.copy(bannerBox));
+    QVERIFY(calendar.surface().copy(bannerBox) != before.copy(bannerBox));
 
     // The size does not reach the page: the page in that face at its own
     // size is the same as the one drawn.
-    const QImage confirmed = form.surface().copy();
-    form.redrawPage();
-    QCOMPARE(form.surface(), confirmed);
+    const QImage confirmed = calendar.surface().copy();
+    calendar.redrawPage();
+    QCOMPARE(calendar.surface(), confirmed);
 
     whenDialog<QFontDialog>([&](QFontDialog *dialog) {
         opened = dialog->currentFont();
         QTest::keyClick(dialog, Qt::Key_Escape);
     });
-    runCommand(menuAction(form, QStringLiteral("&Police")));
+    runCommand(menuAction(calendar, QStringLiteral("&Police")));
     QCOMPARE(opened.family(), family);
     QCOMPARE(opened.pointSize(), 20);
-    QCOMPARE(form.fontFamily(), family);
+    QCOMPARE(calendar.fontFamily(), family);
 }
 
 // Back to the year of today, with the picked day still picked and today still
@@ -527,47 +527,47 @@ void TestMenu::fontConfirmTakesTheFace()
 void TestMenu::todayBringsTheCurrentYearBack()
 {
     WindowFixture fixture;
-    CalendarWindow &form = *fixture.form;
+    CalendarWindow &calendar = *fixture.calendar;
     fixture.settle();
 
     // Pick 3 January 2024, then step to 2025.
     const QRect thirdCell(58, 83, 27, 25);
-    pressAndRelease(form, thirdOfJanuary);
-    QCOMPARE(form.pickedDay(), std::optional<std::chrono::year_month_day>(std::chrono::year{2024} / 1 / 3));
-    QVERIFY(countInk(form.surface(), thirdCell, PageColor::green) > 0);
-    pressAndRelease(form, upArrowZone);
-    QCOMPARE(shownYear(form), 2025);
-    QCOMPARE(countInk(form.surface(), thirdCell, PageColor::green), 0);
+    pressAndRelease(calendar, thirdOfJanuary);
+    QCOMPARE(calendar.pickedDay(), std::optional<std::chrono::year_month_day>(std::chrono::year{2024} / 1 / 3));
+    QVERIFY(countInk(calendar.surface(), thirdCell, PageColor::green) > 0);
+    pressAndRelease(calendar, upArrowZone);
+    QCOMPARE(shownYear(calendar), 2025);
+    QCOMPARE(countInk(calendar.surface(), thirdCell, PageColor::green), 0);
 
     // The clock has moved on meanwhile; "today" on the page has not.
     setClock([] { return std::chrono::year{2024} / 3 / 16; });
-    QSignalSpy drawn(&form, &CalendarWindow::drawn);
-    runCommand(menuAction(form, QStringLiteral("&Aujourd'hui")));
+    QSignalSpy drawn(&calendar, &CalendarWindow::drawn);
+    runCommand(menuAction(calendar, QStringLiteral("&Aujourd'hui")));
     QCOMPARE(drawn.count(), 1);
-    QCOMPARE(shownYear(form), 2024);
-    QCOMPARE(form.today(), std::chrono::year{2024} / 3 / 15);
-    QCOMPARE(form.pickedDay(), std::optional<std::chrono::year_month_day>(std::chrono::year{2024} / 1 / 3));
-    QVERIFY(countInk(form.surface(), thirdCell, PageColor::green) > 0);
+    QCOMPARE(shownYear(calendar), 2024);
+    QCOMPARE(calendar.today(), std::chrono::year{2024} / 3 / 15);
+    QCOMPARE(calendar.pickedDay(), std::optional<std::chrono::year_month_day>(std::chrono::year{2024} / 1 / 3));
+    QVERIFY(countInk(calendar.surface(), thirdCell, PageColor::green) > 0);
 }
 
 // The real print dialog, confirmed, prints one page into a PDF file.
 void TestMenu::printThroughTheDialog()
 {
     WindowFixture fixture;
-    CalendarWindow &form = *fixture.form;
+    CalendarWindow &calendar = *fixture.calendar;
     fixture.settle();
     const QString output = fixture.path(QStringLiteral("page.pdf"));
-    form.printer().setOutputFormat(QPrinter::PdfFormat);
-    form.printer().setOutputFileName(output);
-    form.printer().setResolution(600);
-    QSignalSpy drawn(&form, &CalendarWindow::drawn);
+    calendar.printer().setOutputFormat(QPrinter::PdfFormat);
+    calendar.printer().setOutputFileName(output);
+    calendar.printer().setResolution(600);
+    QSignalSpy drawn(&calendar, &CalendarWindow::drawn);
 
     bool shown = false;
     whenDialog<QPrintDialog>([&](QPrintDialog *dialog) {
         shown = true;
         dialog->accept();
     });
-    runCommand(menuAction(form, QStringLiteral("&Imprimer")));
+    runCommand(menuAction(calendar, QStringLiteral("&Imprimer")));
 
     QVERIFY(shown);
     QCOMPARE(m_unanswered->closed, QStringList());
@@ -576,7 +576,7 @@ void TestMenu::printThroughTheDialog()
     QVERIFY(pdf.open(QIODevice::ReadOnly));
     QVERIFY(pdf.size() > 1000);
     QVERIFY(pdf.read(4) == "%PDF");
-    QVERIFY(form.printer().docName().isEmpty());
+    QVERIFY(calendar.printer().docName().isEmpty());
 
     // The page is stored without loss: no JPEG stream, and the one picture
     // in the file, read back as a PDF reader does, is the client area drawn
@@ -591,14 +591,14 @@ void TestMenu::printThroughTheDialog()
     QCOMPARE(images.size(), 1);
     const QImage printed(fixture.path(images.constFirst()));
     QCOMPARE(printed.size(), QSize(4850, 4032));
-    QCOMPARE(printed.convertToFormat(QImage::Format_RGB32), form.surfaceAtScale(form.size(), 6.25));
+    QCOMPARE(printed.convertToFormat(QImage::Format_RGB32), calendar.surfaceAtScale(calendar.size(), 6.25));
     for (const QString &image : images)
         QVERIFY(QFile::remove(fixture.path(image)));
 
     // Cancelled: nothing printed.
     QVERIFY(QFile::remove(output));
     whenDialog<QPrintDialog>([](QPrintDialog *dialog) { dialog->reject(); });
-    runCommand(menuAction(form, QStringLiteral("&Imprimer")));
+    runCommand(menuAction(calendar, QStringLiteral("&Imprimer")));
     QVERIFY(!QFile::exists(output));
 }
 
@@ -607,17 +607,17 @@ void TestMenu::printThroughTheDialog()
 void TestMenu::unusablePrinterReported()
 {
     WindowFixture fixture;
-    CalendarWindow &form = *fixture.form;
+    CalendarWindow &calendar = *fixture.calendar;
     fixture.settle();
     const QString output = fixture.path(QStringLiteral("missing/page.pdf"));
-    form.printer().setOutputFormat(QPrinter::PdfFormat);
-    form.printer().setOutputFileName(output);
-    QSignalSpy drawn(&form, &CalendarWindow::drawn);
+    calendar.printer().setOutputFormat(QPrinter::PdfFormat);
+    calendar.printer().setOutputFileName(output);
+    QSignalSpy drawn(&calendar, &CalendarWindow::drawn);
 
     ShownBox error;
     answerMessageBox(error);
     whenDialog<QPrintDialog>([](QPrintDialog *dialog) { dialog->accept(); });
-    runCommand(menuAction(form, QStringLiteral("&Imprimer")));
+    runCommand(menuAction(calendar, QStringLiteral("&Imprimer")));
 
     QVERIFY(error.shown);
     QCOMPARE(error.text, QStringLiteral("Imprimante sélectionnée incorrecte."));
@@ -630,12 +630,12 @@ void TestMenu::unusablePrinterReported()
 void TestMenu::credit()
 {
     WindowFixture fixture;
-    CalendarWindow &form = *fixture.form;
+    CalendarWindow &calendar = *fixture.calendar;
     fixture.settle();
 
     QList<QUrl> opened;
     bool boxGoneWhenOpened = false;
-    form.setUrlOpener([&](const QUrl &url) {
+    calendar.setUrlOpener([&](const QUrl &url) {
         opened << url;
         boxGoneWhenOpened = QApplication::activeModalWidget() == nullptr;
     });
@@ -652,8 +652,8 @@ void TestMenu::credit()
         openedBeforeDismissed = !opened.isEmpty();
         QTest::keyClick(box, Qt::Key_Escape); // Esc works as OK
     });
-    QSignalSpy drawn(&form, &CalendarWindow::drawn);
-    runCommand(menuAction(form, QStringLiteral("&Crédit")));
+    QSignalSpy drawn(&calendar, &CalendarWindow::drawn);
+    runCommand(menuAction(calendar, QStringLiteral("&Crédit")));
 
     QCOMPARE(caption, applicationTitle());
     QCOMPARE(caption, QStringLiteral("tst_menu"));
@@ -679,11 +679,11 @@ void TestMenu::credit()
 void TestMenu::quitClosesTheWindow()
 {
     WindowFixture fixture;
-    CalendarWindow &form = *fixture.form;
+    CalendarWindow &calendar = *fixture.calendar;
     fixture.settle();
-    runCommand(menuAction(form, QStringLiteral("&Début")));
-    runCommand(menuAction(form, QStringLiteral("&Quitter")));
-    QVERIFY(!form.isVisible());
+    runCommand(menuAction(calendar, QStringLiteral("&Début")));
+    runCommand(menuAction(calendar, QStringLiteral("&Quitter")));
+    QVERIFY(!calendar.isVisible());
     QVERIFY(contents(fixture.path(QStringLiteral("jourmois.ini"))).startsWith("10\r\n"));
 }
 
@@ -696,7 +696,7 @@ void TestMenu::standardDialogsSpeakFrench()
     QVERIFY(m_french);
 
     WindowFixture fixture;
-    CalendarWindow &form = *fixture.form;
+    CalendarWindow &calendar = *fixture.calendar;
     fixture.settle();
 
     QStringList fontButtons;
@@ -706,7 +706,7 @@ void TestMenu::standardDialogsSpeakFrench()
         fontButtons = buttonTexts(dialog);
         QTest::keyClick(dialog, Qt::Key_Escape);
     });
-    runCommand(menuAction(form, QStringLiteral("&Police")));
+    runCommand(menuAction(calendar, QStringLiteral("&Police")));
     QVERIFY2(fontButtons.contains(QStringLiteral("Annuler")), qPrintable(fontButtons.join(',')));
     QCOMPARE(fontTitle, QStringLiteral("Choisir une police"));
 
@@ -715,7 +715,7 @@ void TestMenu::standardDialogsSpeakFrench()
         saveButtons = buttonTexts(dialog);
         QTest::keyClick(dialog, Qt::Key_Escape);
     });
-    runCommand(menuAction(form, QStringLiteral("&Enregistrer")));
+    runCommand(menuAction(calendar, QStringLiteral("&Enregistrer")));
     QVERIFY2(saveButtons.contains(QStringLiteral("Enregistrer")), qPrintable(saveButtons.join(',')));
     QVERIFY2(saveButtons.contains(QStringLiteral("Annuler")), qPrintable(saveButtons.join(',')));
 
@@ -724,7 +724,7 @@ void TestMenu::standardDialogsSpeakFrench()
         printTitle = dialog->windowTitle();
         dialog->reject();
     });
-    runCommand(menuAction(form, QStringLiteral("&Imprimer")));
+    runCommand(menuAction(calendar, QStringLiteral("&Imprimer")));
     QCOMPARE(printTitle, QStringLiteral("Imprimer"));
     QCOMPARE(m_unanswered->closed, QStringList());
 }

@@ -119,7 +119,7 @@ void TestOwnFiles::writesOnlyItsOwnFiles()
         UnansweredDialogs unanswered;
         WindowFixture fixture;
         startPath = fixture.dirPath();
-        CalendarWindow &form = *fixture.form;
+        CalendarWindow &calendar = *fixture.calendar;
         fixture.settle();
         if (action == QLatin1String("save")) {
             bool answered = false;
@@ -131,25 +131,25 @@ void TestOwnFiles::writesOnlyItsOwnFiles()
                 edit->setText(fixture.path(QStringLiteral("annee")));
                 QTest::keyClick(edit, Qt::Key_Return);
             });
-            runCommand(menuAction(form, QStringLiteral("&Enregistrer")));
+            runCommand(menuAction(calendar, QStringLiteral("&Enregistrer")));
             QVERIFY(answered);
         } else if (action == QLatin1String("print")) {
-            form.printer().setOutputFormat(QPrinter::PdfFormat);
-            form.printer().setOutputFileName(fixture.path(QStringLiteral("page.pdf")));
+            calendar.printer().setOutputFormat(QPrinter::PdfFormat);
+            calendar.printer().setOutputFileName(fixture.path(QStringLiteral("page.pdf")));
             bool answered = false;
             whenDialog<QPrintDialog>([&](QPrintDialog *dialog) {
                 answered = true;
                 dialog->accept();
             });
-            runCommand(menuAction(form, QStringLiteral("&Imprimer")));
+            runCommand(menuAction(calendar, QStringLiteral("&Imprimer")));
             QVERIFY(answered);
         }
         // « Quitter » closes the window, which writes the settings; the
         // window and its dialogs then go, as at the program's end.
-        runCommand(menuAction(form, QStringLiteral("&Quitter")));
-        QVERIFY(!form.isVisible());
+        runCommand(menuAction(calendar, QStringLiteral("&Quitter")));
+        QVERIFY(!calendar.isVisible());
         QCOMPARE(unanswered.closed, QStringList());
-        fixture.form.reset();
+        fixture.calendar.reset();
 
         QCOMPARE(sorted(entriesUnder(startPath)), startFolder.join(u' '));
     }

@@ -64,27 +64,27 @@ void TestPointer::leftPress()
     QFETCH(QDate, picked);
     QFETCH(int, yearStep);
     WindowFixture fixture;
-    CalendarWindow &form = *fixture.form;
+    CalendarWindow &calendar = *fixture.calendar;
     fixture.settle();
     if (sundayFirst)
-        form.setSundayPosition(SundayPosition::Start);
+        calendar.setSundayPosition(SundayPosition::Start);
     if (vertical)
-        form.setWeekLayout(WeekLayout::Columns);
-    QSignalSpy drawn(&form, &CalendarWindow::drawn);
+        calendar.setWeekLayout(WeekLayout::Columns);
+    QSignalSpy drawn(&calendar, &CalendarWindow::drawn);
 
-    QTest::mousePress(form.pageView(), Qt::LeftButton, {}, at);
+    QTest::mousePress(calendar.pageView(), Qt::LeftButton, {}, at);
 
-    QCOMPARE(shownYear(form), 2024 + yearStep);
+    QCOMPARE(shownYear(calendar), 2024 + yearStep);
     if (picked.isValid())
-        QCOMPARE(form.pickedDay(), dateValue(picked));
+        QCOMPARE(calendar.pickedDay(), dateValue(picked));
     else
-        QVERIFY(!form.pickedDay().has_value());
+        QVERIFY(!calendar.pickedDay().has_value());
     QCOMPARE(drawn.count(), picked.isValid() || yearStep ? 1 : 0);
-    QCOMPARE(form.repeatTimer().mode(),
+    QCOMPARE(calendar.repeatTimer().mode(),
              yearStep < 0 ? YearRepeatTimer::Mode::StepDown : yearStep > 0 ? YearRepeatTimer::Mode::StepUp : YearRepeatTimer::Mode::Idle);
-    QCOMPARE(form.repeatTimer().interval(), yearStep ? 500 : 0);
-    QTest::mouseRelease(form.pageView(), Qt::LeftButton, {}, at);
-    QCOMPARE(form.repeatTimer().mode(), YearRepeatTimer::Mode::Idle);
+    QCOMPARE(calendar.repeatTimer().interval(), yearStep ? 500 : 0);
+    QTest::mouseRelease(calendar.pageView(), Qt::LeftButton, {}, at);
+    QCOMPARE(calendar.repeatTimer().mode(), YearRepeatTimer::Mode::Idle);
 }
 
 void TestPointer::otherButtonsNeverPickOrStep_data()
@@ -101,15 +101,15 @@ void TestPointer::otherButtonsNeverPickOrStep()
     QFETCH(Qt::MouseButton, button);
     QFETCH(QPoint, at);
     WindowFixture fixture;
-    CalendarWindow &form = *fixture.form;
+    CalendarWindow &calendar = *fixture.calendar;
     fixture.settle();
-    QSignalSpy drawn(&form, &CalendarWindow::drawn);
-    QTest::mousePress(form.pageView(), button, {}, at);
-    QCOMPARE(shownYear(form), 2024);
-    QVERIFY(!form.pickedDay().has_value());
+    QSignalSpy drawn(&calendar, &CalendarWindow::drawn);
+    QTest::mousePress(calendar.pageView(), button, {}, at);
+    QCOMPARE(shownYear(calendar), 2024);
+    QVERIFY(!calendar.pickedDay().has_value());
     QCOMPARE(drawn.count(), 0);
-    QCOMPARE(form.repeatTimer().mode(), YearRepeatTimer::Mode::Idle);
-    QVERIFY(!form.contextMenu()->isVisible());
+    QCOMPARE(calendar.repeatTimer().mode(), YearRepeatTimer::Mode::Idle);
+    QVERIFY(!calendar.contextMenu()->isVisible());
 }
 
 void TestPointer::anyReleaseEndsTheRepeat_data()
@@ -126,136 +126,136 @@ void TestPointer::anyReleaseEndsTheRepeat()
     QFETCH(Qt::MouseButton, button);
     QFETCH(QPoint, at);
     WindowFixture fixture;
-    CalendarWindow &form = *fixture.form;
+    CalendarWindow &calendar = *fixture.calendar;
     fixture.settle();
-    QTest::mousePress(form.pageView(), Qt::LeftButton, {}, upArrowZone);
-    QCOMPARE(form.repeatTimer().mode(), YearRepeatTimer::Mode::StepUp);
-    QTest::mouseRelease(form.pageView(), button, {}, at);
-    QCOMPARE(form.repeatTimer().mode(), YearRepeatTimer::Mode::Idle);
-    QCOMPARE(form.repeatTimer().interval(), 0);
-    QCOMPARE(shownYear(form), 2025);
-    QCOMPARE(form.contextMenu()->isVisible(), button == Qt::RightButton);
-    form.contextMenu()->hide();
+    QTest::mousePress(calendar.pageView(), Qt::LeftButton, {}, upArrowZone);
+    QCOMPARE(calendar.repeatTimer().mode(), YearRepeatTimer::Mode::StepUp);
+    QTest::mouseRelease(calendar.pageView(), button, {}, at);
+    QCOMPARE(calendar.repeatTimer().mode(), YearRepeatTimer::Mode::Idle);
+    QCOMPARE(calendar.repeatTimer().interval(), 0);
+    QCOMPARE(shownYear(calendar), 2025);
+    QCOMPARE(calendar.contextMenu()->isVisible(), button == Qt::RightButton);
+    calendar.contextMenu()->hide();
 }
 
 void TestPointer::releaseLeavesPendingRedrawAlone()
 {
     WindowFixture fixture;
-    CalendarWindow &form = *fixture.form;
-    form.resize(900, 700);
-    QCOMPARE(form.repeatTimer().mode(), YearRepeatTimer::Mode::RedrawPending);
-    QTest::mouseRelease(form.pageView(), Qt::LeftButton, {}, QPoint(100, 100));
-    QCOMPARE(form.repeatTimer().mode(), YearRepeatTimer::Mode::RedrawPending);
-    QCOMPARE(form.repeatTimer().interval(), 500);
+    CalendarWindow &calendar = *fixture.calendar;
+    calendar.resize(900, 700);
+    QCOMPARE(calendar.repeatTimer().mode(), YearRepeatTimer::Mode::RedrawPending);
+    QTest::mouseRelease(calendar.pageView(), Qt::LeftButton, {}, QPoint(100, 100));
+    QCOMPARE(calendar.repeatTimer().mode(), YearRepeatTimer::Mode::RedrawPending);
+    QCOMPARE(calendar.repeatTimer().interval(), 500);
 }
 
 void TestPointer::heldArrowRepeats()
 {
     WindowFixture fixture;
-    CalendarWindow &form = *fixture.form;
+    CalendarWindow &calendar = *fixture.calendar;
     fixture.settle();
-    QTest::mousePress(form.pageView(), Qt::LeftButton, {}, upArrowZone);
-    QCOMPARE(shownYear(form), 2025);
-    QCOMPARE(form.repeatTimer().interval(), 500);
-    form.onRepeatTimeout();
-    QCOMPARE(shownYear(form), 2026);
-    QCOMPARE(form.repeatTimer().interval(), 250);
-    form.onRepeatTimeout();
-    QCOMPARE(shownYear(form), 2027);
-    QTest::mouseRelease(form.pageView(), Qt::LeftButton, {}, upArrowZone);
-    QCOMPARE(form.repeatTimer().interval(), 0);
-    form.onRepeatTimeout(); // a tick already queued changes nothing
-    QCOMPARE(shownYear(form), 2027);
+    QTest::mousePress(calendar.pageView(), Qt::LeftButton, {}, upArrowZone);
+    QCOMPARE(shownYear(calendar), 2025);
+    QCOMPARE(calendar.repeatTimer().interval(), 500);
+    calendar.onRepeatTimeout();
+    QCOMPARE(shownYear(calendar), 2026);
+    QCOMPARE(calendar.repeatTimer().interval(), 250);
+    calendar.onRepeatTimeout();
+    QCOMPARE(shownYear(calendar), 2027);
+    QTest::mouseRelease(calendar.pageView(), Qt::LeftButton, {}, upArrowZone);
+    QCOMPARE(calendar.repeatTimer().interval(), 0);
+    calendar.onRepeatTimeout(); // a tick already queued changes nothing
+    QCOMPARE(shownYear(calendar), 2027);
 }
 
 void TestPointer::heldArrowStopsAtTheLastYear()
 {
     WindowFixture fixture;
-    CalendarWindow &form = *fixture.form;
+    CalendarWindow &calendar = *fixture.calendar;
     fixture.settle();
-    showYear(form, 2198);
-    QSignalSpy drawn(&form, &CalendarWindow::drawn);
-    QTest::mousePress(form.pageView(), Qt::LeftButton, {}, upArrowZone);
-    QCOMPARE(shownYear(form), 2199);
-    QCOMPARE(form.repeatTimer().mode(), YearRepeatTimer::Mode::StepUp);
-    form.onRepeatTimeout();
-    QCOMPARE(shownYear(form), 2199);
-    QCOMPARE(form.repeatTimer().mode(), YearRepeatTimer::Mode::Idle);
-    QCOMPARE(form.repeatTimer().interval(), 250);
-    form.onRepeatTimeout();
-    QCOMPARE(form.repeatTimer().interval(), 0);
+    showYear(calendar, 2198);
+    QSignalSpy drawn(&calendar, &CalendarWindow::drawn);
+    QTest::mousePress(calendar.pageView(), Qt::LeftButton, {}, upArrowZone);
+    QCOMPARE(shownYear(calendar), 2199);
+    QCOMPARE(calendar.repeatTimer().mode(), YearRepeatTimer::Mode::StepUp);
+    calendar.onRepeatTimeout();
+    QCOMPARE(shownYear(calendar), 2199);
+    QCOMPARE(calendar.repeatTimer().mode(), YearRepeatTimer::Mode::Idle);
+    QCOMPARE(calendar.repeatTimer().interval(), 250);
+    calendar.onRepeatTimeout();
+    QCOMPARE(calendar.repeatTimer().interval(), 0);
     QCOMPARE(drawn.count(), 2);
 }
 
 void TestPointer::heldArrowInRealTime()
 {
     WindowFixture fixture;
-    CalendarWindow &form = *fixture.form;
+    CalendarWindow &calendar = *fixture.calendar;
     fixture.settle();
-    QTest::mousePress(form.pageView(), Qt::LeftButton, {}, upArrowZone);
-    QCOMPARE(shownYear(form), 2025);
+    QTest::mousePress(calendar.pageView(), Qt::LeftButton, {}, upArrowZone);
+    QCOMPARE(shownYear(calendar), 2025);
     // Steps due at 0, 500, 750 and 1000 ms; a busy machine may deliver fewer.
     QTest::qWait(1100);
-    QTest::mouseRelease(form.pageView(), Qt::LeftButton, {}, upArrowZone);
-    const int reached = shownYear(form);
+    QTest::mouseRelease(calendar.pageView(), Qt::LeftButton, {}, upArrowZone);
+    const int reached = shownYear(calendar);
     QVERIFY2(reached >= 2026 && reached <= 2028, qPrintable(QString::number(reached)));
     QTest::qWait(600);
-    QCOMPARE(shownYear(form), reached);
+    QCOMPARE(shownYear(calendar), reached);
 }
 
 void TestPointer::doubleClickStepsTwice()
 {
     WindowFixture fixture;
-    CalendarWindow &form = *fixture.form;
+    CalendarWindow &calendar = *fixture.calendar;
     fixture.settle();
     // A double click arrives as press, release, double-click press, release.
-    QTest::mouseClick(form.pageView(), Qt::LeftButton, {}, upArrowZone);
-    QTest::mouseDClick(form.pageView(), Qt::LeftButton, {}, upArrowZone);
-    QTest::mouseRelease(form.pageView(), Qt::LeftButton, {}, upArrowZone);
-    QCOMPARE(shownYear(form), 2026);
-    QCOMPARE(form.repeatTimer().mode(), YearRepeatTimer::Mode::Idle);
+    QTest::mouseClick(calendar.pageView(), Qt::LeftButton, {}, upArrowZone);
+    QTest::mouseDClick(calendar.pageView(), Qt::LeftButton, {}, upArrowZone);
+    QTest::mouseRelease(calendar.pageView(), Qt::LeftButton, {}, upArrowZone);
+    QCOMPARE(shownYear(calendar), 2026);
+    QCOMPARE(calendar.repeatTimer().mode(), YearRepeatTimer::Mode::Idle);
 }
 
 void TestPointer::doubleClickOnADayPicksItTwice()
 {
     WindowFixture fixture;
-    CalendarWindow &form = *fixture.form;
+    CalendarWindow &calendar = *fixture.calendar;
     fixture.settle();
-    QSignalSpy drawn(&form, &CalendarWindow::drawn);
-    QTest::mouseClick(form.pageView(), Qt::LeftButton, {}, thirdOfJanuary);
-    QTest::mouseDClick(form.pageView(), Qt::LeftButton, {}, thirdOfJanuary);
+    QSignalSpy drawn(&calendar, &CalendarWindow::drawn);
+    QTest::mouseClick(calendar.pageView(), Qt::LeftButton, {}, thirdOfJanuary);
+    QTest::mouseDClick(calendar.pageView(), Qt::LeftButton, {}, thirdOfJanuary);
     QCOMPARE(drawn.count(), 2);
-    QCOMPARE(form.pickedDay(), std::optional<std::chrono::year_month_day>(std::chrono::year{2024} / 1 / 3));
+    QCOMPARE(calendar.pickedDay(), std::optional<std::chrono::year_month_day>(std::chrono::year{2024} / 1 / 3));
 }
 
 void TestPointer::pressWithoutCellsDoesNothing()
 {
     WindowFixture fixture;
-    CalendarWindow &form = *fixture.form;
-    form.resize(40, 30);
-    QCOMPARE(form.cellSize().w, 0);
-    QCOMPARE(form.cellSize().h, 0);
+    CalendarWindow &calendar = *fixture.calendar;
+    calendar.resize(40, 30);
+    QCOMPARE(calendar.cellSize().w, 0);
+    QCOMPARE(calendar.cellSize().h, 0);
     fixture.settle();
-    QSignalSpy drawn(&form, &CalendarWindow::drawn);
-    for (int y = 0; y < form.height(); ++y)
-        for (int x = 0; x < form.width(); ++x)
-            QTest::mousePress(form.pageView(), Qt::LeftButton, {}, QPoint(x, y));
-    QVERIFY(!form.pickedDay().has_value());
+    QSignalSpy drawn(&calendar, &CalendarWindow::drawn);
+    for (int y = 0; y < calendar.height(); ++y)
+        for (int x = 0; x < calendar.width(); ++x)
+            QTest::mousePress(calendar.pageView(), Qt::LeftButton, {}, QPoint(x, y));
+    QVERIFY(!calendar.pickedDay().has_value());
     QCOMPARE(drawn.count(), 0);
 }
 
 void TestPointer::menuKeyOpensNothing()
 {
     WindowFixture fixture;
-    CalendarWindow &form = *fixture.form;
-    form.activateWindow();
-    form.pageView()->setFocus();
-    QTest::keyClick(form.pageView(), Qt::Key_Menu);
-    QTest::keyClick(form.pageView(), Qt::Key_F10, Qt::ShiftModifier);
-    QContextMenuEvent keyboardRequest(QContextMenuEvent::Keyboard, QPoint(100, 100), form.pageView()->mapToGlobal(QPoint(100, 100)));
-    QCoreApplication::sendEvent(form.pageView(), &keyboardRequest);
+    CalendarWindow &calendar = *fixture.calendar;
+    calendar.activateWindow();
+    calendar.pageView()->setFocus();
+    QTest::keyClick(calendar.pageView(), Qt::Key_Menu);
+    QTest::keyClick(calendar.pageView(), Qt::Key_F10, Qt::ShiftModifier);
+    QContextMenuEvent keyboardRequest(QContextMenuEvent::Keyboard, QPoint(100, 100), calendar.pageView()->mapToGlobal(QPoint(100, 100)));
+    QCoreApplication::sendEvent(calendar.pageView(), &keyboardRequest);
     QCoreApplication::processEvents();
-    QVERIFY(!form.contextMenu()->isVisible());
+    QVERIFY(!calendar.contextMenu()->isVisible());
     QVERIFY(QApplication::activePopupWidget() == nullptr);
 }
 

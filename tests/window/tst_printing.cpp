@@ -160,18 +160,18 @@ void TestPrinting::pageAtThePrintersResolution()
     QFETCH(qreal, scale);
 
     WindowFixture fixture;
-    CalendarWindow &form = *fixture.form;
+    CalendarWindow &calendar = *fixture.calendar;
     fixture.settle();
     if (kind == PageKind::Largest) {
-        form.resize(3000, 2500);
+        calendar.resize(3000, 2500);
         fixture.settle();
     }
     if (kind == PageKind::WeeksInColumns)
-        form.setWeekLayout(WeekLayout::Columns);
-    QCOMPARE(menuAction(form, QStringLiteral("&Fin"))->isChecked(), true);
-    const QSize client = form.size();
-    QCOMPARE(form.logicalDpiX(), 96);
-    QCOMPARE(form.logicalDpiY(), 96);
+        calendar.setWeekLayout(WeekLayout::Columns);
+    QCOMPARE(menuAction(calendar, QStringLiteral("&Fin"))->isChecked(), true);
+    const QSize client = calendar.size();
+    QCOMPARE(calendar.logicalDpiX(), 96);
+    QCOMPARE(calendar.logicalDpiY(), 96);
 
     const QString output = fixture.path(QStringLiteral("page.pdf"));
     QPrinter printer(QPrinter::HighResolution);
@@ -179,7 +179,7 @@ void TestPrinting::pageAtThePrintersResolution()
     printer.setOutputFileName(output);
     printer.setResolution(dpi);
     QCOMPARE(printer.logicalDpiX(), dpi);
-    form.printClientArea(printer);
+    calendar.printClientArea(printer);
 
     const QList<PdfImage> images = listImages(output);
     QCOMPARE(images.size(), 1);
@@ -198,15 +198,15 @@ void TestPrinting::pageAtThePrintersResolution()
     const QImage printed =
         QImage(fixture.path(QStringLiteral("img-000.ppm"))).convertToFormat(QImage::Format_RGB32);
     QCOMPARE(printed.size(), picture);
-    const std::vector<YearPage> drawn{stateOf(form)};
+    const std::vector<YearPage> drawn{stateOf(calendar)};
     QCOMPARE(printed, drawnAfter(drawn, scale, picture));
     if (dpi == 96)
-        QCOMPARE(printed, form.surface().copy(QRect(QPoint(0, 0), client)));
+        QCOMPARE(printed, calendar.surface().copy(QRect(QPoint(0, 0), client)));
 
     // The grid's fifth vertical line, in the last row of January's box: as
     // many pixels thick as the scale makes a page pixel, not a block of the
     // printer's pixels per screen pixel.
-    const CellSize cell{form.cellSize().w, form.cellSize().h};
+    const CellSize cell{calendar.cellSize().w, calendar.cellSize().h};
     const Line line = gridLines(cell, blockOrigin(cell, 0, 0))[10];
     const int x = int(std::ceil(line.from.x * scale - 1e-9));
     const int y = int(std::ceil((line.to.y - cell.h / 2) * scale - 1e-9));
@@ -220,27 +220,27 @@ void TestPrinting::pageAtThePrintersResolution()
 void TestPrinting::leftoversBeyondThePageAtThePrintersResolution()
 {
     WindowFixture fixture;
-    CalendarWindow &form = *fixture.form;
+    CalendarWindow &calendar = *fixture.calendar;
     fixture.settle();
     std::vector<YearPage> drawn;
-    form.resize(1200, 900);
+    calendar.resize(1200, 900);
     fixture.settle();
-    drawn.push_back(stateOf(form));
-    form.resize(776, 645);
+    drawn.push_back(stateOf(calendar));
+    calendar.resize(776, 645);
     fixture.settle();
-    drawn.push_back(stateOf(form));
-    form.setWeekLayout(WeekLayout::Columns);
-    drawn.push_back(stateOf(form));
-    form.resize(1000, 800);
-    QVERIFY(form.repeatTimer().mode() == YearRepeatTimer::Mode::RedrawPending);
+    drawn.push_back(stateOf(calendar));
+    calendar.setWeekLayout(WeekLayout::Columns);
+    drawn.push_back(stateOf(calendar));
+    calendar.resize(1000, 800);
+    QVERIFY(calendar.repeatTimer().mode() == YearRepeatTimer::Mode::RedrawPending);
 
     // On a 192-dpi device: the page at scale 2, pixel for pixel.
     QImage page(2000, 1600, QImage::Format_RGB32);
     page.setDotsPerMeterX(qRound(192 / 0.0254));
     page.setDotsPerMeterY(qRound(192 / 0.0254));
     page.fill(Qt::white);
-    form.printClientArea(page);
-    const QRect target(QPoint(0, 0), form.size() * 2);
+    calendar.printClientArea(page);
+    const QRect target(QPoint(0, 0), calendar.size() * 2);
     const QImage expected = drawnAfter(drawn, 2, target.size());
     QCOMPARE(page.copy(target), expected);
     QCOMPARE(count(page, QRect(target.width(), 0, 2000 - target.width(), 1600), 0xFFFFFFFF),
@@ -254,14 +254,14 @@ void TestPrinting::leftoversBeyondThePageAtThePrintersResolution()
 void TestPrinting::unevenResolutionsDrawnAtTheFiner()
 {
     WindowFixture fixture;
-    CalendarWindow &form = *fixture.form;
+    CalendarWindow &calendar = *fixture.calendar;
     fixture.settle();
     QImage page(5000, 2100, QImage::Format_RGB32);
     page.setDotsPerMeterX(qRound(300 / 0.0254));
     page.setDotsPerMeterY(qRound(600 / 0.0254));
-    QCOMPARE(printScale(form.size(), page, form), 6.25);
+    QCOMPARE(printScale(calendar.size(), page, calendar), 6.25);
     page.fill(0x123456);
-    form.printClientArea(page);
+    calendar.printClientArea(page);
     // 776 × 645 screen pixels: 2425 × 4031 device pixels, of which only the
     // top 2100 rows fit.
     QCOMPARE(count(page, QRect(0, 0, 2425, 2100), 0xFF123456), 0);

@@ -160,15 +160,15 @@ void TestSaveFile::savedName()
     QFETCH(QString, typed);
     QFETCH(QString, saved);
     WindowFixture fixture;
-    CalendarWindow &form = *fixture.form;
+    CalendarWindow &calendar = *fixture.calendar;
     fixture.settle();
     // Beyond the page the surface keeps what earlier drawings left there.
-    form.redrawPage();
-    const QImage before = form.surface().copy();
-    QSignalSpy drawn(&form, &CalendarWindow::drawn);
+    calendar.redrawPage();
+    const QImage before = calendar.surface().copy();
+    QSignalSpy drawn(&calendar, &CalendarWindow::drawn);
 
     answerSaveDialog(typed);
-    runCommand(menuAction(form, QStringLiteral("&Enregistrer")));
+    runCommand(menuAction(calendar, QStringLiteral("&Enregistrer")));
 
     QCOMPARE(m_unanswered->closed, QStringList());
     QCOMPARE(entries(fixture.dirPath()), QStringList{saved});
@@ -178,7 +178,7 @@ void TestSaveFile::savedName()
     QCOMPARE(read.pixel(1599, 1199), QRgb(0xFFFFFFFF));
     QCOMPARE(read.pixel(800, 1199), QRgb(0xFFFFFFFF));
     QCOMPARE(drawn.count(), 0);
-    QCOMPARE(form.surface(), before);
+    QCOMPARE(calendar.surface(), before);
 }
 
 void TestSaveFile::existingFileReplacedWithoutAQuestion_data()
@@ -192,17 +192,17 @@ void TestSaveFile::existingFileReplacedWithoutAQuestion()
 {
     QFETCH(QString, typed);
     WindowFixture fixture;
-    CalendarWindow &form = *fixture.form;
+    CalendarWindow &calendar = *fixture.calendar;
     fixture.settle();
     const QString path = fixture.path(QStringLiteral("annee.bmp"));
     putFile(path, QByteArray(10 * 1000 * 1000, 'x')); // longer than the new file
 
     answerSaveDialog(typed);
-    runCommand(menuAction(form, QStringLiteral("&Enregistrer")));
+    runCommand(menuAction(calendar, QStringLiteral("&Enregistrer")));
 
     QCOMPARE(m_unanswered->closed, QStringList()); // no question asked
     QCOMPARE(entries(fixture.dirPath()), QStringList{QStringLiteral("annee.bmp")});
-    verifyBmpOfSurface(path, form.surface());
+    verifyBmpOfSurface(path, calendar.surface());
 }
 
 // The dialog has the one filter, and opens with the name last saved, ".bmp"
@@ -210,13 +210,13 @@ void TestSaveFile::existingFileReplacedWithoutAQuestion()
 void TestSaveFile::dialogKeepsTheLastName()
 {
     WindowFixture fixture;
-    CalendarWindow &form = *fixture.form;
+    CalendarWindow &calendar = *fixture.calendar;
     fixture.settle();
     QVERIFY(QDir(fixture.dirPath()).mkdir(QStringLiteral("images")));
 
     SaveDialogSeen first;
     answerSaveDialog(QStringLiteral("images/annee"), &first);
-    runCommand(menuAction(form, QStringLiteral("&Enregistrer")));
+    runCommand(menuAction(calendar, QStringLiteral("&Enregistrer")));
     QVERIFY(first.shown);
     QCOMPARE(first.filters, QStringList{QStringLiteral("Fichier BMP")});
     QCOMPARE(first.name, QString());
@@ -225,15 +225,15 @@ void TestSaveFile::dialogKeepsTheLastName()
 
     SaveDialogSeen second;
     answerSaveDialog(QString(), &second);
-    runCommand(menuAction(form, QStringLiteral("&Enregistrer")));
+    runCommand(menuAction(calendar, QStringLiteral("&Enregistrer")));
     QCOMPARE(second.name, QStringLiteral("annee.bmp"));
     QCOMPARE(QDir(second.directory).canonicalPath(), QDir(fixture.path(QStringLiteral("images"))).canonicalPath());
 
     // A name that ends in .bmp comes back as it was typed.
     answerSaveDialog(QStringLiteral("autre.BMP"));
-    runCommand(menuAction(form, QStringLiteral("&Enregistrer")));
+    runCommand(menuAction(calendar, QStringLiteral("&Enregistrer")));
     answerSaveDialog(QString(), &second);
-    runCommand(menuAction(form, QStringLiteral("&Enregistrer")));
+    runCommand(menuAction(calendar, QStringLiteral("&Enregistrer")));
     QCOMPARE(second.name, QStringLiteral("autre.BMP"));
     QCOMPARE(entries(fixture.path(QStringLiteral("images"))),
              (QStringList{QStringLiteral("annee.bmp"), QStringLiteral("autre.BMP")}));
@@ -242,12 +242,12 @@ void TestSaveFile::dialogKeepsTheLastName()
 void TestSaveFile::cancelSavesNothing()
 {
     WindowFixture fixture;
-    CalendarWindow &form = *fixture.form;
+    CalendarWindow &calendar = *fixture.calendar;
     fixture.settle();
-    QSignalSpy drawn(&form, &CalendarWindow::drawn);
+    QSignalSpy drawn(&calendar, &CalendarWindow::drawn);
     SaveDialogSeen seen;
     answerSaveDialog(QString(), &seen);
-    runCommand(menuAction(form, QStringLiteral("&Enregistrer")));
+    runCommand(menuAction(calendar, QStringLiteral("&Enregistrer")));
     QVERIFY(seen.shown);
     QCOMPARE(entries(fixture.dirPath()), QStringList());
     QCOMPARE(drawn.count(), 0);
@@ -273,17 +273,17 @@ void TestSaveFile::fileThatCannotBeCreated()
     QFETCH(QString, target);
     QFETCH(QString, reason);
     WindowFixture fixture;
-    CalendarWindow &form = *fixture.form;
+    CalendarWindow &calendar = *fixture.calendar;
     fixture.settle();
     putFile(fixture.path(QStringLiteral("plain")), "x");
     QVERIFY(QDir(fixture.dirPath()).mkdir(QStringLiteral("dossier.bmp")));
     const QStringList before = entries(fixture.dirPath());
-    const QImage page = form.surface().copy();
-    QSignalSpy drawn(&form, &CalendarWindow::drawn);
+    const QImage page = calendar.surface().copy();
+    QSignalSpy drawn(&calendar, &CalendarWindow::drawn);
 
     ShownBox error;
     answerSaveDialog(fixture.path(typed), nullptr, [&error] { answerMessageBox(error); });
-    runCommand(menuAction(form, QStringLiteral("&Enregistrer")));
+    runCommand(menuAction(calendar, QStringLiteral("&Enregistrer")));
 
     QVERIFY(error.shown);
     QCOMPARE(error.text, QStringLiteral("Impossible de créer le fichier \"%1\". %2.").arg(fixture.path(target), reason));
@@ -291,7 +291,7 @@ void TestSaveFile::fileThatCannotBeCreated()
     QCOMPARE(error.icon, QMessageBox::Critical);
     QCOMPARE(error.buttons, 1);
     QCOMPARE(drawn.count(), 0);
-    QCOMPARE(form.surface(), page);
+    QCOMPARE(calendar.surface(), page);
     QCOMPARE(entries(fixture.dirPath()), before);
     QCOMPARE(entries(fixture.path(QStringLiteral("dossier.bmp"))), QStringList());
     QCOMPARE(contents(fixture.path(QStringLiteral("plain"))), QByteArray("x"));
@@ -303,37 +303,37 @@ void TestSaveFile::fileThatCannotBeCreated()
 void TestSaveFile::failedWriteKeepsTheEarlierFile()
 {
     WindowFixture fixture;
-    CalendarWindow &form = *fixture.form;
+    CalendarWindow &calendar = *fixture.calendar;
     fixture.settle();
     const QString path = fixture.path(QStringLiteral("annee.bmp"));
     answerSaveDialog(QStringLiteral("annee"));
-    runCommand(menuAction(form, QStringLiteral("&Enregistrer")));
+    runCommand(menuAction(calendar, QStringLiteral("&Enregistrer")));
     const QByteArray earlier = contents(path);
     QVERIFY(earlier.size() > 54);
 
-    runCommand(menuAction(form, QStringLiteral("&Vertical"))); // the page changes
-    QSignalSpy drawn(&form, &CalendarWindow::drawn);
-    const QImage page = form.surface().copy();
+    runCommand(menuAction(calendar, QStringLiteral("&Vertical"))); // the page changes
+    QSignalSpy drawn(&calendar, &CalendarWindow::drawn);
+    const QImage page = calendar.surface().copy();
     FileSizeLimit limit;
     ShownBox error;
     answerSaveDialog(QStringLiteral("annee"), nullptr, [&] {
         limit.impose(64 * 1024);
         answerMessageBox(error, [&] { limit.lift(); });
     });
-    runCommand(menuAction(form, QStringLiteral("&Enregistrer")));
+    runCommand(menuAction(calendar, QStringLiteral("&Enregistrer")));
     limit.lift();
 
     QVERIFY(error.shown);
     QCOMPARE(error.text, QStringLiteral("Erreur d'écriture dans le flux."));
     QCOMPARE(error.icon, QMessageBox::Critical);
     QCOMPARE(drawn.count(), 0);
-    QCOMPARE(form.surface(), page);
+    QCOMPARE(calendar.surface(), page);
     QVERIFY(contents(path) == earlier);
     QCOMPARE(entries(fixture.dirPath()), QStringList{QStringLiteral("annee.bmp")});
 
     // Without the limit the same save goes through.
     answerSaveDialog(QStringLiteral("annee"));
-    runCommand(menuAction(form, QStringLiteral("&Enregistrer")));
+    runCommand(menuAction(calendar, QStringLiteral("&Enregistrer")));
     verifyBmpOfSurface(path, page);
     QCOMPARE(m_unanswered->closed, QStringList());
 }
@@ -347,7 +347,7 @@ void TestSaveFile::failedWriteKeepsTheEarlierFile()
 void TestSaveFile::completerGoneWithTheDialog()
 {
     WindowFixture fixture;
-    CalendarWindow &form = *fixture.form;
+    CalendarWindow &calendar = *fixture.calendar;
     fixture.settle();
     const QString folder = fixture.path(QStringLiteral("images"));
     QVERIFY(QDir(fixture.dirPath()).mkdir(QStringLiteral("images")));
@@ -370,7 +370,7 @@ void TestSaveFile::completerGoneWithTheDialog()
                 view->clearSelection();
         static_cast<QDialog *>(dialog)->done(QDialog::Accepted);
     });
-    runCommand(menuAction(form, QStringLiteral("&Enregistrer")));
+    runCommand(menuAction(calendar, QStringLiteral("&Enregistrer")));
 
     QVERIFY(listShown);
     const QString saved = folder + QStringLiteral("/ol.bmp");
@@ -381,11 +381,11 @@ void TestSaveFile::completerGoneWithTheDialog()
     QTest::qWait(100);
     QCOMPARE(QApplication::activePopupWidget(), nullptr);
     for (QWidget *widget : QApplication::topLevelWidgets())
-        QVERIFY2(widget == &form || !widget->isVisible(), widget->metaObject()->className());
+        QVERIFY2(widget == &calendar || !widget->isVisible(), widget->metaObject()->className());
     // A key to the window, as the window system gives it, steps the year.
-    const int year = shownYear(form);
-    QTest::keyClick(form.windowHandle(), Qt::Key_PageDown);
-    QCOMPARE(shownYear(form), year + 1);
+    const int year = shownYear(calendar);
+    QTest::keyClick(calendar.windowHandle(), Qt::Key_PageDown);
+    QCOMPARE(shownYear(calendar), year + 1);
 
     // Opened again, the field completes as before.
     listShown = false;
@@ -399,7 +399,7 @@ void TestSaveFile::completerGoneWithTheDialog()
         listShown = QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; });
         static_cast<QDialog *>(dialog)->done(QDialog::Rejected);
     });
-    runCommand(menuAction(form, QStringLiteral("&Enregistrer")));
+    runCommand(menuAction(calendar, QStringLiteral("&Enregistrer")));
     QVERIFY(listShown);
     QCOMPARE(QApplication::activePopupWidget(), nullptr);
 }

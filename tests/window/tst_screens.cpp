@@ -53,19 +53,19 @@ void TestScreens::broughtOnTheScreen()
 {
     QFETCH(QByteArray, file);
     WindowFixture fixture(file.isEmpty() ? nullptr : &file);
-    CalendarWindow &form = *fixture.form;
-    const QRect outer = form.outerGeometry();
+    CalendarWindow &calendar = *fixture.calendar;
+    const QRect outer = calendar.outerGeometry();
     QVERIFY2(desktop.contains(outer), qPrintable(QStringLiteral("%1,%2 %3 x %4")
                                                      .arg(outer.x())
                                                      .arg(outer.y())
                                                      .arg(outer.width())
                                                      .arg(outer.height())));
-    QCOMPARE((form.width() - 20) % 28, 0);
-    QCOMPARE((form.height() - 20) % 25, 0);
+    QCOMPARE((calendar.width() - 20) % 28, 0);
+    QCOMPARE((calendar.height() - 20) % 25, 0);
     QVERIFY(outer.width() + 28 > desktop.width());
     QVERIFY(outer.height() + 25 > desktop.height());
-    QCOMPARE(form.cellSize().w, (form.width() - 20) / 28);
-    QCOMPARE(form.cellSize().h, (form.height() - 20) / 25);
+    QCOMPARE(calendar.cellSize().w, (calendar.width() - 20) / 28);
+    QCOMPARE(calendar.cellSize().h, (calendar.height() - 20) / 25);
 }
 
 // A window that fits the screen opens where and as large as the file says.
@@ -73,11 +73,11 @@ void TestScreens::fitsAndIsLeftAlone()
 {
     const QByteArray file("10\r\n10\r\n20\r\n300\r\n200\r\n");
     WindowFixture fixture(&file);
-    CalendarWindow &form = *fixture.form;
-    QCOMPARE(form.outerGeometry().topLeft(), QPoint(20, 10));
-    const QSize frame(form.outerGeometry().width() - form.width(), form.outerGeometry().height() - form.height());
-    QCOMPARE(form.size(), QSize((300 - frame.width() - 20) / 28 * 28 + 20, (200 - frame.height() - 20) / 25 * 25 + 20));
-    QVERIFY(menuAction(form, QStringLiteral("&Début"))->isChecked());
+    CalendarWindow &calendar = *fixture.calendar;
+    QCOMPARE(calendar.outerGeometry().topLeft(), QPoint(20, 10));
+    const QSize frame(calendar.outerGeometry().width() - calendar.width(), calendar.outerGeometry().height() - calendar.height());
+    QCOMPARE(calendar.size(), QSize((300 - frame.width() - 20) / 28 * 28 + 20, (200 - frame.height() - 20) / 25 * 25 + 20));
+    QVERIFY(menuAction(calendar, QStringLiteral("&Début"))->isChecked());
 }
 
 } // namespace jourmois

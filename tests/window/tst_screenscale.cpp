@@ -34,18 +34,18 @@ void TestScreenScale::initTestCase()
 void TestScreenScale::movedToAPlainScreenShowsTheLastDrawing()
 {
     WindowFixture fixture;
-    CalendarWindow &form = *fixture.form;
+    CalendarWindow &calendar = *fixture.calendar;
     fixture.settle();
-    QCOMPARE(form.devicePixelRatioF(), 2.0);
+    QCOMPARE(calendar.devicePixelRatioF(), 2.0);
     for (int k = 0; k < 3; ++k)
-        form.stepYear(Direction::Up);
-    QCOMPARE(shownYear(form), 2027);
+        calendar.stepYear(Direction::Up);
+    QCOMPARE(shownYear(calendar), 2027);
 
-    form.windowHandle()->setScreen(QGuiApplication::screens().at(1));
-    QTRY_COMPARE(form.devicePixelRatioF(), 1.0);
-    QImage shown = form.pageView()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    calendar.windowHandle()->setScreen(QGuiApplication::screens().at(1));
+    QTRY_COMPARE(calendar.devicePixelRatioF(), 1.0);
+    QImage shown = calendar.pageView()->grab().toImage().convertToFormat(QImage::Format_RGB32);
     QCOMPARE(shown.devicePixelRatio(), 1.0);
-    const QImage surface = form.surface();
+    const QImage surface = calendar.surface();
     QCOMPARE(shown, surface.copy(QRect(QPoint(0, 0), shown.size())));
 }
 

@@ -84,15 +84,15 @@ void TestWindowSettings::startUpApplies()
     QFETCH(QPoint, topLeft);
     QFETCH(QSize, client);
     WindowFixture fixture(&file);
-    CalendarWindow &form = *fixture.form;
-    QCOMPARE(menuAction(form, QStringLiteral("&Début"))->isChecked(), sundayFirst);
-    QCOMPARE(menuAction(form, QStringLiteral("&Fin"))->isChecked(), !sundayFirst);
-    QCOMPARE(menuAction(form, QStringLiteral("&Vertical"))->isChecked(), vertical);
-    QCOMPARE(menuAction(form, QStringLiteral("&Horizontal"))->isChecked(), !vertical);
-    QCOMPARE(form.outerGeometry().topLeft(), topLeft);
-    QCOMPARE(form.size(), client);
-    QVERIFY(form.outerGeometry().width() <= 1600);
-    QCOMPARE(form.cellSize().w, (client.width() - 20) / 28);
+    CalendarWindow &calendar = *fixture.calendar;
+    QCOMPARE(menuAction(calendar, QStringLiteral("&Début"))->isChecked(), sundayFirst);
+    QCOMPARE(menuAction(calendar, QStringLiteral("&Fin"))->isChecked(), !sundayFirst);
+    QCOMPARE(menuAction(calendar, QStringLiteral("&Vertical"))->isChecked(), vertical);
+    QCOMPARE(menuAction(calendar, QStringLiteral("&Horizontal"))->isChecked(), !vertical);
+    QCOMPARE(calendar.outerGeometry().topLeft(), topLeft);
+    QCOMPARE(calendar.size(), client);
+    QVERIFY(calendar.outerGeometry().width() <= 1600);
+    QCOMPARE(calendar.cellSize().w, (client.width() - 20) / 28);
 }
 
 void TestWindowSettings::badLineReportedAtStartUp_data()
@@ -128,13 +128,13 @@ void TestWindowSettings::badLineReportedAtStartUp()
     ShownBox shown;
     answerMessageBox(shown);
     WindowFixture fixture(&file);
-    CalendarWindow &form = *fixture.form;
+    CalendarWindow &calendar = *fixture.calendar;
     QCOMPARE(shown.text, message);
     // The window is still created and shown, with what was applied.
-    QVERIFY(form.isVisible());
-    QCOMPARE(form.outerGeometry().topLeft(), topLeft);
-    QCOMPARE(form.size(), client);
-    QCOMPARE(form.shownYear(), 2024);
+    QVERIFY(calendar.isVisible());
+    QCOMPARE(calendar.outerGeometry().topLeft(), topLeft);
+    QCOMPARE(calendar.size(), client);
+    QCOMPARE(calendar.shownYear(), 2024);
 }
 
 void TestWindowSettings::positionKeptAfterStartUpBox_data()
@@ -161,10 +161,10 @@ void TestWindowSettings::positionKeptAfterStartUpBox()
     answerMessageBox(shown);
     WindowFixture fixture(&file, false);
     QVERIFY(shown.shown);
-    QVERIFY(!fixture.form->testAttribute(Qt::WA_WState_Created));
-    fixture.form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(fixture.form.get()));
-    QVERIFY(fixture.form->close());
+    QVERIFY(!fixture.calendar->testAttribute(Qt::WA_WState_Created));
+    fixture.calendar->show();
+    QVERIFY(QTest::qWaitForWindowExposed(fixture.calendar.get()));
+    QVERIFY(fixture.calendar->close());
     const QByteArray text = contents(fixture.path(QStringLiteral("jourmois.ini")));
     QCOMPARE(text.mid(text.indexOf('\n') + 1).left(written.size()), written);
 }
@@ -177,30 +177,30 @@ void TestWindowSettings::roundTrip()
     const auto restore = qScopeGuard([&previous] { QDir::setCurrent(previous); });
     QVERIFY(QDir::setCurrent(dir.path()));
     {
-        CalendarWindow form;
-        form.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&form));
-        form.setSundayPosition(SundayPosition::Start);
-        form.setWeekLayout(WeekLayout::Columns);
-        form.move(120, 80);
-        form.resize(1000, 800);
-        QVERIFY(form.close());
+        CalendarWindow calendar;
+        calendar.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&calendar));
+        calendar.setSundayPosition(SundayPosition::Start);
+        calendar.setWeekLayout(WeekLayout::Columns);
+        calendar.move(120, 80);
+        calendar.resize(1000, 800);
+        QVERIFY(calendar.close());
     }
     const QString path = dir.filePath(QStringLiteral("jourmois.ini"));
     // Outer bounds: the client area and the window system's frame.
     const QSize frame = QSize(4, 4);
     QCOMPARE(contents(path), QByteArray("11\r\n80\r\n120\r\n1004\r\n799\r\n"));
     {
-        CalendarWindow form;
-        form.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&form));
-        QVERIFY(menuAction(form, QStringLiteral("&Début"))->isChecked());
-        QVERIFY(menuAction(form, QStringLiteral("&Vertical"))->isChecked());
-        QCOMPARE(form.frameGeometry(), QRect(120, 80, 1004, 799));
-        QCOMPARE(form.size(), QSize(1004, 799) - frame);
-        form.setSundayPosition(SundayPosition::End);
-        form.setWeekLayout(WeekLayout::Rows);
-        QVERIFY(form.close());
+        CalendarWindow calendar;
+        calendar.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&calendar));
+        QVERIFY(menuAction(calendar, QStringLiteral("&Début"))->isChecked());
+        QVERIFY(menuAction(calendar, QStringLiteral("&Vertical"))->isChecked());
+        QCOMPARE(calendar.frameGeometry(), QRect(120, 80, 1004, 799));
+        QCOMPARE(calendar.size(), QSize(1004, 799) - frame);
+        calendar.setSundayPosition(SundayPosition::End);
+        calendar.setWeekLayout(WeekLayout::Rows);
+        QVERIFY(calendar.close());
     }
     QCOMPARE(contents(path), QByteArray("00\r\n80\r\n120\r\n1004\r\n799\r\n"));
     // Written atomically: no temporary file is left beside it.
@@ -212,8 +212,8 @@ void TestWindowSettings::writtenInTheStartUpDirectory()
     WindowFixture fixture;
     QTemporaryDir elsewhere;
     QDir::setCurrent(elsewhere.path()); // as a file dialog may do
-    fixture.form->setSundayPosition(SundayPosition::Start);
-    QVERIFY(fixture.form->close());
+    fixture.calendar->setSundayPosition(SundayPosition::Start);
+    QVERIFY(fixture.calendar->close());
     QVERIFY(!QFile::exists(elsewhere.filePath(QStringLiteral("jourmois.ini"))));
     QCOMPARE(contents(fixture.path(QStringLiteral("jourmois.ini"))).left(4), QByteArray("10\r\n"));
 }
@@ -232,7 +232,7 @@ void TestWindowSettings::missingStartUpDirectoryClosesSilently()
         }
     });
     failIfModal.start(10);
-    QVERIFY(fixture.form->close());
+    QVERIFY(fixture.calendar->close());
     QVERIFY(!boxShown);
     QVERIFY(!QFile::exists(fixture.path(QStringLiteral("jourmois.ini"))));
 }
@@ -246,14 +246,14 @@ void TestWindowSettings::failedWriteKeepsWindowOpenAndOldFile()
     bool closed;
     {
         FileSizeLimit limit(8);
-        closed = fixture.form->close();
+        closed = fixture.calendar->close();
     }
     QVERIFY(!closed);
-    QVERIFY(fixture.form->isVisible());
+    QVERIFY(fixture.calendar->isVisible());
     QCOMPARE(shown.text, QStringLiteral("Disque plein."));
     QCOMPARE(contents(fixture.path(QStringLiteral("jourmois.ini"))), old);
     // The program goes on: the next close writes the file.
-    QVERIFY(fixture.form->close());
+    QVERIFY(fixture.calendar->close());
     QCOMPARE(contents(fixture.path(QStringLiteral("jourmois.ini"))), QByteArray("10\r\n32\r\n53\r\n780\r\n649\r\n"));
 }
 

@@ -37,9 +37,9 @@ inline constexpr QPoint upArrowZone(500, 15);
 inline constexpr QPoint thirdOfJanuary(63, 88);
 
 // The year on the page.
-inline int shownYear(const CalendarWindow &form)
+inline int shownYear(const CalendarWindow &calendar)
 {
-    return form.shownYear();
+    return calendar.shownYear();
 }
 
 // The date of a QDate; a null QDate is no date.
@@ -65,15 +65,15 @@ inline QAction *menuAction(const QMenu &menu, const QString &caption)
     return nullptr;
 }
 
-inline QAction *menuAction(const CalendarWindow &form, const QString &caption)
+inline QAction *menuAction(const CalendarWindow &calendar, const QString &caption)
 {
-    return menuAction(*form.contextMenu(), caption);
+    return menuAction(*calendar.contextMenu(), caption);
 }
 
 // Shows the page of `year`, from its 1 January.
-inline void showYear(CalendarWindow &form, int year)
+inline void showYear(CalendarWindow &calendar, int year)
 {
-    form.showYear(year);
+    calendar.showYear(year);
 }
 
 class WindowFixture
@@ -91,16 +91,16 @@ public:
                     "cannot write the settings file");
         }
         setClock([] { return fixtureToday; });
-        form = std::make_unique<CalendarWindow>();
+        calendar = std::make_unique<CalendarWindow>();
         if (show) {
-            form->show();
-            (void)QTest::qWaitForWindowExposed(form.get());
+            calendar->show();
+            (void)QTest::qWaitForWindowExposed(calendar.get());
         }
     }
 
     ~WindowFixture()
     {
-        form.reset();
+        calendar.reset();
         setClock({});
         QDir::setCurrent(m_previous);
     }
@@ -111,11 +111,11 @@ public:
     // Lets a pending delayed redraw happen now and settles the timer.
     void settle()
     {
-        if (form->repeatTimer().mode() == YearRepeatTimer::Mode::RedrawPending)
-            form->onRepeatTimeout();
+        if (calendar->repeatTimer().mode() == YearRepeatTimer::Mode::RedrawPending)
+            calendar->onRepeatTimeout();
     }
 
-    std::unique_ptr<CalendarWindow> form;
+    std::unique_ptr<CalendarWindow> calendar;
 
 private:
     // A fixture that cannot be set up ends the test program: the test would
@@ -132,9 +132,9 @@ private:
 
 // The state of the page the window shows, as a drawing of it is made: what
 // a test replays to know the pixels the window must hold.
-inline YearPage stateOf(CalendarWindow &form)
+inline YearPage stateOf(CalendarWindow &calendar)
 {
-    return form.yearPage();
+    return calendar.yearPage();
 }
 
 } // namespace jourmois
