@@ -62,6 +62,9 @@ CalendarWindow::CalendarWindow(QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
     , m_startDirectory(QDir::currentPath())
 {
+    // First: every change of the window from here on, its title's too, is
+    // the sizer's to follow.
+    m_sizer = new WindowSizer(*this, startPlace);
     keepQtSettingsInMemory();
     m_urlOpener = [](const QUrl &url) { QDesktopServices::openUrl(url); };
 
@@ -69,7 +72,6 @@ CalendarWindow::CalendarWindow(QWidget *parent)
     setWindowIcon(calendarIcon());
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_NoSystemBackground);
-    m_sizer = new WindowSizer(*this, startPlace);
 
     m_pageView = new PageView(this);
     m_surface = std::make_unique<PageSurface>(*m_pageView);

@@ -47,7 +47,8 @@ WindowGeometry::State boundsState(Qt::WindowStates states)
 } // namespace
 
 WindowSizer::WindowSizer(QWidget &window, QPoint startPlace)
-    : m_window(window)
+    : QObject(&window)
+    , m_window(window)
     , m_startPlace(startPlace)
     , m_placesWindows(!QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
     , m_bounds(m_placesWindows)

@@ -32,8 +32,8 @@ class WindowSizer : public QObject
     Q_OBJECT
 
 public:
-    // `startPlace`: where a window that no screen would show goes, its
-    // frame's top-left corner.
+    // A child of `window`. `startPlace`: where a window that no screen would
+    // show goes, its frame's top-left corner.
     WindowSizer(QWidget &window, QPoint startPlace);
     ~WindowSizer() override;
 
