@@ -3,7 +3,10 @@
 
 #include "window/pageview.h"
 
-#include <algorithm>
+#include <QPaintEngine>
+#include <QPainter>
+#include <QRegion>
+
 #include <cmath>
 #include <utility>
 
@@ -11,17 +14,9 @@ namespace jourmois {
 
 namespace {
 
-// Where the screen shows its own copy, drawings waiting for the surface are
-// drawn on it in one go once there are more than this many.
-constexpr size_t longestPendingRun = 32;
-
-// The drawings kept to draw the surface again at another scale, at most.
-constexpr size_t mostShownPages = 1024;
-
-// Beyond this many screen pixels per page pixel the screen is shown the page
-// surface enlarged: a copy would hold more than a screen shows (gigabytes at
-// a ratio of 40).
-constexpr qreal largestCopyScale = 4;
+// The steps the surface is told of in one go at most: past them it is made
+// up, and its memory let go again.
+constexpr size_t longestRun = 64;
 
 const QSize surfaceSize(PageSurface::width, PageSurface::height);
 
@@ -37,19 +32,31 @@ QSize screenPixels(QSize area, qreal scale)
     return {int(std::ceil(area.width() * scale)), int(std::ceil(area.height() * scale))};
 }
 
-// What a drawing that reached `marks` may have changed on the surface: a
-// pixel more on every side of what it drew, for the rounding of marks taken
-// at another scale.
-QRect reachOf(const PageCanvas::Marks &marks)
+// The toolkit's image the painter draws into, when the page can be drawn
+// straight into it: every pixel of the view is to be painted, one device
+// pixel per page pixel, the view's corner on a pixel.
+QImage *drawableDevice(QPainter &painter, const QRegion &area, QSize size, QPoint &corner)
 {
-    const QRect drawn = marks.drawn.isEmpty() ? QRect() : marks.drawn.adjusted(-1, -1, 1, 1);
-    return (marks.filled | drawn) & QRect(QPoint(0, 0), surfaceSize);
-}
-
-// True when a clearing from the top-left corner wipes out all of `reach`.
-bool wipesOut(const QRect &cleared, const QRect &reach)
-{
-    return reach.isEmpty() || cleared.contains(reach);
+    QPaintEngine *engine = painter.paintEngine();
+    QPaintDevice *device = engine ? engine->paintDevice() : nullptr;
+    if (!device || device->devType() != QInternal::Image || area != QRegion(QRect(QPoint(0, 0), size)))
+        return nullptr;
+    auto *image = static_cast<QImage *>(device);
+    switch (image->format()) {
+    case QImage::Format_RGB32:
+    case QImage::Format_ARGB32:
+    case QImage::Format_ARGB32_Premultiplied:
+        break;
+    default:
+        return nullptr;
+    }
+    const QTransform transform = painter.deviceTransform();
+    if (transform.type() > QTransform::TxTranslate)
+        return nullptr;
+    corner = QPointF(transform.dx(), transform.dy()).toPoint();
+    if (QPointF(corner) != QPointF(transform.dx(), transform.dy()))
+        return nullptr;
+    return image;
 }
 
 } // namespace
@@ -57,190 +64,216 @@ bool wipesOut(const QRect &cleared, const QRect &reach)
 PageSurface::PageSurface(PageView &view)
     : m_view(view)
 {
-    m_view.setSurface(&m_surface.image());
+    m_view.setPageSurface(this);
 }
 
-PageSurface::~PageSurface() = default;
+PageSurface::~PageSurface()
+{
+    m_view.setPageSurface(nullptr);
+}
 
-// The surface is made white and put in memory as far as it is used (see
-// SurfaceImage), from the first drawing on.
 void PageSurface::clear()
 {
-    m_surface = SurfaceImage();
-    m_canvas.reset();
-    m_pendingPages.clear();
-    m_view.setSurface(&m_surface.image());
+    note({Step::Kind::Clear, {}, 1, {}});
+    m_lastPage.reset();
+    m_view.update();
 }
 
 void PageSurface::draw(const YearPage &page, qreal screenScale)
 {
-    const QSize visible = visibleSize(page);
-    if (drawScreenCopy(page, screenScale)) {
-        deferPage(page);
-        keepShownPage(page, m_screenCanvas->marks());
-    } else {
-        updateSurface();
-        coverPage(visible, true);
-        drawPage(page);
-        keepShownPage(page, m_canvas->marks());
-    }
+    Step step{Step::Kind::Draw, page, screenScale, {}};
+    if (drawCopy(page, screenScale))
+        step.copyMarks = m_copyCanvas->marks();
+    note(step);
+    m_lastPage = page;
+    m_history.release();
     // A drawing at a new size may have let go of images and cached texts of
     // the old one, which the heap would otherwise keep.
+    const QSize visible = visibleSize(page);
     if (std::exchange(m_lastDrawnSize, visible) != visible)
         giveBackFreedMemory();
 }
 
 void PageSurface::screenChanged(const YearPage &page, qreal screenScale)
 {
-    if (!drawScreenCopy(page, screenScale)) {
-        // The screen shows the surface again: it first gets the drawings it
-        // was spared while the screen showed its own copy.
-        updateSurface();
-        coverVisiblePart(visibleSize(page), screenScale);
-    }
+    drawCopy(page, screenScale);
+    note({Step::Kind::ScreenChanged, page, screenScale, {}});
 }
 
-// What the window shows is in memory: the visible part of the surface, or
-// of the screen's own copy of the page where it shows one (with what earlier,
-// larger drawings left beyond the last one, until the next drawing; where
-// they left nothing, the copy shows white beyond its part in memory).
+// Growing the surface's part twice is growing it once to the larger of both.
+// The screen's copy, where it is shown, holds the visible part, with what
+// earlier, larger drawings left beyond the last one until the next drawing;
+// where they left nothing, it shows white beyond its part.
 void PageSurface::coverVisiblePart(QSize visible, qreal screenScale)
 {
-    if (m_screenCanvas) {
-        if (!m_screenSurface.whiteBeyond() && m_screenSurface.cover(screenPixels(visible, m_screenScale)))
-            makeScreenCanvas();
-    } else if (screenScale == 1) {
-        coverPage(visible);
+    if (m_copyCanvas && !m_copy.whiteBeyond() && m_copy.cover(screenPixels(visible, m_copyScale)))
+        makeCopyCanvas();
+    if (!m_steps.empty() && m_steps.back().kind == Step::Kind::Cover && m_steps.back().screenScale == screenScale) {
+        m_steps.back().page.visibleSize = m_steps.back().page.visibleSize.expandedTo(visible);
+        return;
     }
+    YearPage page;
+    page.visibleSize = visible;
+    note({Step::Kind::Cover, page, screenScale, {}});
 }
 
-void PageSurface::makeScreenCanvas()
+void PageSurface::makeCopyCanvas()
 {
-    m_screenCanvas = std::make_unique<PageCanvas>(m_screenSurface.image(), m_screenScale);
-    m_view.setScreenSurface(&m_screenSurface.image(), m_screenScale);
+    m_copyCanvas = std::make_unique<PageCanvas>(m_copy.image(), m_copyScale);
+    m_view.update();
 }
 
 // On a screen of another device pixel ratio than 1 the page is shown drawn
 // at the screen's resolution: a second drawing of the same page on a surface
-// of that many pixels per page pixel, in memory as far as the visible part
-// of the page surface. The page surface itself stays what is saved and
-// printed.
-bool PageSurface::drawScreenCopy(const YearPage &page, qreal screenScale)
+// of that many pixels per page pixel, in memory as far as the visible part.
+bool PageSurface::drawCopy(const YearPage &page, qreal screenScale)
 {
-    if (screenScale == 1 || screenScale > largestCopyScale) {
-        if (m_screenCanvas) {
-            m_screenCanvas.reset();
-            m_screenSurface = SurfaceImage();
-            m_view.setScreenSurface(nullptr, 1);
+    if (!SurfaceHistory::showsCopy(screenScale)) {
+        if (m_copyCanvas) {
+            m_copyCanvas.reset();
+            m_copy = SurfaceImage();
+            m_view.update();
         }
         return false;
     }
-    if (!m_screenCanvas || screenScale != m_screenScale) {
+    if (!m_copyCanvas || screenScale != m_copyScale) {
         // Every drawing of the page clears the visible part first, and no
         // more is shown: no room beyond it.
-        m_screenSurface = SurfaceImage(screenPixels(surfaceSize, screenScale), 0);
-        m_screenScale = screenScale;
-        m_screenCanvas.reset();
+        m_copy = SurfaceImage(screenPixels(surfaceSize, screenScale), 0);
+        m_copyScale = screenScale;
+        m_copyCanvas.reset();
     }
     const QSize visible = visibleSize(page).boundedTo(surfaceSize);
-    if (m_screenSurface.fit(screenPixels(visible, screenScale)) || !m_screenCanvas)
-        makeScreenCanvas();
-    m_screenCanvas->clearMarks();
-    jourmois::paintYearPage(*m_screenCanvas, page);
-    m_screenCanvas->forgetUnused();
+    if (m_copy.fit(screenPixels(visible, screenScale)) || !m_copyCanvas)
+        makeCopyCanvas();
+    m_copyCanvas->clearMarks();
+    jourmois::paintYearPage(*m_copyCanvas, page);
+    m_copyCanvas->forgetUnused();
     return true;
 }
 
-// The part of the surface a drawing at this visible size reaches is in
-// memory (and, `fitted`, not much more: memory follows the window's size),
-// and the canvas draws on it (a canvas on a new image keeps nothing of the
-// old).
-void PageSurface::coverPage(QSize visible, bool fitted)
+void PageSurface::note(const Step &step)
 {
-    if ((fitted ? m_surface.fit(visible) : m_surface.cover(visible)) || !m_canvas)
-        m_canvas = std::make_unique<PageCanvas>(m_surface.image());
-}
-
-// A drawing of the page on the surface. The canvas keeps the texts and discs
-// of this drawing only.
-void PageSurface::drawPage(const YearPage &page)
-{
-    m_wholeSurface = QImage();
-    coverPage(visibleSize(page));
-    m_canvas->clearMarks();
-    jourmois::paintYearPage(*m_canvas, page);
-    m_canvas->forgetUnused();
-}
-
-// Where the screen shows its own copy of the page, the surface (saved and
-// printed) is drawn on only when it is asked for, with every drawing since
-// in order. A drawing wholly covered by a later one, whose clearing wipes
-// it out, is not kept: the copy on the screen tells what each one reached
-// (a pixel more on every side for the other scale's rounding). A long run
-// of drawings that cover nothing is drawn in one go.
-void PageSurface::deferPage(const YearPage &page)
-{
-    const PageCanvas::Marks marks = m_screenCanvas->marks();
-    const QRect cleared(QPoint(0, 0), visibleSize(page));
-    while (!m_pendingPages.empty() && wipesOut(cleared, reachOf(m_pendingPages.back().marks)))
-        m_pendingPages.pop_back();
-    m_pendingPages.push_back({page, marks});
-    if (m_pendingPages.size() > longestPendingRun)
-        updateSurface();
-}
-
-// A drawing wholly covered by a later one's clearing no longer shows; the
-// list is bounded all the same, for a long run of drawings that each leave
-// something outside every later clearing (text running out of a tiny page):
-// the oldest one is forgotten, its leftovers then printed white.
-void PageSurface::keepShownPage(const YearPage &page, const PageCanvas::Marks &marks)
-{
-    const QRect cleared(QPoint(0, 0), visibleSize(page));
-    std::erase_if(m_shownPages, [&](const Drawing &earlier) { return wipesOut(cleared, reachOf(earlier.marks)); });
-    if (m_shownPages.size() == mostShownPages)
-        m_shownPages.erase(m_shownPages.begin());
-    m_shownPages.push_back({page, marks});
-}
-
-QImage PageSurface::atScale(QSize area, qreal scale) const
-{
-    area = area.boundedTo(surfaceSize);
-    if (area.isEmpty())
-        return QImage();
-    QImage picture = whiteImage(screenPixels(area, scale));
-    PageCanvas canvas(picture, scale);
-    // Only the drawings that show in the area are drawn again: in a window
-    // drawn at its size, the last one alone.
-    const QRect shown(QPoint(0, 0), area);
-    for (auto drawing = m_shownPages.begin(); drawing != m_shownPages.end(); ++drawing) {
-        const QRect reach = reachOf(drawing->marks) & shown;
-        const bool wipedOut = std::any_of(drawing + 1, m_shownPages.end(), [&](const Drawing &later) {
-            return wipesOut(QRect(QPoint(0, 0), visibleSize(later.page)), reach);
-        });
-        if (!wipedOut)
-            jourmois::paintYearPage(canvas, drawing->page);
+    if (m_steps.size() >= longestRun) {
+        catchUp();
+        m_history.release();
     }
-    return picture;
+    m_steps.push_back(step);
 }
 
-// The surface then holds in memory as much as the last drawing needs.
-void PageSurface::updateSurface()
+void PageSurface::catchUp()
 {
-    if (m_pendingPages.empty())
-        return;
-    const QSize visible = visibleSize(m_pendingPages.back().page);
-    for (const Drawing &drawing : std::exchange(m_pendingPages, {}))
-        drawPage(drawing.page);
-    coverPage(visible, true);
+    for (const Step &step : std::exchange(m_steps, {})) {
+        switch (step.kind) {
+        case Step::Kind::Clear:
+            m_history.clear();
+            break;
+        case Step::Kind::Draw:
+            m_history.draw(step.page, step.screenScale, step.copyMarks);
+            break;
+        case Step::Kind::ScreenChanged:
+            m_history.screenChanged(step.page, step.screenScale);
+            break;
+        case Step::Kind::Cover:
+            m_history.coverVisiblePart(step.page.visibleSize, step.screenScale);
+            break;
+        }
+    }
 }
 
 QImage PageSurface::whole()
 {
-    updateSurface();
-    // Made up once for every time it is asked for until the next drawing.
-    if (m_wholeSurface.isNull())
-        m_wholeSurface = m_surface.whole();
-    return m_wholeSurface;
+    catchUp();
+    return m_history.whole();
+}
+
+QImage PageSurface::atScale(QSize area, qreal scale)
+{
+    catchUp();
+    return m_history.atScale(area, scale);
+}
+
+// Where the screen shows the surface 1:1 and the view lies within the last
+// drawing's visible part (which it cleared and drew) and within the surface,
+// the view shows that drawing alone.
+bool PageSurface::paintsDirectly(QSize size, qreal screenScale) const
+{
+    if (screenScale != 1 || !m_lastPage)
+        return false;
+    const QSize drawn = visibleSize(*m_lastPage).boundedTo(surfaceSize);
+    return size.width() <= drawn.width() && size.height() <= drawn.height();
+}
+
+void PageSurface::paint(QPainter &painter, const QRegion &area, QSize size, qreal screenScale)
+{
+    if (m_copyCanvas && m_copyScale == screenScale) {
+        paintCopy(painter, area);
+        return;
+    }
+    if (!paintsDirectly(size, screenScale)) {
+        paintSurfacePart(painter, area);
+        return;
+    }
+    QPoint corner;
+    if (QImage *device = drawableDevice(painter, area, size, corner)) {
+        // Into the toolkit's image of the window, as far as it holds the view
+        // (it costs less than a millisecond).
+        const QRect within = QRect(corner, size) & device->rect();
+        if (within.isEmpty())
+            return;
+        uchar *bits = const_cast<uchar *>(device->constBits()) + qsizetype(within.top()) * device->bytesPerLine()
+                      + qsizetype(within.left()) * qsizetype(sizeof(QRgb));
+        if (m_target.constBits() != bits || m_target.size() != within.size()
+            || m_target.bytesPerLine() != device->bytesPerLine()) {
+            m_targetCanvas.reset();
+            m_target = QImage(bits, within.width(), within.height(), device->bytesPerLine(), device->format());
+        }
+        drawLastPage(m_target, true);
+        return;
+    }
+    // Elsewhere (a grab, a part of the view) into an image of the view.
+    QImage picture(size, QImage::Format_RGB32);
+    drawLastPage(picture, false);
+    painter.drawImage(QPointF(0, 0), picture);
+}
+
+// `cached`: the target is the one the kept canvas draws on.
+void PageSurface::drawLastPage(QImage &target, bool cached)
+{
+    if (!cached) {
+        PageCanvas canvas(target);
+        jourmois::paintYearPage(canvas, *m_lastPage);
+        return;
+    }
+    if (!m_targetCanvas)
+        m_targetCanvas = std::make_unique<PageCanvas>(m_target);
+    jourmois::paintYearPage(*m_targetCanvas, *m_lastPage);
+    m_targetCanvas->forgetUnused();
+}
+
+// One screen pixel per pixel of the copy, so nothing is resampled; the
+// paint event's region clips it.
+void PageSurface::paintCopy(QPainter &painter, const QRegion &area)
+{
+    const QImage &copy = m_copy.image();
+    const QRectF shown(QPointF(0, 0), QSizeF(copy.size()) / m_copyScale);
+    painter.drawImage(shown, copy, QRectF(copy.rect()));
+    for (const QRect &part : area - QRegion(shown.toAlignedRect()))
+        painter.fillRect(part, Qt::white);
+}
+
+// The surface's part, as it holds it: within the view it is the page, with
+// what earlier drawings left beyond the last one's visible part.
+void PageSurface::paintSurfacePart(QPainter &painter, const QRegion &area)
+{
+    catchUp();
+    const QImage &part = m_history.part();
+    const QRect rect = area.boundingRect();
+    painter.drawImage(rect.topLeft(), part, rect);
+    // Beyond the page surface: a client area larger than the largest
+    // (maximised on a large screen).
+    for (const QRect &rest : area - QRegion(part.rect()))
+        painter.fillRect(rest, Qt::white);
 }
 
 } // namespace jourmois

@@ -3,22 +3,30 @@
 
 #include "page/pagecanvas.h"
 #include "page/yearpage.h"
+#include "window/surfacehistory.h"
 #include "window/surfaceimage.h"
 
 #include <QImage>
 #include <QSize>
 
 #include <memory>
+#include <optional>
 #include <vector>
+
+class QPainter;
+class QRegion;
 
 namespace jourmois {
 
 class PageView;
 
-// The window's drawings of its year page: the 1600 × 1200 page surface, what
-// is saved and printed, and on a screen whose device pixel ratio is not 1 a
-// copy of the page drawn at the screen's resolution, which the screen shows
-// instead. It keeps `view` showing the right one of the two.
+// The window's drawings of its year page. The 1600 × 1200 page surface, what
+// is saved and printed, is made up from the drawings only when it is asked
+// for (or after a long run of them; see SurfaceHistory). A screen of device
+// pixel ratio 1 is painted the last drawing afresh, straight into what the
+// toolkit shows, so that no image of the page is kept beside the toolkit's
+// own; on another (up to 4) the screen is shown a copy of the page drawn at
+// its resolution.
 class PageSurface
 {
 public:
@@ -38,7 +46,7 @@ public:
     // `page` (as the last drawing showed it) is shown at its resolution.
     void screenChanged(const YearPage &page, qreal screenScale);
 
-    // What the window shows at its new client size `visible` is in memory.
+    // The window's client size is now `visible`.
     void coverVisiblePart(QSize visible, qreal screenScale);
 
     // The whole 1600 × 1200 surface, up to date: what is saved.
@@ -47,35 +55,45 @@ public:
     // The top-left `area` of the surface (within its 1600 × 1200) as it holds
     // it now, the page and what earlier, larger drawings left beyond it,
     // drawn afresh at `scale` device pixels per page pixel: what is printed.
-    QImage atScale(QSize area, qreal scale) const;
+    QImage atScale(QSize area, qreal scale);
+
+    // Paints the view's `area` (`size` page pixels, `screenScale` device
+    // pixels per page pixel) as the drawings left it.
+    void paint(QPainter &painter, const QRegion &area, QSize size, qreal screenScale);
 
 private:
-    struct Drawing
+    // What the surface has yet to be told, in order.
+    struct Step
     {
+        enum class Kind { Clear, Draw, ScreenChanged, Cover } kind;
         YearPage page;
-        PageCanvas::Marks marks; // where it reached
+        qreal screenScale = 1;
+        PageCanvas::Marks copyMarks; // of a drawing on the screen's copy
     };
 
-    bool drawScreenCopy(const YearPage &page, qreal screenScale);
-    void makeScreenCanvas();
-    void coverPage(QSize visible, bool fitted = false);
-    void drawPage(const YearPage &page);
-    void deferPage(const YearPage &page);
-    void keepShownPage(const YearPage &page, const PageCanvas::Marks &marks);
-    void updateSurface();
+    void note(const Step &step);
+    void catchUp();
+    bool drawCopy(const YearPage &page, qreal screenScale);
+    void makeCopyCanvas();
+    bool paintsDirectly(QSize size, qreal screenScale) const;
+    void drawLastPage(QImage &target, bool cached);
+    void paintCopy(QPainter &painter, const QRegion &area);
+    void paintSurfacePart(QPainter &painter, const QRegion &area);
 
     PageView &m_view;
-    SurfaceImage m_surface;
-    std::unique_ptr<PageCanvas> m_canvas; // made with the surface's memory
-    std::vector<Drawing> m_pendingPages;  // drawings the surface has yet to get
-    // Every drawing that still shows somewhere on the surface, oldest first:
-    // the surface at another scale is these drawn again, in order.
-    std::vector<Drawing> m_shownPages;
-    QImage m_wholeSurface;                      // made up by whole(), until the next drawing
-    SurfaceImage m_screenSurface;               // the page at the screen's resolution,
-    std::unique_ptr<PageCanvas> m_screenCanvas; // when its device pixel ratio is not 1
-    qreal m_screenScale = 1;
+    SurfaceHistory m_history;
+    std::vector<Step> m_steps;
+    std::optional<YearPage> m_lastPage; // of the last drawing, while the surface shows it
+    // The page at the screen's resolution, when its device pixel ratio is
+    // neither 1 nor above SurfaceHistory::largestCopyScale.
+    SurfaceImage m_copy;
+    std::unique_ptr<PageCanvas> m_copyCanvas;
+    qreal m_copyScale = 1;
     QSize m_lastDrawnSize; // the visible size of the last drawing
+    // The canvas last painted with straight into the toolkit's image, kept
+    // for its texts and discs while it draws on the same pixels.
+    QImage m_target;
+    std::unique_ptr<PageCanvas> m_targetCanvas;
 };
 
 } // namespace jourmois

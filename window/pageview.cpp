@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/pageview.h"
 
+#include "window/pagesurface.h"
+
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPen>
-#include <QScopeGuard>
 #include <QRegion>
 #include <QWindow>
 
@@ -33,16 +34,9 @@ PageView::PageView(QWidget *parent)
     setContextMenuPolicy(Qt::PreventContextMenu);
 }
 
-void PageView::setSurface(const QImage *surface)
+void PageView::setPageSurface(PageSurface *surface)
 {
     m_surface = surface;
-    update();
-}
-
-void PageView::setScreenSurface(const QImage *surface, qreal scale)
-{
-    m_screenSurface = surface;
-    m_screenScale = scale;
     update();
 }
 
@@ -128,26 +122,13 @@ QPoint PageView::pagePixel(const QMouseEvent *event) const
 
 void PageView::paintEvent(QPaintEvent *event)
 {
-    if (!m_surface)
-        return;
     QPainter painter(this);
-    // Over the page however it was shown.
-    const auto keyboardPlace = qScopeGuard([&] { paintKeyboardPlace(painter); });
-    const QRect area = event->rect();
-    if (m_screenSurface && m_screenScale == devicePixelRatioF()) {
-        // One screen pixel per pixel of the copy, so nothing is resampled;
-        // the paint event's region clips it.
-        const QRectF shown(QPointF(0, 0), QSizeF(m_screenSurface->size()) / m_screenScale);
-        painter.drawImage(shown, *m_screenSurface, QRectF(m_screenSurface->rect()));
-        for (const QRect &part : QRegion(area) - QRegion(shown.toAlignedRect()))
-            painter.fillRect(part, Qt::white);
-        return;
-    }
-    painter.drawImage(area.topLeft(), *m_surface, area);
-    // Beyond the page surface: a client area larger than the largest
-    // (maximised on a large screen).
-    for (const QRect &part : QRegion(area) - QRegion(m_surface->rect()))
-        painter.fillRect(part, Qt::white);
+    if (m_surface)
+        m_surface->paint(painter, event->region(), size(), devicePixelRatioF());
+    else
+        painter.fillRect(event->rect(), Qt::white);
+    // Over the page, on the screen only.
+    paintKeyboardPlace(painter);
 }
 
 // A dotted box inside the place's edges, as the desktop's styles mark the

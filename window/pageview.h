@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <QImage>
 #include <QPointer>
 #include <QWindow>
 #include <QWidget>
@@ -11,10 +10,9 @@ class QPainter;
 
 namespace jourmois {
 
-// Shows the drawing surface 1:1 from its top-left corner, clipped to its own
-// size, without erasing anything first; on a screen whose device pixel ratio
-// is not 1, the copy of the page drawn at the screen's resolution, pixel for
-// pixel. What lies beyond the surface is white.
+class PageSurface;
+
+// Shows the page as PageSurface paints it, without erasing anything first.
 //
 // Reports presses and releases at the page pixel under the pointer (the
 // widget keeps the mouse while a button is held, so a release arrives
@@ -27,10 +25,8 @@ class PageView : public QWidget
 public:
     explicit PageView(QWidget *parent = nullptr);
 
-    void setSurface(const QImage *surface);
-    // The page at the screen's resolution, `scale` pixels per page pixel,
-    // or none on a screen of device pixel ratio 1.
-    void setScreenSurface(const QImage *surface, qreal scale);
+    // What paints the page (none: white).
+    void setPageSurface(PageSurface *surface);
     // The keyboard's place on the page, in page pixels (empty: none). While
     // the last input the window had was a key, a dotted box in the desktop's
     // highlight colour is drawn over it on the screen, never on the surface.
@@ -64,9 +60,7 @@ private:
     void setKeyboardInput(bool keyboard);
     void paintKeyboardPlace(QPainter &painter) const;
 
-    const QImage *m_surface = nullptr;
-    const QImage *m_screenSurface = nullptr;
-    qreal m_screenScale = 1;
+    PageSurface *m_surface = nullptr;
     QMenu *m_contextMenu = nullptr;
     QPointer<QWindow> m_watched; // the window whose pointer positions are taken
     QPointF m_pointer;           // the last press's or release's there

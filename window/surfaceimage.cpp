@@ -157,9 +157,9 @@ QSize SurfaceImage::needed(QSize visible) const
 bool SurfaceImage::cover(QSize visible)
 {
     const QSize size = needed(visible);
-    if (!m_image.isNull() && m_image.width() >= size.width() && m_image.height() >= size.height())
+    if (!m_size.isEmpty() && m_size.width() >= size.width() && m_size.height() >= size.height())
         return false;
-    reshape(size.expandedTo(m_image.size()));
+    reshape(size.expandedTo(m_size));
     return true;
 }
 
@@ -168,10 +168,30 @@ bool SurfaceImage::fit(QSize visible)
     if (cover(visible))
         return true;
     const QSize size = needed(visible);
-    if (m_image.size() == size)
+    if (m_size == size)
         return false;
     reshape(size);
     return true;
+}
+
+QImage &SurfaceImage::image()
+{
+    if (m_image.isNull() && !m_size.isEmpty()) {
+        QImage part = largePageImage(m_size);
+        forEachRow(m_size, [&part, this](int row, const QRgb *pixels) {
+            std::memcpy(part.scanLine(row), pixels, size_t(m_size.width()) * sizeof(QRgb));
+        });
+        m_image = std::move(part);
+    }
+    return m_image;
+}
+
+void SurfaceImage::release()
+{
+    if (m_image.isNull())
+        return;
+    keepCompressed();
+    m_image = QImage();
 }
 
 template<typename Visit>
@@ -210,6 +230,9 @@ void SurfaceImage::keepCompressed()
 
 void SurfaceImage::reshape(QSize size)
 {
+    m_size = size;
+    if (m_image.isNull())
+        return; // made up from what is kept when next asked for
     if (m_image.width() > size.width() || m_image.height() > size.height())
         keepCompressed();
     QImage next = largePageImage(size);

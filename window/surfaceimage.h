@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A drawing surface of the page, all white when made, kept in memory only as
-// far as the page is drawn or shown: its top-left part, from the corner to
-// the visible part and some room around it. What earlier, larger drawings
-// left beyond that part is kept too, exactly, but compressed (a full page
-// in a few hundred kilobytes): a window grown back shows it, and the whole
-// surface, saved or printed, holds it.
+// far as the page is drawn: its top-left part, from the corner to the
+// visible part and some room around it (the part), or nothing while it is
+// let go between drawings. What earlier, larger drawings left beyond that
+// part is kept too, exactly, but compressed (a full page in a few hundred
+// kilobytes): the whole surface, saved or printed, holds it.
 #pragma once
 
 #include <QByteArray>
@@ -24,9 +24,8 @@ public:
     // (a text running out of the page).
     static constexpr int room = 64;
 
-    // The 1600 × 1200 page surface, or one of another size (a copy of the
-    // page drawn at a screen's resolution), with `room` pixels beyond the
-    // visible part.
+    // The 1600 × 1200 page surface, or one of another size, with `room`
+    // pixels beyond the visible part.
     SurfaceImage();
     SurfaceImage(QSize whole, int room);
 
@@ -41,14 +40,19 @@ public:
     // follows the window's size.
     bool fit(QSize visible);
 
-    // Nothing but white lies beyond the part in memory.
+    // Nothing but white lies beyond the part.
     bool whiteBeyond() const
     {
-        return m_keptSize.width() <= m_image.width() && m_keptSize.height() <= m_image.height();
+        return m_keptSize.width() <= m_size.width() && m_keptSize.height() <= m_size.height();
     }
 
-    // The part in memory, the surface's top-left corner.
-    QImage &image() { return m_image; }
+    // The part, the surface's top-left corner, brought back into memory if
+    // it was let go.
+    QImage &image();
+
+    // Keeps the part compressed and frees its memory until image() is asked
+    // for again; the part keeps its size for cover() and fit().
+    void release();
 
     // The whole surface, made up when asked for (saving, printing).
     QImage whole() const;
@@ -64,7 +68,8 @@ private:
 
     QSize m_whole;
     int m_room;
-    QImage m_image;
+    QSize m_size;   // of the part
+    QImage m_image; // the part, or null while it is let go
     // The surface under the part in memory, as it was when that part last
     // shrank, white beyond its size: blocks of rows, each its runs of equal
     // pixels, (length, pixel) pairs, compressed.

@@ -45,28 +45,40 @@ void TestSurfaceImage::keepsEverythingDrawn_data()
     QTest::addColumn<int>("room");
     QTest::addColumn<QSize>("smaller");
     QTest::addColumn<QSize>("then");
+    QTest::addColumn<bool>("letGo"); // the part's memory freed after each drawing
 
     const QSize page(SurfaceImage::width, SurfaceImage::height);
-    QTest::newRow("page, back to the default size") << page << SurfaceImage::room << QSize(776, 645) << page;
-    QTest::newRow("page, narrower then taller") << page << SurfaceImage::room << QSize(300, 1200) << QSize(1000, 200);
-    QTest::newRow("page, shorter then wider") << page << SurfaceImage::room << QSize(1600, 90) << QSize(200, 900);
-    QTest::newRow("page, the smallest") << page << SurfaceImage::room << QSize(1, 1) << QSize(104, 95);
-    QTest::newRow("screen copy at 1.5, no room") << QSize(2400, 1800) << 0 << QSize(1164, 968) << QSize(2000, 1000);
+    for (const bool letGo : {false, true}) {
+        const QByteArray let = letGo ? ", let go between drawings" : "";
+        QTest::newRow("page, back to the default size" + let)
+            << page << SurfaceImage::room << QSize(776, 645) << page << letGo;
+        QTest::newRow("page, narrower then taller" + let)
+            << page << SurfaceImage::room << QSize(300, 1200) << QSize(1000, 200) << letGo;
+        QTest::newRow("page, shorter then wider" + let)
+            << page << SurfaceImage::room << QSize(1600, 90) << QSize(200, 900) << letGo;
+        QTest::newRow("page, the smallest" + let) << page << SurfaceImage::room << QSize(1, 1) << QSize(104, 95) << letGo;
+        QTest::newRow("screen copy at 1.5, no room" + let)
+            << QSize(2400, 1800) << 0 << QSize(1164, 968) << QSize(2000, 1000) << letGo;
+    }
 }
 
 // Drawn large, fitted to a smaller size, drawn on there, grown again: the
-// whole surface and the part in memory hold every drawing, in order.
+// whole surface and the part in memory hold every drawing, in order, the
+// part's memory let go after each drawing or not.
 void TestSurfaceImage::keepsEverythingDrawn()
 {
     QFETCH(QSize, whole);
     QFETCH(int, room);
     QFETCH(QSize, smaller);
     QFETCH(QSize, then);
+    QFETCH(bool, letGo);
 
     SurfaceImage surface(whole, room);
     QVERIFY(surface.cover(whole));
     scribble(surface.image(), 1);
     QImage expected = surface.whole().copy();
+    if (letGo)
+        surface.release();
 
     QVERIFY(surface.fit(smaller));
     const QSize held = (smaller + QSize(room, room)).boundedTo(whole);
@@ -79,6 +91,8 @@ void TestSurfaceImage::keepsEverythingDrawn()
         QPainter painter(&expected);
         painter.drawImage(0, 0, surface.image());
     }
+    if (letGo)
+        surface.release();
     QCOMPARE(surface.whole(), expected);
 
     surface.fit(then);

@@ -1,0 +1,193 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "window/surfacehistory.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+namespace jourmois {
+
+namespace {
+
+// Where drawings are noted for a screen's copy, the surface gets them in one
+// go once more than this many wait.
+constexpr size_t longestPendingRun = 32;
+
+// The drawings kept to draw the surface again at another scale, at most.
+constexpr size_t mostShownPages = 1024;
+
+const QSize surfaceSize(SurfaceImage::width, SurfaceImage::height);
+
+QSize visibleSize(const YearPage &page)
+{
+    return QSize(page.visibleSize.width(), page.visibleSize.height());
+}
+
+// The size in pixels of a screen of this device pixel ratio of an area of
+// the page.
+QSize screenPixels(QSize area, qreal scale)
+{
+    return {int(std::ceil(area.width() * scale)), int(std::ceil(area.height() * scale))};
+}
+
+// What a drawing that reached `marks` may have changed on the surface: a
+// pixel more on every side of what it drew, for the rounding of marks taken
+// at another scale.
+QRect reachOf(const PageCanvas::Marks &marks)
+{
+    const QRect drawn = marks.drawn.isEmpty() ? QRect() : marks.drawn.adjusted(-1, -1, 1, 1);
+    return (marks.filled | drawn) & QRect(QPoint(0, 0), surfaceSize);
+}
+
+// True when a clearing from the top-left corner wipes out all of `reach`.
+bool wipesOut(const QRect &cleared, const QRect &reach)
+{
+    return reach.isEmpty() || cleared.contains(reach);
+}
+
+} // namespace
+
+// The surface is made white and put in memory as far as it is used (see
+// SurfaceImage), from the first drawing on.
+void SurfaceHistory::clear()
+{
+    m_surface = SurfaceImage();
+    m_canvas.reset();
+    m_pendingPages.clear();
+}
+
+void SurfaceHistory::draw(const YearPage &page, qreal screenScale, const PageCanvas::Marks &copyMarks)
+{
+    if (showsCopy(screenScale)) {
+        m_copyShown = true;
+        deferPage(page, copyMarks);
+        keepShownPage(page, copyMarks);
+    } else {
+        m_copyShown = false;
+        updateSurface();
+        coverPage(visibleSize(page), true);
+        drawPage(page);
+        keepShownPage(page, m_canvas->marks());
+    }
+}
+
+void SurfaceHistory::screenChanged(const YearPage &page, qreal screenScale)
+{
+    m_copyShown = showsCopy(screenScale);
+    if (!m_copyShown) {
+        // The screen shows the surface again: it first gets the drawings it
+        // was spared while the screen showed its own copy.
+        updateSurface();
+        coverVisiblePart(visibleSize(page), screenScale);
+    }
+}
+
+void SurfaceHistory::coverVisiblePart(QSize visible, qreal screenScale)
+{
+    if (!m_copyShown && screenScale == 1)
+        coverPage(visible);
+}
+
+// The part of the surface a drawing at this visible size reaches is in
+// memory (and, `fitted`, not much more: memory follows the window's size);
+// a canvas on a new image keeps nothing of the old, and is made when next
+// drawn with.
+void SurfaceHistory::coverPage(QSize visible, bool fitted)
+{
+    if ((fitted ? m_surface.fit(visible) : m_surface.cover(visible)) || !m_canvas)
+        m_canvas.reset();
+}
+
+// A drawing of the page on the surface. The canvas keeps the texts and discs
+// of this drawing only.
+void SurfaceHistory::drawPage(const YearPage &page)
+{
+    coverPage(visibleSize(page));
+    if (!m_canvas)
+        m_canvas = std::make_unique<PageCanvas>(m_surface.image());
+    m_canvas->clearMarks();
+    jourmois::paintYearPage(*m_canvas, page);
+    m_canvas->forgetUnused();
+}
+
+// Where the screen shows its own copy of the page, the surface is drawn on
+// only when it is asked for, with every drawing since in order. A drawing
+// wholly covered by a later one, whose clearing wipes it out, is not kept:
+// the copy told what each one reached (a pixel more on every side for the
+// other scale's rounding). A long run of drawings that cover nothing is
+// drawn in one go.
+void SurfaceHistory::deferPage(const YearPage &page, const PageCanvas::Marks &marks)
+{
+    const QRect cleared(QPoint(0, 0), visibleSize(page));
+    while (!m_pendingPages.empty() && wipesOut(cleared, reachOf(m_pendingPages.back().marks)))
+        m_pendingPages.pop_back();
+    m_pendingPages.push_back({page, marks});
+    if (m_pendingPages.size() > longestPendingRun)
+        updateSurface();
+}
+
+// A drawing wholly covered by a later one's clearing no longer shows; the
+// list is bounded all the same, for a long run of drawings that each leave
+// something outside every later clearing (text running out of a tiny page):
+// the oldest one is forgotten, its leftovers then printed white.
+void SurfaceHistory::keepShownPage(const YearPage &page, const PageCanvas::Marks &marks)
+{
+    const QRect cleared(QPoint(0, 0), visibleSize(page));
+    std::erase_if(m_shownPages, [&](const Drawing &earlier) { return wipesOut(cleared, reachOf(earlier.marks)); });
+    if (m_shownPages.size() == mostShownPages)
+        m_shownPages.erase(m_shownPages.begin());
+    m_shownPages.push_back({page, marks});
+}
+
+QImage SurfaceHistory::atScale(QSize area, qreal scale) const
+{
+    area = area.boundedTo(surfaceSize);
+    if (area.isEmpty())
+        return QImage();
+    QImage picture = whiteImage(screenPixels(area, scale));
+    PageCanvas canvas(picture, scale);
+    // Only the drawings that show in the area are drawn again: in a window
+    // drawn at its size, the last one alone.
+    const QRect shown(QPoint(0, 0), area);
+    for (auto drawing = m_shownPages.begin(); drawing != m_shownPages.end(); ++drawing) {
+        const QRect reach = reachOf(drawing->marks) & shown;
+        const bool wipedOut = std::any_of(drawing + 1, m_shownPages.end(), [&](const Drawing &later) {
+            return wipesOut(QRect(QPoint(0, 0), visibleSize(later.page)), reach);
+        });
+        if (!wipedOut)
+            jourmois::paintYearPage(canvas, drawing->page);
+    }
+    return picture;
+}
+
+// The surface then holds in memory as much as the last drawing needs.
+void SurfaceHistory::updateSurface()
+{
+    if (m_pendingPages.empty())
+        return;
+    const QSize visible = visibleSize(m_pendingPages.back().page);
+    for (const Drawing &drawing : std::exchange(m_pendingPages, {}))
+        drawPage(drawing.page);
+    coverPage(visible, true);
+}
+
+void SurfaceHistory::release()
+{
+    m_canvas.reset();
+    m_surface.release();
+}
+
+const QImage &SurfaceHistory::part()
+{
+    if (!m_copyShown)
+        updateSurface();
+    return m_surface.image();
+}
+
+QImage SurfaceHistory::whole()
+{
+    updateSurface();
+    return m_surface.whole();
+}
+
+} // namespace jourmois
