@@ -14,9 +14,12 @@ namespace jourmois {
 
 namespace {
 
-// The steps the surface is told of in one go at most: past them it is made
-// up, and its memory let go again.
-constexpr size_t longestRun = 64;
+// After this many steps the surface is made up, and its memory let go again,
+// once the event that made the last one is over: a held arrow's repeats are
+// not held up by it (64 drawings of the default page take about 15 ms, and
+// the next repeat is 250 ms away). Past the longest run, at once.
+constexpr size_t catchUpRun = 64;
+constexpr size_t longestRun = 4 * catchUpRun;
 
 const QSize surfaceSize(PageSurface::width, PageSurface::height);
 
@@ -65,6 +68,12 @@ PageSurface::PageSurface(PageView &view)
     : m_view(view)
 {
     m_view.setPageSurface(this);
+    m_catchUpLater.setSingleShot(true);
+    m_catchUpLater.setInterval(0);
+    m_catchUpLater.callOnTimeout([this] {
+        catchUp();
+        m_history.release();
+    });
 }
 
 PageSurface::~PageSurface()
@@ -159,6 +168,8 @@ void PageSurface::note(const Step &step)
         m_history.release();
     }
     m_steps.push_back(step);
+    if (m_steps.size() >= catchUpRun && !m_catchUpLater.isActive())
+        m_catchUpLater.start();
 }
 
 void PageSurface::catchUp()

@@ -8,6 +8,7 @@
 
 #include <QImage>
 #include <QSize>
+#include <QTimer>
 
 #include <memory>
 #include <optional>
@@ -83,6 +84,7 @@ private:
     PageView &m_view;
     SurfaceHistory m_history;
     std::vector<Step> m_steps;
+    QTimer m_catchUpLater; // runs catchUp() once the event loop is back
     std::optional<YearPage> m_lastPage; // of the last drawing, while the surface shows it
     // The page at the screen's resolution, when its device pixel ratio is
     // neither 1 nor above SurfaceHistory::largestCopyScale.
