@@ -16,13 +16,6 @@ namespace jourmois {
 inline constexpr int arrowFirstYear = 1900;
 inline constexpr int arrowLastYear = 2199;
 
-// The page's grid: a month is six weeks of seven days, a week a row (or a
-// column); the twelve months stand in three rows of four.
-inline constexpr int daysPerWeek = 7;
-inline constexpr int weeksPerMonth = 6;
-inline constexpr int monthsPerYear = 12;
-inline constexpr int monthsPerBlockRow = 4;
-
 // Which way an arrow steps the year.
 enum class Direction { Down, Up };
 

@@ -50,6 +50,13 @@ struct CellSize
     friend constexpr bool operator==(const CellSize &, const CellSize &) = default;
 };
 
+// The page's grid: a month is six weeks of seven days, a week a row (or a
+// column); the twelve months stand in three rows of four.
+inline constexpr int daysPerWeek = 7;
+inline constexpr int weeksPerMonth = 6;
+inline constexpr int monthsPerYear = 12;
+inline constexpr int monthsPerBlockRow = 4;
+
 // The page's pixels outside its cells, across and down alike: the two 4-pixel
 // margins and three 4-pixel gaps (between the four boxes of a row; between
 // the banner and the three rows of boxes); and its cells: four boxes of seven

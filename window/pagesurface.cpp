@@ -7,7 +7,6 @@
 #include <QPainter>
 #include <QRegion>
 
-#include <cmath>
 #include <utility>
 
 namespace jourmois {
@@ -22,18 +21,6 @@ constexpr size_t catchUpRun = 64;
 constexpr size_t longestRun = 4 * catchUpRun;
 
 const QSize surfaceSize(PageSurface::width, PageSurface::height);
-
-QSize visibleSize(const YearPage &page)
-{
-    return QSize(page.visibleSize.width(), page.visibleSize.height());
-}
-
-// The size in pixels of a screen of this device pixel ratio of an area of
-// the page.
-QSize screenPixels(QSize area, qreal scale)
-{
-    return {int(std::ceil(area.width() * scale)), int(std::ceil(area.height() * scale))};
-}
 
 // The toolkit's image the painter draws into, when the page can be drawn
 // straight into it: every pixel of the view is to be painted, one device
@@ -98,7 +85,7 @@ void PageSurface::draw(const YearPage &page, qreal screenScale)
     m_history.release();
     // A drawing at a new size may have let go of images and cached texts of
     // the old one, which the heap would otherwise keep.
-    const QSize visible = visibleSize(page);
+    const QSize visible = page.visibleSize;
     if (std::exchange(m_lastDrawnSize, visible) != visible)
         giveBackFreedMemory();
 }
@@ -152,7 +139,7 @@ bool PageSurface::drawCopy(const YearPage &page, qreal screenScale)
         m_copyScale = screenScale;
         m_copyCanvas.reset();
     }
-    const QSize visible = visibleSize(page).boundedTo(surfaceSize);
+    const QSize visible = page.visibleSize.boundedTo(surfaceSize);
     if (m_copy.fit(screenPixels(visible, screenScale)) || !m_copyCanvas)
         makeCopyCanvas();
     m_copyCanvas->clearMarks();
@@ -211,7 +198,7 @@ bool PageSurface::paintsDirectly(QSize size, qreal screenScale) const
 {
     if (screenScale != 1 || !m_lastPage)
         return false;
-    const QSize drawn = visibleSize(*m_lastPage).boundedTo(surfaceSize);
+    const QSize drawn = m_lastPage->visibleSize.boundedTo(surfaceSize);
     return size.width() <= drawn.width() && size.height() <= drawn.height();
 }
 

@@ -2,7 +2,6 @@
 #include "window/surfacehistory.h"
 
 #include <algorithm>
-#include <cmath>
 #include <utility>
 
 namespace jourmois {
@@ -17,18 +16,6 @@ constexpr size_t longestPendingRun = 32;
 constexpr size_t mostShownPages = 1024;
 
 const QSize surfaceSize(SurfaceImage::width, SurfaceImage::height);
-
-QSize visibleSize(const YearPage &page)
-{
-    return QSize(page.visibleSize.width(), page.visibleSize.height());
-}
-
-// The size in pixels of a screen of this device pixel ratio of an area of
-// the page.
-QSize screenPixels(QSize area, qreal scale)
-{
-    return {int(std::ceil(area.width() * scale)), int(std::ceil(area.height() * scale))};
-}
 
 // What a drawing that reached `marks` may have changed on the surface: a
 // pixel more on every side of what it drew, for the rounding of marks taken
@@ -65,7 +52,7 @@ void SurfaceHistory::draw(const YearPage &page, qreal screenScale, const PageCan
     } else {
         m_copyShown = false;
         updateSurface();
-        coverPage(visibleSize(page), true);
+        coverPage(page.visibleSize, true);
         drawPage(page);
         keepShownPage(page, m_canvas->marks());
     }
@@ -78,7 +65,7 @@ void SurfaceHistory::screenChanged(const YearPage &page, qreal screenScale)
         // The screen shows the surface again: it first gets the drawings it
         // was spared while the screen showed its own copy.
         updateSurface();
-        coverVisiblePart(visibleSize(page), screenScale);
+        coverVisiblePart(page.visibleSize, screenScale);
     }
 }
 
@@ -102,7 +89,7 @@ void SurfaceHistory::coverPage(QSize visible, bool fitted)
 // of this drawing only.
 void SurfaceHistory::drawPage(const YearPage &page)
 {
-    coverPage(visibleSize(page));
+    coverPage(page.visibleSize);
     if (!m_canvas)
         m_canvas = std::make_unique<PageCanvas>(m_surface.image());
     m_canvas->clearMarks();
@@ -118,7 +105,7 @@ void SurfaceHistory::drawPage(const YearPage &page)
 // drawn in one go.
 void SurfaceHistory::deferPage(const YearPage &page, const PageCanvas::Marks &marks)
 {
-    const QRect cleared(QPoint(0, 0), visibleSize(page));
+    const QRect cleared(QPoint(0, 0), page.visibleSize);
     while (!m_pendingPages.empty() && wipesOut(cleared, reachOf(m_pendingPages.back().marks)))
         m_pendingPages.pop_back();
     m_pendingPages.push_back({page, marks});
@@ -132,7 +119,7 @@ void SurfaceHistory::deferPage(const YearPage &page, const PageCanvas::Marks &ma
 // the oldest one is forgotten, its leftovers then printed white.
 void SurfaceHistory::keepShownPage(const YearPage &page, const PageCanvas::Marks &marks)
 {
-    const QRect cleared(QPoint(0, 0), visibleSize(page));
+    const QRect cleared(QPoint(0, 0), page.visibleSize);
     std::erase_if(m_shownPages, [&](const Drawing &earlier) { return wipesOut(cleared, reachOf(earlier.marks)); });
     if (m_shownPages.size() == mostShownPages)
         m_shownPages.erase(m_shownPages.begin());
@@ -152,7 +139,7 @@ QImage SurfaceHistory::atScale(QSize area, qreal scale) const
     for (auto drawing = m_shownPages.begin(); drawing != m_shownPages.end(); ++drawing) {
         const QRect reach = reachOf(drawing->marks) & shown;
         const bool wipedOut = std::any_of(drawing + 1, m_shownPages.end(), [&](const Drawing &later) {
-            return wipesOut(QRect(QPoint(0, 0), visibleSize(later.page)), reach);
+            return wipesOut(QRect(QPoint(0, 0), later.page.visibleSize), reach);
         });
         if (!wipedOut)
             jourmois::paintYearPage(canvas, drawing->page);
@@ -165,7 +152,7 @@ void SurfaceHistory::updateSurface()
 {
     if (m_pendingPages.empty())
         return;
-    const QSize visible = visibleSize(m_pendingPages.back().page);
+    const QSize visible = m_pendingPages.back().page.visibleSize;
     for (const Drawing &drawing : std::exchange(m_pendingPages, {}))
         drawPage(drawing.page);
     coverPage(visible, true);

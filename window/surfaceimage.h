@@ -11,6 +11,8 @@
 #include <QImage>
 #include <QSize>
 
+#include <cmath>
+
 #include <vector>
 
 namespace jourmois {
@@ -76,6 +78,13 @@ private:
     QSize m_keptSize;
     std::vector<QByteArray> m_kept;
 };
+
+// The size in pixels, on a screen of this device pixel ratio, of an area of
+// the page: every page pixel it touches, whole.
+inline QSize screenPixels(QSize area, qreal scale)
+{
+    return {int(std::ceil(area.width() * scale)), int(std::ceil(area.height() * scale))};
+}
 
 // A 32-bit image in memory of its own, given back to the system as soon as
 // the image is freed (not kept in the heap), which the system may give in
