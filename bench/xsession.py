@@ -90,21 +90,26 @@ def start_session_bus():
 
 
 def start_window_manager(name, environment):
-    """The window manager, once it has taken the screen (_NET_SUPPORTING_WM_CHECK)."""
-    manager = subprocess.Popen([name, "--sm-disable"], env=environment,
-                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    deadline = time.monotonic() + 20
-    while time.monotonic() < deadline:
-        answer = subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=environment,
-                                capture_output=True, text=True)
-        if "window id" in answer.stdout:
-            return manager
-        if manager.poll() is not None:
-            break
-        time.sleep(0.05)
+    """The window manager, once it has run its start-up command.
+
+    A window mapped while the manager is still starting can be left unframed
+    and unshown, even once the manager has claimed the root window
+    (_NET_SUPPORTING_WM_CHECK); the start-up command runs at the end of its
+    start."""
+    with tempfile.TemporaryDirectory() as folder:
+        ready = os.path.join(folder, "ready")
+        manager = subprocess.Popen([name, "--sm-disable", "--startup", "touch " + ready], env=environment,
+                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        deadline = time.monotonic() + 20
+        while time.monotonic() < deadline:
+            if os.path.exists(ready):
+                return manager
+            if manager.poll() is not None:
+                break
+            time.sleep(0.05)
     manager.kill()
     manager.wait()
-    fail(f"{name} did not take the screen")
+    fail(f"{name} did not start")
 
 
 def stop(process):

@@ -35,7 +35,7 @@ def check(condition, what):
     return condition
 
 
-def start_display():
+def start_display(workdir):
     """Xvfb on a display of its own choosing, and openbox on it."""
     read_end, write_end = os.pipe()
     server = subprocess.Popen(
@@ -47,7 +47,19 @@ def start_display():
     if not number:
         sys.exit("Xvfb gave no display")
     os.environ["DISPLAY"] = ":" + number
-    manager = subprocess.Popen(["openbox"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    # A window mapped while openbox is still starting is neither framed nor
+    # shown, even after openbox has claimed the root window: the program
+    # starts once openbox runs its start-up command, at the end of its start.
+    ready = os.path.join(workdir, "openbox-ready")
+    manager = subprocess.Popen(["openbox", "--startup", "touch " + ready],
+                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    deadline = time.monotonic() + TIMEOUT
+    while not os.path.exists(ready):
+        if time.monotonic() > deadline or manager.poll() is not None:
+            manager.kill()
+            server.kill()
+            sys.exit("openbox did not start")
+        time.sleep(0.05)
     return [server, manager]
 
 
@@ -83,8 +95,8 @@ def main():
     if not os.environ.get("DBUS_SESSION_BUS_ADDRESS"):
         sys.exit("no session bus: run under dbus-run-session")
 
-    children = start_display()
     workdir = tempfile.TemporaryDirectory()
+    children = start_display(workdir.name)
     try:
         # After DISPLAY: the accessibility bus is found through the session
         # bus and the display.

@@ -180,26 +180,29 @@ public:
             return true;
 
         const QByteArray manager = desktop.windowManager.toLocal8Bit();
+        // A window mapped while the manager is still starting can be left
+        // unframed and unshown, even once the manager has claimed the root
+        // window: the manager is ready when it runs its start-up command,
+        // which touches this file.
+        const QString ready = m_folder.filePath(QStringLiteral("ready"));
+        const QByteArray touch = "touch " + QFile::encodeName(ready);
         // i3 with a configuration of its own: no bar, no first-start
         // questions.
         const QByteArray config = QFile::encodeName(m_folder.filePath(QStringLiteral("i3.conf")));
         if (tiling()) {
             QFile file(QString::fromLocal8Bit(config));
             if (!m_folder.isValid() || !file.open(QIODevice::WriteOnly)
-                || file.write("# i3 config file (v4)\nfont pango:DejaVu Sans 8\ndefault_border normal 2\n") < 0) {
+                || file.write("# i3 config file (v4)\nfont pango:DejaVu Sans 8\ndefault_border normal 2\nexec " + touch + "\n") < 0) {
                 *error = QStringLiteral("cannot write i3's configuration");
                 stop();
                 return false;
             }
         }
-        const char *const wm[] = {manager.constData(), tiling() ? "-c" : nullptr, config.constData(), nullptr};
+        const char *const wm[] = {manager.constData(), tiling() ? "-c" : "--startup",
+                                  tiling() ? config.constData() : touch.constData(), nullptr};
         m_manager = spawn(wm);
-        // Ready once it has claimed the screen.
         for (int i = 0; i < 200; ++i) {
-            QProcess check;
-            check.start(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")});
-            check.waitForFinished(5000);
-            if (check.readAllStandardOutput().contains("window id"))
+            if (QFile::exists(ready))
                 return true;
             ::usleep(50000);
         }
