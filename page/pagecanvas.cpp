@@ -46,8 +46,7 @@ QPen shapePen(QRgb color)
 } // namespace
 
 PageCanvas::PageCanvas(QImage &surface, qreal scale)
-    : m_surface(surface)
-    , m_scale(scale > 0 ? scale : 1)
+    : m_scale(scale > 0 ? scale : 1)
     , m_line(std::max(1, int(std::floor(m_scale + scaleTolerance))))
     , m_pen(defaultPen)
     , m_brush(defaultBrush)
@@ -55,10 +54,16 @@ PageCanvas::PageCanvas(QImage &surface, qreal scale)
     , m_fontName(defaultFontName())
     , m_fontHeight(0)
 {
-    if (m_surface.depth() != 32)
-        m_surface.convertTo(QImage::Format_RGB32);
-    m_stride = m_surface.bytesPerLine() / qsizetype(sizeof(QRgb));
-    m_size = m_surface.size();
+    drawOn(surface);
+}
+
+void PageCanvas::drawOn(QImage &surface)
+{
+    m_surface = &surface;
+    if (surface.depth() != 32)
+        surface.convertTo(QImage::Format_RGB32);
+    m_stride = surface.bytesPerLine() / qsizetype(sizeof(QRgb));
+    m_size = surface.size();
 }
 
 PageCanvas::~PageCanvas() = default;
@@ -291,7 +296,7 @@ void PageCanvas::ellipse(int x1, int y1, int x2, int y2, bool fill)
     // the page never draws, as it comes, so that no stamp grows large.
     constexpr int largestStamp = 256 * 256;
     if (qint64(box.width()) * box.height() > largestStamp) {
-        QPainter painter(&m_surface);
+        QPainter painter(m_surface);
         paintEllipse(painter, box, fill);
         return;
     }
