@@ -288,21 +288,23 @@ void PageCanvas::ellipse(int x1, int y1, int x2, int y2, bool fill)
     if (!orderBox(x1, y1, x2, y2))
         return;
     const QRect box(QPoint(device(x1), device(y1)), QPoint(device(x2) - 1, device(y2) - 1));
-    // Qt's outline of a small or flat ellipse reaches out of its box, by up to
-    // about half the box.
-    const int reach = std::max(box.width(), box.height()) / 2 + 2;
-    mark(box.left() - reach, box.top() - reach, box.right() + 1 + reach, box.bottom() + 1 + reach);
     // From its stamp up to 256 × 256 surface pixels; a larger ellipse, which
     // the page never draws, as it comes, so that no stamp grows large.
     constexpr int largestStamp = 256 * 256;
     if (qint64(box.width()) * box.height() > largestStamp) {
+        // Qt's outline of a small or flat ellipse reaches out of its box, by
+        // up to about half the box.
+        const int reach = std::max(box.width(), box.height()) / 2 + 2;
+        mark(box.left() - reach, box.top() - reach, box.right() + 1 + reach, box.bottom() + 1 + reach);
         QPainter painter(m_surface);
         paintEllipse(painter, box, fill);
         return;
     }
     Pixels pixels = this->pixels();
-    m_ellipses.draw(pixels, box, m_pen, m_brush, fill,
-                    [this, fill](QPainter &painter, const QRect &at) { paintEllipse(painter, at, fill); });
+    // Marked as far as it lit pixels: a disc near the page's edge does not
+    // count as reaching beyond it.
+    m_drawn.add(m_ellipses.draw(pixels, box, m_pen, m_brush, fill,
+                                [this, fill](QPainter &painter, const QRect &at) { paintEllipse(painter, at, fill); }));
 }
 
 void PageCanvas::drawEllipse(int x1, int y1, int x2, int y2) { ellipse(x1, y1, x2, y2, true); }

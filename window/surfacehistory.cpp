@@ -13,13 +13,11 @@ constexpr size_t mostShownPages = 1024;
 
 const QSize surfaceSize(SurfaceImage::width, SurfaceImage::height);
 
-// What a drawing that reached `marks` may have changed on the surface: a
-// pixel more on every side of what it drew, for the rounding of marks taken
-// at another scale.
+// What a drawing that reached `marks` (on the surface itself) may have
+// changed there.
 QRect reachOf(const PageCanvas::Marks &marks)
 {
-    const QRect drawn = marks.drawn.isEmpty() ? QRect() : marks.drawn.adjusted(-1, -1, 1, 1);
-    return (marks.filled | drawn) & QRect(QPoint(0, 0), surfaceSize);
+    return (marks.filled | marks.drawn) & QRect(QPoint(0, 0), surfaceSize);
 }
 
 // True when a clearing from the top-left corner wipes out all of `reach`.
