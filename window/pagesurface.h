@@ -38,8 +38,9 @@ public:
     static constexpr int height = SurfaceImage::height;
 
     // Beyond this many screen pixels per page pixel the screen is shown the
-    // page surface enlarged, not the page at its resolution: that would take
-    // more memory than a screen shows (gigabytes at a ratio of 40).
+    // page surface enlarged, not the page at its resolution: the page's
+    // texts, rendered and kept at such a scale, would take gigabytes (at a
+    // ratio of 40).
     static constexpr qreal largestScreenScale = 4;
 
     explicit PageSurface(PageView &view);
