@@ -214,6 +214,11 @@ void PageSurface::drawLastPage(QImage &target, qreal screenScale, bool kept)
         m_targetCanvas = std::make_unique<PageCanvas>(m_target, screenScale);
     jourmois::paintYearPage(*m_targetCanvas, *m_lastPage);
     m_targetCanvas->forgetUnused();
+    // The texts and discs of the old size are let go only now, after the
+    // drawing at the new size gave the heap's free memory back.
+    const QSize painted = m_lastPage->visibleSize;
+    if (std::exchange(m_lastPaintedSize, painted) != painted)
+        giveBackFreedMemory();
 }
 
 // The surface's part, as it holds it: within the view it is the page, with

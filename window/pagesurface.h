@@ -94,6 +94,7 @@ private:
     QTimer m_catchUpLater; // runs catchUp() once the event loop is back
     std::optional<YearPage> m_lastPage; // of the last drawing, while the surface shows it
     QSize m_lastDrawnSize; // the visible size of the last drawing
+    QSize m_lastPaintedSize; // and of the last painted with the kept canvas
     // The canvas last painted with straight into the toolkit's image, kept
     // for its texts and discs while the screen's scale stays.
     QImage m_target;
