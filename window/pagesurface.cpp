@@ -217,7 +217,8 @@ void PageSurface::drawLastPage(QImage &target, qreal screenScale, bool kept)
     // The texts and discs of the old size are let go only now, after the
     // drawing at the new size gave the heap's free memory back.
     const QSize painted = m_lastPage->visibleSize;
-    if (std::exchange(m_lastPaintedSize, painted) != painted)
+    const QSize before = std::exchange(m_lastPaintedSize, painted);
+    if (before.isValid() && before != painted)
         giveBackFreedMemory();
 }
 
