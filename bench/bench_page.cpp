@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Time of a full redraw of the year page against a bare clear of the same
 // area, both on the surface the window draws on, through the same canvas:
-// the page surface, and the copy drawn for a screen scaled by 2.
+// the page surface, and the window's image on a screen scaled by 2.
 //
 //   bench_page [--benchmark_...]
 //
@@ -45,8 +45,8 @@ constexpr PageSize pageSizes[] = {{"default", 27, 25, 1}, {"largest", 55, 45, 1}
 
 // The surface the window draws that page on. At scale 1 the page surface,
 // in memory as far as the window covers it (the whole 1600 × 1200 for the
-// largest page); at scale 2 the screen's copy, as large as the visible page
-// at that scale. Both in the window's own memory (large pages where the
+// largest page); at scale 2 an image as large as the visible page at that
+// scale, as the toolkit's image of the window that the page is drawn into. Both in the window's own memory (large pages where the
 // system gives them).
 QImage &surface(const PageSize &size)
 {

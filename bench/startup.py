@@ -15,15 +15,17 @@ Each run starts in a fresh empty folder (so jourmois reads no settings
 file) under bench/startup_probe, which times it from outside: exec to the X
 MapNotify that makes its window viewable (the quartiles show the spread of
 the runs), the processor time its threads had used by then, exec to the
-first drawing into the window, and its peak RSS (VmHWM) read --settle
+first drawing into the window and the processor time used by then (a
+program may draw its content only once mapped: this is the start-up CPU
+compared), and its peak RSS (VmHWM) read --settle
 milliseconds after that first drawing (on a busy machine the probe may
 miss that drawing: the run's paint is then left out, and the RSS read 3 s
 after the map).
 One round before the counted ones warms the disk cache and is not counted.
 
 Prints the medians, then jourmois ÷ bare window, and as the last line
-jourmois ÷ bare window with one label, for time (to the map), CPU and
-memory.
+jourmois ÷ bare window with one label, for time (to the map), CPU (to the
+first paint) and memory.
 Builds nothing: build the targets jourmois, bare_window and startup_probe
 first. Runs the programs on their own session bus (dbus-daemon), with
 LANG=C.UTF-8 and TZ=Europe/Paris. Needs the packages xvfb and dbus-daemon,
@@ -56,7 +58,8 @@ def options():
 
 
 def measure(probe, command, settle, environment):
-    """One run in a fresh start-up folder: (map ms, CPU ms to the map, paint ms, peak RSS MiB)."""
+    """One run in a fresh start-up folder: (map ms, CPU ms to the map, paint ms, CPU ms to the paint,
+    peak RSS MiB)."""
     folder = tempfile.mkdtemp(prefix="jourmois-startup-")
     try:
         answer = subprocess.run([str(probe), "--settle", str(settle), "--", *command], cwd=folder,
@@ -67,7 +70,7 @@ def measure(probe, command, settle, environment):
         fail(f"{' '.join(command)}: {answer.stderr.strip()}")
     values = dict(field.split("=") for field in answer.stdout.split())
     return (float(values["map_ms"]), float(values["map_cpu_ms"]), float(values["paint_ms"]),
-            int(values["peak_rss_kib"]) / 1024)
+            float(values["paint_cpu_ms"]), int(values["peak_rss_kib"]) / 1024)
 
 
 def quartiles(values):
@@ -97,21 +100,23 @@ def main():
 
     # A paint the probe missed (nan) is left out of its median.
     medians = {name: [statistics.median([run[i] for run in runs if not math.isnan(run[i])] or [math.nan])
-                      for i in range(4)]
+                      for i in range(5)]
                for name, runs in results.items()}
     print(f"Medians of {parsed.rounds} interleaved rounds on {session.describe()}")
     print(f"{'program':<22}{'exec→map ms':>13}{'(quartiles)':>16}{'CPU ms':>8}{'exec→paint ms':>15}"
-          f"{'peak RSS MiB':>14}")
-    for name, (mapped, processor, painted, peak) in medians.items():
+          f"{'CPU ms':>8}{'(quartiles)':>14}{'peak RSS MiB':>14}")
+    for name, (mapped, processor, painted, paint_processor, peak) in medians.items():
+        paint_cpus = [run[3] for run in results[name] if not math.isnan(run[3])]
         print(f"{name:<22}{mapped:>13.1f}{quartiles([run[0] for run in results[name]]):>16}{processor:>8.1f}"
-              f"{painted:>15.1f}{peak:>14.1f}")
+              f"{painted:>15.1f}{paint_processor:>8.1f}{quartiles(paint_cpus) if paint_cpus else 'nan':>14}"
+              f"{peak:>14.1f}")
     missed = sum(math.isnan(run[2]) for runs in results.values() for run in runs)
     if missed:
         print(f"({missed} first paints missed by the probe, left out of exec→paint)")
     jourmois = medians["jourmois"]
     for floor, label in (("bare window", "bare window"), ("bare window + label", "bare window with one label")):
         print(f"jourmois ÷ {label}: time {jourmois[0] / medians[floor][0]:.2f}, "
-              f"CPU {jourmois[1] / medians[floor][1]:.2f}, memory {jourmois[3] / medians[floor][3]:.2f}")
+              f"CPU {jourmois[3] / medians[floor][3]:.2f}, memory {jourmois[4] / medians[floor][4]:.2f}")
 
 
 if __name__ == "__main__":

@@ -5,7 +5,7 @@
 //
 // Runs PROGRAM on $DISPLAY and prints one line:
 //
-//   map_ms=51.234 map_cpu_ms=44.020 paint_ms=55.102 peak_rss_kib=40876
+//   map_ms=51.234 map_cpu_ms=44.020 paint_ms=55.102 paint_cpu_ms=50.310 peak_rss_kib=40876
 //
 // map_ms     from the exec to the MapNotify that makes the program's top-level
 //            window viewable: its own map without a window manager; under
@@ -16,6 +16,9 @@
 // paint_ms   from the exec to the first drawing into that window once mapped
 //            (the first DAMAGE report on it), that is Qt's first flush of
 //            its backing store; "nan" when the probe missed it (see below).
+// paint_cpu_ms the processor time its threads had used by then: a program
+//            that draws its content only once mapped spends that after the
+//            map ("nan" with the paint missed).
 // peak_rss   VmHWM of /proc/<pid>/status, read MS milliseconds (default 600)
 //            after the first paint, then the program is ended with SIGTERM.
 //            A paint missed is taken to have come at the latest 3 s after
@@ -252,8 +255,9 @@ public:
         if (!peak)
             fail("cannot read VmHWM of the program");
         const double paintMs = m_paint ? milliseconds(*m_paint - start) : std::nan("");
-        std::printf("map_ms=%.3f map_cpu_ms=%.3f paint_ms=%.3f peak_rss_kib=%ld\n", milliseconds(*m_map - start),
-                    milliseconds(m_mapCpu), paintMs, *peak);
+        const double paintCpuMs = m_paint ? milliseconds(m_paintCpu) : std::nan("");
+        std::printf("map_ms=%.3f map_cpu_ms=%.3f paint_ms=%.3f paint_cpu_ms=%.3f peak_rss_kib=%ld\n",
+                    milliseconds(*m_map - start), milliseconds(m_mapCpu), paintMs, paintCpuMs, *peak);
         return 0;
     }
 
@@ -278,8 +282,10 @@ private:
             // Counted from the reset on: the event's sequence is that of our
             // last request the server had done when it made the event.
             const auto *damage = reinterpret_cast<const xcb_damage_notify_event_t *>(event);
-            if (damage->drawable == m_target && probe::sentSince(damage->sequence, m_resetSequence))
+            if (damage->drawable == m_target && probe::sentSince(damage->sequence, m_resetSequence)) {
                 m_paint = at;
+                m_paintCpu = processorTime(m_pid);
+            }
         }
         // A map or a reparenting may be the one that makes the window
         // viewable: its own map, or under a window manager its frame's.
@@ -345,6 +351,7 @@ private:
     std::uint16_t m_resetSequence = 0;
     std::optional<Nanoseconds> m_map;
     Nanoseconds m_mapCpu = 0;
+    Nanoseconds m_paintCpu = 0;
     std::optional<Nanoseconds> m_paint;
 };
 

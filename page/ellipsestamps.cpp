@@ -8,10 +8,12 @@
 
 namespace jourmois {
 
-void EllipseStamps::draw(Pixels &pixels, const QRect &box, QRgb pen, QRgb brush, bool fill, const Paint &paint)
+QRect EllipseStamps::draw(Pixels &pixels, const QRect &box, QRgb pen, QRgb brush, bool fill, const Paint &paint)
 {
-    for (const Run &run : stamp(box.size(), pen, fill ? brush : 0, fill, paint).runs)
+    const Stamp &drawn = stamp(box.size(), pen, fill ? brush : 0, fill, paint);
+    for (const Run &run : drawn.runs)
         pixels.fillSpan(box.top() + run.row, box.left() + run.from, box.left() + run.to, run.color);
+    return drawn.lit.translated(box.topLeft());
 }
 
 void EllipseStamps::forgetUnused()
@@ -39,7 +41,7 @@ const EllipseStamps::Stamp &EllipseStamps::stamp(QSize box, QRgb pen, QRgb brush
         QPainter painter(&image);
         paint(painter, QRect(QPoint(margin, margin), box));
     }
-    Stamp stamp{box, pen, brush, fill, {}};
+    Stamp stamp{box, pen, brush, fill, {}, {}};
     const int width = image.width(), height = image.height();
     for (int row = 0; row < height; ++row) {
         const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(row));
@@ -53,6 +55,7 @@ const EllipseStamps::Stamp &EllipseStamps::stamp(QSize box, QRgb pen, QRgb brush
             while (end < width && line[end] == color)
                 ++end;
             stamp.runs.push_back({row - margin, column - margin, end - margin, color});
+            stamp.lit |= QRect(QPoint(column - margin, row - margin), QPoint(end - 1 - margin, row - margin));
             column = end;
         }
     }

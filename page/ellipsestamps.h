@@ -29,9 +29,10 @@ public:
     // Draws ellipse(painter, box) in the given box of the surface: from the
     // stamp of its size and colours, made with paint the first time. paint
     // must light with opaque pixels only, and what it draws must depend on
-    // nothing but the box's size and the colours.
+    // nothing but the box's size and the colours. Returns the pixels it lit
+    // (which may reach out of the box), on or off the surface.
     using Paint = std::function<void(QPainter &painter, const QRect &box)>;
-    void draw(Pixels &pixels, const QRect &box, QRgb pen, QRgb brush, bool fill, const Paint &paint);
+    QRect draw(Pixels &pixels, const QRect &box, QRgb pen, QRgb brush, bool fill, const Paint &paint);
 
     // Drops the stamps not used since the last call.
     void forgetUnused();
@@ -51,6 +52,7 @@ private:
         QRgb brush; // 0 for an outline
         bool fill;
         std::vector<Run> runs;
+        QRect lit; // what the runs cover, from the box's top-left corner
         bool used = true; // drawn since the last trim
     };
     const Stamp &stamp(QSize box, QRgb pen, QRgb brush, bool fill, const Paint &paint);

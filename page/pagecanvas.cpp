@@ -46,8 +46,7 @@ QPen shapePen(QRgb color)
 } // namespace
 
 PageCanvas::PageCanvas(QImage &surface, qreal scale)
-    : m_surface(surface)
-    , m_scale(scale > 0 ? scale : 1)
+    : m_scale(scale > 0 ? scale : 1)
     , m_line(std::max(1, int(std::floor(m_scale + scaleTolerance))))
     , m_pen(defaultPen)
     , m_brush(defaultBrush)
@@ -55,10 +54,16 @@ PageCanvas::PageCanvas(QImage &surface, qreal scale)
     , m_fontName(defaultFontName())
     , m_fontHeight(0)
 {
-    if (m_surface.depth() != 32)
-        m_surface.convertTo(QImage::Format_RGB32);
-    m_stride = m_surface.bytesPerLine() / qsizetype(sizeof(QRgb));
-    m_size = m_surface.size();
+    drawOn(surface);
+}
+
+void PageCanvas::drawOn(QImage &surface)
+{
+    m_surface = &surface;
+    if (surface.depth() != 32)
+        surface.convertTo(QImage::Format_RGB32);
+    m_stride = surface.bytesPerLine() / qsizetype(sizeof(QRgb));
+    m_size = surface.size();
 }
 
 PageCanvas::~PageCanvas() = default;
@@ -283,21 +288,23 @@ void PageCanvas::ellipse(int x1, int y1, int x2, int y2, bool fill)
     if (!orderBox(x1, y1, x2, y2))
         return;
     const QRect box(QPoint(device(x1), device(y1)), QPoint(device(x2) - 1, device(y2) - 1));
-    // Qt's outline of a small or flat ellipse reaches out of its box, by up to
-    // about half the box.
-    const int reach = std::max(box.width(), box.height()) / 2 + 2;
-    mark(box.left() - reach, box.top() - reach, box.right() + 1 + reach, box.bottom() + 1 + reach);
     // From its stamp up to 256 × 256 surface pixels; a larger ellipse, which
     // the page never draws, as it comes, so that no stamp grows large.
     constexpr int largestStamp = 256 * 256;
     if (qint64(box.width()) * box.height() > largestStamp) {
-        QPainter painter(&m_surface);
+        // Qt's outline of a small or flat ellipse reaches out of its box, by
+        // up to about half the box.
+        const int reach = std::max(box.width(), box.height()) / 2 + 2;
+        mark(box.left() - reach, box.top() - reach, box.right() + 1 + reach, box.bottom() + 1 + reach);
+        QPainter painter(m_surface);
         paintEllipse(painter, box, fill);
         return;
     }
     Pixels pixels = this->pixels();
-    m_ellipses.draw(pixels, box, m_pen, m_brush, fill,
-                    [this, fill](QPainter &painter, const QRect &at) { paintEllipse(painter, at, fill); });
+    // Marked as far as it lit pixels: a disc near the page's edge does not
+    // count as reaching beyond it.
+    m_drawn.add(m_ellipses.draw(pixels, box, m_pen, m_brush, fill,
+                                [this, fill](QPainter &painter, const QRect &at) { paintEllipse(painter, at, fill); }));
 }
 
 void PageCanvas::drawEllipse(int x1, int y1, int x2, int y2) { ellipse(x1, y1, x2, y2, true); }

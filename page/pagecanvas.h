@@ -23,7 +23,8 @@ namespace jourmois {
 class PageCanvas : public Canvas
 {
 public:
-    // Draws on surface, which must outlive the canvas. A surface that is not
+    // Draws on surface, which must outlive the canvas (or its use until the
+    // next drawOn()). A surface that is not
     // 32 bits per pixel is converted to Format_RGB32 first. The canvas starts
     // with a black pen, a white brush and defaultFontName() at 8 points, in
     // black.
@@ -40,6 +41,11 @@ public:
 
     PageCanvas(const PageCanvas &) = delete;
     PageCanvas &operator=(const PageCanvas &) = delete;
+
+    // Draws on `surface` from now on (the same rules for it as above),
+    // keeping the pen, brush, font and what was cached for them: the texts
+    // and discs already rendered at this scale are not rendered again.
+    void drawOn(QImage &surface);
 
     void setPenColor(QRgb color) override;
     void setBrushColor(QRgb color) override;
@@ -90,7 +96,7 @@ private:
     std::pair<int, int> lineRun(int from, int to) const;
     template<typename Paint>
     void walkLine(Point from, Point to, Paint &&paint) const;
-    Pixels pixels() { return Pixels(m_surface, m_size, m_stride); }
+    Pixels pixels() { return Pixels(*m_surface, m_size, m_stride); }
 
     // Page pixel v covers the surface pixels device(v) .. device(v + 1) - 1,
     // so that surface pixel d shows page pixel floor(d / scale).
@@ -123,7 +129,7 @@ private:
     };
     void mark(int left, int top, int right, int bottom) { m_drawn.add(left, top, right, bottom); }
 
-    QImage &m_surface;
+    QImage *m_surface;
     qsizetype m_stride = 0; // pixels from one row to the next
     QSize m_size;
     Extent m_filled; // marks

@@ -268,14 +268,14 @@ void CalendarWindow::pickDay(std::chrono::year_month_day day)
 
 void CalendarWindow::redrawPage()
 {
-    m_surface->draw(yearPage(), devicePixelRatioF());
+    m_surface->draw(yearPage());
     m_pageView->update();
     emit drawn();
 }
 
 void CalendarWindow::screenChanged()
 {
-    m_surface->screenChanged(yearPage(), devicePixelRatioF());
+    m_surface->screenChanged(m_pageView->size(), devicePixelRatioF());
     m_pageView->update();
 }
 

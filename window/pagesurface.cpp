@@ -23,9 +23,9 @@ constexpr size_t longestRun = 4 * catchUpRun;
 const QSize surfaceSize(PageSurface::width, PageSurface::height);
 
 // The toolkit's image the painter draws into, when the page can be drawn
-// straight into it: every pixel of the view is to be painted, one device
-// pixel per page pixel, the view's corner on a pixel.
-QImage *drawableDevice(QPainter &painter, const QRegion &area, QSize size, QPoint &corner)
+// straight into it: every pixel of the view is to be painted, `scale`
+// device pixels per page pixel, the view's corner on a device pixel, there.
+QImage *drawableDevice(QPainter &painter, const QRegion &area, QSize size, qreal scale, QPoint &corner)
 {
     QPaintEngine *engine = painter.paintEngine();
     QPaintDevice *device = engine ? engine->paintDevice() : nullptr;
@@ -41,7 +41,7 @@ QImage *drawableDevice(QPainter &painter, const QRegion &area, QSize size, QPoin
         return nullptr;
     }
     const QTransform transform = painter.deviceTransform();
-    if (transform.type() > QTransform::TxTranslate)
+    if (transform.type() > QTransform::TxScale || transform.m11() != scale || transform.m22() != scale)
         return nullptr;
     corner = QPointF(transform.dx(), transform.dy()).toPoint();
     if (QPointF(corner) != QPointF(transform.dx(), transform.dy()))
@@ -70,18 +70,17 @@ PageSurface::~PageSurface()
 
 void PageSurface::clear()
 {
-    note({Step::Kind::Clear, {}, 1, {}});
+    note({Step::Kind::Clear, {}});
     m_lastPage.reset();
+    m_surfaceAtScale = QImage();
     m_view.update();
 }
 
-void PageSurface::draw(const YearPage &page, qreal screenScale)
+void PageSurface::draw(const YearPage &page)
 {
-    Step step{Step::Kind::Draw, page, screenScale, {}};
-    if (drawCopy(page, screenScale))
-        step.copyMarks = m_copyCanvas->marks();
-    note(step);
+    note({Step::Kind::Draw, page});
     m_lastPage = page;
+    m_surfaceAtScale = QImage();
     m_history.release();
     // A drawing at a new size may have let go of images and cached texts of
     // the old one, which the heap would otherwise keep.
@@ -90,62 +89,25 @@ void PageSurface::draw(const YearPage &page, qreal screenScale)
         giveBackFreedMemory();
 }
 
-void PageSurface::screenChanged(const YearPage &page, qreal screenScale)
+void PageSurface::screenChanged(QSize visible, qreal screenScale)
 {
-    drawCopy(page, screenScale);
-    note({Step::Kind::ScreenChanged, page, screenScale, {}});
+    m_surfaceAtScale = QImage();
+    coverVisiblePart(visible, screenScale);
+    m_view.update();
 }
 
 // Growing the surface's part twice is growing it once to the larger of both.
-// The screen's copy, where it is shown, holds the visible part, with what
-// earlier, larger drawings left beyond the last one until the next drawing;
-// where they left nothing, it shows white beyond its part.
 void PageSurface::coverVisiblePart(QSize visible, qreal screenScale)
 {
-    if (m_copyCanvas && !m_copy.whiteBeyond() && m_copy.cover(screenPixels(visible, m_copyScale)))
-        makeCopyCanvas();
-    if (!m_steps.empty() && m_steps.back().kind == Step::Kind::Cover && m_steps.back().screenScale == screenScale) {
+    if (!showsSurfacePart(screenScale))
+        return;
+    if (!m_steps.empty() && m_steps.back().kind == Step::Kind::Cover) {
         m_steps.back().page.visibleSize = m_steps.back().page.visibleSize.expandedTo(visible);
         return;
     }
     YearPage page;
     page.visibleSize = visible;
-    note({Step::Kind::Cover, page, screenScale, {}});
-}
-
-void PageSurface::makeCopyCanvas()
-{
-    m_copyCanvas = std::make_unique<PageCanvas>(m_copy.image(), m_copyScale);
-    m_view.update();
-}
-
-// On a screen of another device pixel ratio than 1 the page is shown drawn
-// at the screen's resolution: a second drawing of the same page on a surface
-// of that many pixels per page pixel, in memory as far as the visible part.
-bool PageSurface::drawCopy(const YearPage &page, qreal screenScale)
-{
-    if (!SurfaceHistory::showsCopy(screenScale)) {
-        if (m_copyCanvas) {
-            m_copyCanvas.reset();
-            m_copy = SurfaceImage();
-            m_view.update();
-        }
-        return false;
-    }
-    if (!m_copyCanvas || screenScale != m_copyScale) {
-        // Every drawing of the page clears the visible part first, and no
-        // more is shown: no room beyond it.
-        m_copy = SurfaceImage(screenPixels(surfaceSize, screenScale), 0);
-        m_copyScale = screenScale;
-        m_copyCanvas.reset();
-    }
-    const QSize visible = page.visibleSize.boundedTo(surfaceSize);
-    if (m_copy.fit(screenPixels(visible, screenScale)) || !m_copyCanvas)
-        makeCopyCanvas();
-    m_copyCanvas->clearMarks();
-    jourmois::paintYearPage(*m_copyCanvas, page);
-    m_copyCanvas->forgetUnused();
-    return true;
+    note({Step::Kind::Cover, page});
 }
 
 void PageSurface::note(const Step &step)
@@ -167,13 +129,10 @@ void PageSurface::catchUp()
             m_history.clear();
             break;
         case Step::Kind::Draw:
-            m_history.draw(step.page, step.screenScale, step.copyMarks);
-            break;
-        case Step::Kind::ScreenChanged:
-            m_history.screenChanged(step.page, step.screenScale);
+            m_history.draw(step.page);
             break;
         case Step::Kind::Cover:
-            m_history.coverVisiblePart(step.page.visibleSize, step.screenScale);
+            m_history.coverVisiblePart(step.page.visibleSize);
             break;
         }
     }
@@ -191,12 +150,12 @@ QImage PageSurface::atScale(QSize area, qreal scale)
     return m_history.atScale(area, scale);
 }
 
-// Where the screen shows the surface 1:1 and the view lies within the last
-// drawing's visible part (which it cleared and drew) and within the surface,
-// the view shows that drawing alone.
+// Where the view lies within the last drawing's visible part (which it
+// cleared and drew) and within the surface, and the screen is shown the page
+// at its resolution, the view shows that drawing alone.
 bool PageSurface::paintsDirectly(QSize size, qreal screenScale) const
 {
-    if (screenScale != 1 || !m_lastPage)
+    if (screenScale > largestScreenScale || !m_lastPage)
         return false;
     const QSize drawn = m_lastPage->visibleSize.boundedTo(surfaceSize);
     return size.width() <= drawn.width() && size.height() <= drawn.height();
@@ -204,60 +163,63 @@ bool PageSurface::paintsDirectly(QSize size, qreal screenScale) const
 
 void PageSurface::paint(QPainter &painter, const QRegion &area, QSize size, qreal screenScale)
 {
-    if (m_copyCanvas && m_copyScale == screenScale) {
-        paintCopy(painter, area);
-        return;
-    }
     if (!paintsDirectly(size, screenScale)) {
-        paintSurfacePart(painter, area);
+        if (showsSurfacePart(screenScale))
+            paintSurfacePart(painter, area);
+        else
+            paintSurfaceAtScale(painter, area, screenScale);
         return;
     }
     QPoint corner;
-    if (QImage *device = drawableDevice(painter, area, size, corner)) {
+    if (QImage *device = drawableDevice(painter, area, size, screenScale, corner)) {
         // Into the toolkit's image of the window, as far as it holds the view
-        // (it costs less than a millisecond).
-        const QRect within = QRect(corner, size) & device->rect();
+        // (it costs less than a millisecond at a device pixel ratio of 1).
+        const QRect within = QRect(corner, screenPixels(size, screenScale)) & device->rect();
         if (within.isEmpty())
             return;
         uchar *bits = const_cast<uchar *>(device->constBits()) + qsizetype(within.top()) * device->bytesPerLine()
                       + qsizetype(within.left()) * qsizetype(sizeof(QRgb));
+        if (m_targetScale != screenScale)
+            m_targetCanvas.reset();
         if (m_target.constBits() != bits || m_target.size() != within.size()
             || m_target.bytesPerLine() != device->bytesPerLine()) {
-            m_targetCanvas.reset();
             m_target = QImage(bits, within.width(), within.height(), device->bytesPerLine(), device->format());
+            // The texts and discs rendered for the old image serve the new
+            // one: a window being resized is not rendered again at every
+            // step (12 ms instead of 2 for the largest page at scale 2).
+            if (m_targetCanvas)
+                m_targetCanvas->drawOn(m_target);
         }
-        drawLastPage(m_target, true);
+        m_targetScale = screenScale;
+        drawLastPage(m_target, screenScale, true);
         return;
     }
-    // Elsewhere (a grab, a part of the view) into an image of the view.
-    QImage picture(size, QImage::Format_RGB32);
-    drawLastPage(picture, false);
-    painter.drawImage(QPointF(0, 0), picture);
+    // Elsewhere (a grab, a part of the view) into an image of the view, one
+    // screen pixel per pixel of the image, so nothing is resampled; the
+    // paint event's region clips it.
+    QImage picture(screenPixels(size, screenScale), QImage::Format_RGB32);
+    drawLastPage(picture, screenScale, false);
+    painter.drawImage(QRectF(QPointF(0, 0), QSizeF(picture.size()) / screenScale), picture, QRectF(picture.rect()));
 }
 
-// `cached`: the target is the one the kept canvas draws on.
-void PageSurface::drawLastPage(QImage &target, bool cached)
+// `kept`: the target is the one the kept canvas draws on.
+void PageSurface::drawLastPage(QImage &target, qreal screenScale, bool kept)
 {
-    if (!cached) {
-        PageCanvas canvas(target);
+    if (!kept) {
+        PageCanvas canvas(target, screenScale);
         jourmois::paintYearPage(canvas, *m_lastPage);
         return;
     }
     if (!m_targetCanvas)
-        m_targetCanvas = std::make_unique<PageCanvas>(m_target);
+        m_targetCanvas = std::make_unique<PageCanvas>(m_target, screenScale);
     jourmois::paintYearPage(*m_targetCanvas, *m_lastPage);
     m_targetCanvas->forgetUnused();
-}
-
-// One screen pixel per pixel of the copy, so nothing is resampled; the
-// paint event's region clips it.
-void PageSurface::paintCopy(QPainter &painter, const QRegion &area)
-{
-    const QImage &copy = m_copy.image();
-    const QRectF shown(QPointF(0, 0), QSizeF(copy.size()) / m_copyScale);
-    painter.drawImage(shown, copy, QRectF(copy.rect()));
-    for (const QRect &part : area - QRegion(shown.toAlignedRect()))
-        painter.fillRect(part, Qt::white);
+    // The texts and discs of the old size are let go only now, after the
+    // drawing at the new size gave the heap's free memory back.
+    const QSize painted = m_lastPage->visibleSize;
+    const QSize before = std::exchange(m_lastPaintedSize, painted);
+    if (before.isValid() && before != painted)
+        giveBackFreedMemory();
 }
 
 // The surface's part, as it holds it: within the view it is the page, with
@@ -272,6 +234,24 @@ void PageSurface::paintSurfacePart(QPainter &painter, const QRegion &area)
     // (maximised on a large screen).
     for (const QRect &rest : area - QRegion(part.rect()))
         painter.fillRect(rest, Qt::white);
+}
+
+// The same at the screen's resolution: the drawings that still show drawn
+// again at its scale, as far as they reach (white beyond), kept until the
+// next drawing so that a window being resized is not drawn again at every
+// step.
+void PageSurface::paintSurfaceAtScale(QPainter &painter, const QRegion &area, qreal screenScale)
+{
+    if (m_surfaceAtScale.isNull() || m_surfaceScale != screenScale) {
+        catchUp();
+        m_surfaceAtScale = m_history.atScale(m_history.drawnSize().expandedTo(QSize(1, 1)), screenScale);
+        m_surfaceScale = screenScale;
+        m_history.release();
+    }
+    const QRectF shown(QPointF(0, 0), QSizeF(m_surfaceAtScale.size()) / screenScale);
+    painter.drawImage(shown, m_surfaceAtScale, QRectF(m_surfaceAtScale.rect()));
+    for (const QRect &part : area - QRegion(shown.toAlignedRect()))
+        painter.fillRect(part, Qt::white);
 }
 
 } // namespace jourmois

@@ -40,15 +40,18 @@ void PageView::setPageSurface(PageSurface *surface)
     update();
 }
 
+// The whole view is repainted, not the boxes alone: the page is painted
+// straight into the window's image, with its texts already rendered (about
+// 0.5 ms for the default page), only when all of the view is; a part of it
+// would be drawn afresh into an image of its own.
 void PageView::setKeyboardPlace(const QRect &box)
 {
     if (box == m_keyboardPlace)
         return;
-    if (showsKeyboardPlace())
-        update(m_keyboardPlace);
+    const bool shown = showsKeyboardPlace();
     m_keyboardPlace = box;
-    if (showsKeyboardPlace())
-        update(m_keyboardPlace);
+    if (shown || showsKeyboardPlace())
+        update();
 }
 
 void PageView::noteKeyPress()
@@ -62,7 +65,7 @@ void PageView::setKeyboardInput(bool keyboard)
         return;
     m_keyboardInput = keyboard;
     if (!m_keyboardPlace.isEmpty())
-        update(m_keyboardPlace);
+        update();
 }
 
 // A key for the window reaches the page first while it has the focus:

@@ -8,22 +8,16 @@ namespace jourmois {
 
 namespace {
 
-// Where drawings are noted for a screen's copy, the surface gets them in one
-// go once more than this many wait.
-constexpr size_t longestPendingRun = 32;
-
 // The drawings kept to draw the surface again at another scale, at most.
 constexpr size_t mostShownPages = 1024;
 
 const QSize surfaceSize(SurfaceImage::width, SurfaceImage::height);
 
-// What a drawing that reached `marks` may have changed on the surface: a
-// pixel more on every side of what it drew, for the rounding of marks taken
-// at another scale.
+// What a drawing that reached `marks` (on the surface itself) may have
+// changed there.
 QRect reachOf(const PageCanvas::Marks &marks)
 {
-    const QRect drawn = marks.drawn.isEmpty() ? QRect() : marks.drawn.adjusted(-1, -1, 1, 1);
-    return (marks.filled | drawn) & QRect(QPoint(0, 0), surfaceSize);
+    return (marks.filled | marks.drawn) & QRect(QPoint(0, 0), surfaceSize);
 }
 
 // True when a clearing from the top-left corner wipes out all of `reach`.
@@ -40,39 +34,19 @@ void SurfaceHistory::clear()
 {
     m_surface = SurfaceImage();
     m_canvas.reset();
-    m_pendingPages.clear();
+    m_shownPages.clear();
 }
 
-void SurfaceHistory::draw(const YearPage &page, qreal screenScale, const PageCanvas::Marks &copyMarks)
+void SurfaceHistory::draw(const YearPage &page)
 {
-    if (showsCopy(screenScale)) {
-        m_copyShown = true;
-        deferPage(page, copyMarks);
-        keepShownPage(page, copyMarks);
-    } else {
-        m_copyShown = false;
-        updateSurface();
-        coverPage(page.visibleSize, true);
-        drawPage(page);
-        keepShownPage(page, m_canvas->marks());
-    }
+    coverPage(page.visibleSize, true);
+    drawPage(page);
+    keepShownPage(page, m_canvas->marks());
 }
 
-void SurfaceHistory::screenChanged(const YearPage &page, qreal screenScale)
+void SurfaceHistory::coverVisiblePart(QSize visible)
 {
-    m_copyShown = showsCopy(screenScale);
-    if (!m_copyShown) {
-        // The screen shows the surface again: it first gets the drawings it
-        // was spared while the screen showed its own copy.
-        updateSurface();
-        coverVisiblePart(page.visibleSize, screenScale);
-    }
-}
-
-void SurfaceHistory::coverVisiblePart(QSize visible, qreal screenScale)
-{
-    if (!m_copyShown && screenScale == 1)
-        coverPage(visible);
+    coverPage(visible);
 }
 
 // The part of the surface a drawing at this visible size reaches is in
@@ -95,22 +69,6 @@ void SurfaceHistory::drawPage(const YearPage &page)
     m_canvas->clearMarks();
     jourmois::paintYearPage(*m_canvas, page);
     m_canvas->forgetUnused();
-}
-
-// Where the screen shows its own copy of the page, the surface is drawn on
-// only when it is asked for, with every drawing since in order. A drawing
-// wholly covered by a later one, whose clearing wipes it out, is not kept:
-// the copy told what each one reached (a pixel more on every side for the
-// other scale's rounding). A long run of drawings that cover nothing is
-// drawn in one go.
-void SurfaceHistory::deferPage(const YearPage &page, const PageCanvas::Marks &marks)
-{
-    const QRect cleared(QPoint(0, 0), page.visibleSize);
-    while (!m_pendingPages.empty() && wipesOut(cleared, reachOf(m_pendingPages.back().marks)))
-        m_pendingPages.pop_back();
-    m_pendingPages.push_back({page, marks});
-    if (m_pendingPages.size() > longestPendingRun)
-        updateSurface();
 }
 
 // A drawing wholly covered by a later one's clearing no longer shows; the
@@ -147,15 +105,12 @@ QImage SurfaceHistory::atScale(QSize area, qreal scale) const
     return picture;
 }
 
-// The surface then holds in memory as much as the last drawing needs.
-void SurfaceHistory::updateSurface()
+QSize SurfaceHistory::drawnSize() const
 {
-    if (m_pendingPages.empty())
-        return;
-    const QSize visible = m_pendingPages.back().page.visibleSize;
-    for (const Drawing &drawing : std::exchange(m_pendingPages, {}))
-        drawPage(drawing.page);
-    coverPage(visible, true);
+    QRect reach;
+    for (const Drawing &drawing : m_shownPages)
+        reach |= reachOf(drawing.marks) | QRect(QPoint(0, 0), drawing.page.visibleSize.boundedTo(surfaceSize));
+    return reach.isEmpty() ? QSize() : QSize(reach.right() + 1, reach.bottom() + 1);
 }
 
 void SurfaceHistory::release()
@@ -166,14 +121,11 @@ void SurfaceHistory::release()
 
 const QImage &SurfaceHistory::part()
 {
-    if (!m_copyShown)
-        updateSurface();
     return m_surface.image();
 }
 
 QImage SurfaceHistory::whole()
 {
-    updateSurface();
     return m_surface.whole();
 }
 

@@ -14,39 +14,22 @@
 namespace jourmois {
 
 // The 1600 × 1200 page surface, what is saved and printed, as the window's
-// drawings of its page make it, told afterwards and in order: on a screen
-// whose device pixel ratio is not 1 (up to 4) each drawing is first only
-// noted, with where it reached on the screen's copy of the page, and the
-// surface gets the noted ones when asked for (or after a long run of them);
-// otherwise each drawing goes on the surface, clipped to its part in memory
-// (see SurfaceImage).
+// drawings of its page make it, told afterwards and in order: each drawing
+// goes on the surface, clipped to its part in memory (see SurfaceImage),
+// and is kept while it still shows, to draw the surface again at another
+// scale.
 class SurfaceHistory
 {
 public:
-    // Beyond this many screen pixels per page pixel the screen is shown the
-    // page surface enlarged, not a copy at its resolution: a copy would hold
-    // more than a screen shows (gigabytes at a ratio of 40).
-    static constexpr qreal largestCopyScale = 4;
-
-    // True when a screen of this device pixel ratio is shown a copy of the
-    // page at its resolution.
-    static bool showsCopy(qreal screenScale) { return screenScale != 1 && screenScale <= largestCopyScale; }
-
-    // All white again, nothing drawn or waiting to be.
+    // All white again, nothing drawn.
     void clear();
 
-    // A drawing of `page` for a screen of device pixel ratio `screenScale`;
-    // where the screen is shown a copy, `copyMarks` are where the drawing
-    // reached on it.
-    void draw(const YearPage &page, qreal screenScale, const PageCanvas::Marks &copyMarks = {});
+    // A drawing of `page`.
+    void draw(const YearPage &page);
 
-    // The window moved to a screen of device pixel ratio `screenScale`,
-    // `page` as the last drawing showed it.
-    void screenChanged(const YearPage &page, qreal screenScale);
-
-    // The window's new client size is `visible`: where the screen shows the
-    // surface, that much of it (and room) is in its part.
-    void coverVisiblePart(QSize visible, qreal screenScale);
+    // The screen shows the surface's part, now `visible` in size: that much
+    // of it (and room) is in memory.
+    void coverVisiblePart(QSize visible);
 
     // The surface's part, up to date.
     const QImage &part();
@@ -58,8 +41,13 @@ public:
     QImage whole();
 
     // The top-left `area` of the surface as it holds it now, drawn afresh at
-    // `scale` device pixels per page pixel: what is printed.
+    // `scale` device pixels per page pixel: what is printed, and what a
+    // screen of that device pixel ratio shows of the surface.
     QImage atScale(QSize area, qreal scale) const;
+
+    // The part of the surface that the kept drawings reach, from the
+    // top-left corner: beyond it the surface is white.
+    QSize drawnSize() const;
 
 private:
     struct Drawing
@@ -70,17 +58,13 @@ private:
 
     void coverPage(QSize visible, bool fitted = false);
     void drawPage(const YearPage &page);
-    void deferPage(const YearPage &page, const PageCanvas::Marks &marks);
     void keepShownPage(const YearPage &page, const PageCanvas::Marks &marks);
-    void updateSurface();
 
     SurfaceImage m_surface;
     std::unique_ptr<PageCanvas> m_canvas; // made with the surface's part
-    std::vector<Drawing> m_pendingPages;  // drawings the surface has yet to get
     // Every drawing that still shows somewhere on the surface, oldest first:
     // the surface at another scale is these drawn again, in order.
     std::vector<Drawing> m_shownPages;
-    bool m_copyShown = false; // drawings are noted for the screen's copy
 };
 
 } // namespace jourmois

@@ -2,17 +2,31 @@
 // The window on a screen scaled by 2: what it shows is the page drawn at the
 // screen's resolution, while the page surface, saved and printed, is drawn
 // at scale 1 only when asked for, with every drawing that left a mark on it.
+// The backing store, the toolkit's image of the window, is what the page is
+// painted into.
 #include "windowfixture.h"
 
 #include "page/yearpage.h"
 #include "page/pagecanvas.h"
 #include "window/pageview.h"
 
+#include <QBackingStore>
 #include <QTest>
 
 namespace jourmois {
 
 namespace {
+
+// The window's backing store as it is now, in device pixels.
+QImage backingStoreOf(CalendarWindow &calendar)
+{
+    QPaintDevice *device = calendar.backingStore()->paintDevice();
+    if (device->devType() != QInternal::Image)
+        return QImage();
+    QImage image = static_cast<QImage *>(device)->convertToFormat(QImage::Format_RGB32);
+    image.setDevicePixelRatio(1);
+    return image;
+}
 
 // The page surface as drawing these states one after the other, from white,
 // makes it.
@@ -35,6 +49,8 @@ class TestHiDpi : public QObject
 private slots:
     void initTestCase();
     void screenShowsThePageAtItsResolution();
+    void backingStoreHoldsTheLastDrawing();
+    void grownViewShowsWhatEarlierDrawingsLeft();
     void surfaceGetsEveryDrawingThatShows();
 };
 
@@ -57,6 +73,49 @@ void TestHiDpi::screenShowsThePageAtItsResolution()
     QCOMPARE(shown, expected);
     const QImage enlarged = surfaceAfter({stateOf(calendar)}).copy(0, 0, 776, 645).scaled(shown.size());
     QVERIFY(shown != enlarged);
+}
+
+// What the window's backing store holds after a year step: the new page at
+// the screen's resolution, painted straight into it.
+void TestHiDpi::backingStoreHoldsTheLastDrawing()
+{
+    WindowFixture fixture;
+    CalendarWindow &calendar = *fixture.calendar;
+    fixture.settle();
+    calendar.stepYear(Direction::Up);
+    calendar.pageView()->repaint();
+    const QImage screen = backingStoreOf(calendar);
+    QCOMPARE(screen.size(), QSize(1552, 1290));
+    QCOMPARE(screen, surfaceAfter({stateOf(calendar)}, 2).copy(QRect(QPoint(0, 0), screen.size())));
+}
+
+// Grown, before the page is drawn at the new size, the view shows the last
+// drawing over what an earlier, larger one left beyond it, at the screen's
+// resolution, and white beyond both.
+void TestHiDpi::grownViewShowsWhatEarlierDrawingsLeft()
+{
+    WindowFixture fixture;
+    CalendarWindow &calendar = *fixture.calendar;
+    fixture.settle();
+    std::vector<YearPage> drawn{stateOf(calendar)};
+    calendar.resize(1200, 900);
+    fixture.settle();
+    calendar.setWeekLayout(WeekLayout::Columns);
+    drawn.push_back(stateOf(calendar));
+    calendar.resize(776, 645);
+    fixture.settle();
+    drawn.push_back(stateOf(calendar));
+    calendar.resize(1400, 1000);
+    QCOMPARE(calendar.repeatTimer().mode(), YearRepeatTimer::Mode::RedrawPending);
+
+    QImage shown = calendar.pageView()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    shown.setDevicePixelRatio(1);
+    QCOMPARE(shown.size(), calendar.pageView()->size() * 2);
+    const QImage expected = surfaceAfter(drawn, 2).copy(QRect(QPoint(0, 0), shown.size()));
+    QCOMPARE(shown, expected);
+    // The window's own pixels show the same.
+    calendar.pageView()->repaint();
+    QCOMPARE(backingStoreOf(calendar), expected);
 }
 
 // Drawings at two sizes, the larger first, and changes between them: the

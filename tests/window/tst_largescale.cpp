@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The window on a screen scaled beyond what a screen's own copy of the page
-// is drawn for: it shows the page surface, drawn at scale 1, enlarged, and
-// keeps no copy as large as the screen's pixels.
+// The window on a screen scaled beyond what the page is drawn for at the
+// screen's resolution: it shows the page surface, drawn at scale 1,
+// enlarged.
 #include "windowfixture.h"
 
 #include "window/pageview.h"

@@ -28,9 +28,9 @@ void TestScreenScale::initTestCase()
     QCOMPARE(QGuiApplication::screens().at(1)->devicePixelRatio(), 1.0);
 }
 
-// Year steps on a screen scaled by 2 are drawn on its own copy of the page;
-// on a screen of scale 1 the window shows the page surface, which must have
-// them too.
+// Year steps on a screen scaled by 2 are painted straight into the window
+// at its resolution; on a screen of scale 1 the window shows the same last
+// drawing, which the page surface must have too.
 void TestScreenScale::movedToAPlainScreenShowsTheLastDrawing()
 {
     WindowFixture fixture;
