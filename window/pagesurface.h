@@ -92,7 +92,7 @@ private:
     SurfaceHistory m_history;
     std::vector<Step> m_steps;
     QTimer m_catchUpLater; // runs catchUp() once the event loop is back
-    std::optional<YearPage> m_lastPage; // of the last drawing, while the surface shows it
+    std::optional<YearPage> m_lastPage; // of the last drawing; none since clear()
     QSize m_lastDrawnSize; // the visible size of the last drawing
     QSize m_lastPaintedSize; // and of the last painted with the kept canvas
     // The canvas last painted with straight into the toolkit's image, kept

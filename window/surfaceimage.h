@@ -42,12 +42,6 @@ public:
     // follows the window's size.
     bool fit(QSize visible);
 
-    // Nothing but white lies beyond the part.
-    bool whiteBeyond() const
-    {
-        return m_keptSize.width() <= m_size.width() && m_keptSize.height() <= m_size.height();
-    }
-
     // The part, the surface's top-left corner, brought back into memory if
     // it was let go.
     QImage &image();

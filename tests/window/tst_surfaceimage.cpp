@@ -57,7 +57,7 @@ void TestSurfaceImage::keepsEverythingDrawn_data()
         QTest::newRow("page, shorter then wider" + let)
             << page << SurfaceImage::room << QSize(1600, 90) << QSize(200, 900) << letGo;
         QTest::newRow("page, the smallest" + let) << page << SurfaceImage::room << QSize(1, 1) << QSize(104, 95) << letGo;
-        QTest::newRow("screen copy at 1.5, no room" + let)
+        QTest::newRow("a surface of another size, no room" + let)
             << QSize(2400, 1800) << 0 << QSize(1164, 968) << QSize(2000, 1000) << letGo;
     }
 }
