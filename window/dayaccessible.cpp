@@ -4,6 +4,7 @@
 #include "calendar/rules.h"
 #include "interaction/spokentexts.h"
 #include "window/calendarwindow.h"
+#include "window/monthaccessible.h"
 
 namespace jourmois {
 
@@ -76,12 +77,16 @@ bool DayAccessible::isSelected() const
 
 QList<QAccessibleInterface *> DayAccessible::columnHeaderCells() const
 {
-    return {};
+    if (!isValid() || layout().weekLayout != WeekLayout::Rows)
+        return {};
+    return {weekdayHeader()};
 }
 
 QList<QAccessibleInterface *> DayAccessible::rowHeaderCells() const
 {
-    return {};
+    if (!isValid() || layout().weekLayout != WeekLayout::Columns)
+        return {};
+    return {weekdayHeader()};
 }
 
 int DayAccessible::columnIndex() const
@@ -109,12 +114,18 @@ QAccessibleInterface *DayAccessible::table() const
     return parent();
 }
 
+// The weekdays' labels take the grid's first row or column.
 Point DayAccessible::place() const
 {
     const PageLayout pageLayout = layout();
     const int position = firstDaySlot(yearOf(m_day), monthOf(m_day), pageLayout.sundayPosition) + dayOf(m_day) - 1;
     const int slot = position % daysPerWeek, week = position / daysPerWeek;
-    return pageLayout.weekLayout == WeekLayout::Rows ? Point{slot, week} : Point{week, slot};
+    return pageLayout.weekLayout == WeekLayout::Rows ? Point{slot, 1 + week} : Point{1 + week, slot};
+}
+
+QAccessibleInterface *DayAccessible::weekdayHeader() const
+{
+    return static_cast<const MonthAccessible *>(parent())->weekdayHeader(weekdayOf(m_day));
 }
 
 } // namespace jourmois

@@ -9,8 +9,9 @@ namespace jourmois {
 
 // A day of a month of one year: a table cell named by dayText, selected
 // when it is the picked day, focused when it also has the keyboard. Its row
-// and column are the page's: weeks in rows, the week row and the week slot;
-// weeks in columns, the other way round. Valid while its year is shown.
+// and column are the page's: weeks in rows, the week row (after the labels'
+// row) and the week slot; weeks in columns, the other way round. Its
+// weekday's label heads it. Valid while its year is shown.
 class DayAccessible : public AccessibleLeaf, public QAccessibleTableCellInterface, private PagePart
 {
 public:
@@ -35,8 +36,10 @@ public:
     QAccessibleInterface *table() const override;
 
 private:
-    // Column and row in the month's grid of weeks.
+    // Column and row in the month's grid.
     Point place() const;
+    // The label of its weekday.
+    QAccessibleInterface *weekdayHeader() const;
 
     QAccessible::Id m_month;
     std::chrono::year_month_day m_day;

@@ -116,7 +116,7 @@ bool PageAccessible::madeForShownYear() const
     for (int month = 1; month <= monthsPerYear; ++month) {
         auto *made = new MonthAccessible(widget(), self, year, month);
         const QAccessible::Id id = QAccessible::registerAccessibleInterface(made);
-        made->makeDays(id);
+        made->makeCells(id);
         m_months.push_back(id);
     }
     m_months.push_back(QAccessible::registerAccessibleInterface(new YearAccessible(widget(), self, year)));

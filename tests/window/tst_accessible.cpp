@@ -164,9 +164,10 @@ void TestAccessible::monthsAndDays_data()
     QTest::newRow("weeks in columns, Sunday first") << true << true;
 }
 
-// Every month of the shown year is a table of its days; each day a cell
-// named in words, where the page draws it, in the row and column it has
-// there; the picked day selected.
+// Every month of the shown year is a group with a table's interface: the
+// days, each a cell named in words, where the page draws it, in the row and
+// column it has there, headed by its weekday's label; the picked day
+// selected. The labels take the grid's first row (weeks in rows) or column.
 void TestAccessible::monthsAndDays()
 {
     QFETCH(bool, vertical);
@@ -182,20 +183,23 @@ void TestAccessible::monthsAndDays()
     const LocaleNames &names = processNames();
     const QStringList months = {"janvier", "février", "mars", "avril", "mai", "juin", "juillet",
                                 "août", "septembre", "octobre", "novembre", "décembre"};
+    const QAccessible::Role headerRole = vertical ? QAccessible::RowHeader : QAccessible::ColumnHeader;
     QAccessibleInterface *page = QAccessible::queryAccessibleInterface(calendar.pageView());
     int holidays = 0;
     for (int month = 1; month <= 12; ++month) {
         QAccessibleInterface *table = page->child(month + 1);
         QVERIFY(table && table->isValid());
-        QCOMPARE(table->role(), QAccessible::Table);
+        // Not a Table: readers read a table's whole row on entering it.
+        QCOMPARE(table->role(), QAccessible::Grouping);
         QCOMPARE(table->text(QAccessible::Name), months[month - 1] + QStringLiteral(" 2024"));
         QCOMPARE(table->parent(), page);
-        QCOMPARE(table->childCount(), daysInMonth(2024, month));
+        const int days = daysInMonth(2024, month);
+        QCOMPARE(table->childCount(), days + 7);
         QAccessibleTableInterface *grid = table->tableInterface();
         QVERIFY(grid);
-        QCOMPARE(grid->rowCount(), vertical ? 7 : 6);
-        QCOMPARE(grid->columnCount(), vertical ? 6 : 7);
-        for (int day = 1; day <= table->childCount(); ++day) {
+        QCOMPARE(grid->rowCount(), 7);
+        QCOMPARE(grid->columnCount(), 7);
+        for (int day = 1; day <= days; ++day) {
             QAccessibleInterface *cell = table->child(day - 1);
             const std::chrono::year_month_day date = std::chrono::year{2024} / month / day;
             QCOMPARE(cell->role(), QAccessible::Cell);
@@ -212,17 +216,51 @@ void TestAccessible::monthsAndDays()
             // Its row and column: the week and the weekday as laid out.
             QAccessibleTableCellInterface *place = cell->tableCellInterface();
             QVERIFY(place);
-            const int week = (firstDaySlot(2024, month, calendar.sundayPosition()) + day - 1) / 7;
+            const int week = 1 + (firstDaySlot(2024, month, calendar.sundayPosition()) + day - 1) / 7;
             const int slot = slotOfWeekday(weekdayOf(date), calendar.sundayPosition());
             QCOMPARE(place->rowIndex(), vertical ? slot : week);
             QCOMPARE(place->columnIndex(), vertical ? week : slot);
             QCOMPARE(grid->cellAt(place->rowIndex(), place->columnIndex()), cell);
             QCOMPARE(place->table(), table);
+            // Headed by its weekday's label, the other way not at all.
+            const QList<QAccessibleInterface *> headers = vertical ? place->rowHeaderCells() : place->columnHeaderCells();
+            QCOMPARE(headers.size(), 1);
+            QCOMPARE(headers[0]->text(QAccessible::Name), names.fullWeekdays[weekdayOf(date).c_encoding()]);
+            QVERIFY((vertical ? place->columnHeaderCells() : place->rowHeaderCells()).isEmpty());
             const bool picked = month == 7 && day == 14;
             QCOMPARE(place->isSelected(), picked);
             QCOMPARE(bool(cell->state().selected), picked);
             QVERIFY(cell->state().focusable);
         }
+        // The labels, Monday first: each in the first row or column, at the
+        // place of its slot, heading itself as the bridge asks a column's
+        // first cell for the column's header; on the page where it is drawn.
+        for (int k = 0; k < 7; ++k) {
+            QAccessibleInterface *label = table->child(days + k);
+            const std::chrono::weekday weekday{unsigned(k + 1)};
+            QCOMPARE(label->role(), headerRole);
+            QCOMPARE(label->parent(), table);
+            QCOMPARE(label->text(QAccessible::Name), names.fullWeekdays[weekday.c_encoding()]);
+            QAccessibleTableCellInterface *place = label->tableCellInterface();
+            QVERIFY(place);
+            const int slot = slotOfWeekday(weekday, calendar.sundayPosition());
+            QCOMPARE(place->rowIndex(), vertical ? slot : 0);
+            QCOMPARE(place->columnIndex(), vertical ? 0 : slot);
+            QCOMPARE(grid->cellAt(place->rowIndex(), place->columnIndex()), label);
+            QCOMPARE(vertical ? place->rowHeaderCells() : place->columnHeaderCells(), QList<QAccessibleInterface *>{label});
+            QCOMPARE(vertical ? grid->rowDescription(slot) : grid->columnDescription(slot), label->text(QAccessible::Name));
+            QVERIFY(!place->isSelected());
+            const QPoint centre = label->rect().center();
+            QCOMPARE(table->childAt(centre.x(), centre.y()), label);
+            const Point corner = cellOrigin(calendar.cellSize(),
+                                            blockOrigin(calendar.cellSize(), (month - 1) / 4, (month - 1) % 4),
+                                            labelCell(slot, calendar.weekLayout()));
+            QCOMPARE(label->rect(), QRect(calendar.pageView()->mapToGlobal(QPoint(corner.x, corner.y)),
+                                          QSize(calendar.cellSize().w, calendar.cellSize().h)));
+        }
+        // February has no sixth week: a blank place holds nothing.
+        if (month == 2)
+            QCOMPARE(grid->cellAt(6, 6), nullptr);
         QCOMPARE(grid->selectedCellCount(), month == 7 ? 1 : 0);
     }
     // Eleven French public holidays a year, all named so.
@@ -231,13 +269,13 @@ void TestAccessible::monthsAndDays()
     QCOMPARE(page->child(4)->child(14)->text(QAccessible::Name), QStringLiteral("vendredi 15 mars 2024, aujourd'hui"));
 
     // Another year makes other months: February of a common year has 28
-    // days, and the cells of 2024 are no longer valid.
+    // days (and seven labels), and the cells of 2024 are no longer valid.
     QAccessibleInterface *leapDay = page->child(3)->child(28);
     QVERIFY(leapDay->isValid());
     calendar.showYear(2025);
     QVERIFY(!leapDay->isValid());
     QCOMPARE(page->child(3)->text(QAccessible::Name), QStringLiteral("février 2025"));
-    QCOMPARE(page->child(3)->childCount(), 28);
+    QCOMPARE(page->child(3)->childCount(), 28 + 7);
     QCOMPARE(page->child(3)->tableInterface()->selectedCellCount(), 0);
 }
 
