@@ -6,6 +6,7 @@
 #include "window/calendarwindow.h"
 
 #include "interaction/pagekeys.h"
+#include "interaction/spokentexts.h"
 #include "page/geometry.h"
 #include "window/contextmenu.h"
 #include "window/errorbox.h"
@@ -174,16 +175,22 @@ void CalendarWindow::setUpAccessibility()
 
 // The keyboard's place moves as a calendar's focus does: readers follow the
 // focus and speak what gets it, the picked day's cell or, with no pick on
-// the page, the year in the banner.
+// the page, the year in the banner. A new layout leaves the focus where it
+// is; the notice says it, once, as the menu's items do.
 void CalendarWindow::announcePage()
 {
     const PagePlace shown = pagePlace();
-    const SpokenPlace place{shown.year, pickOnPage(shown)};
+    const SpokenPlace place{shown.year, pickOnPage(shown), m_weekLayout, m_sundayPosition};
     // The first drawing only notes the place: nothing has changed for a
     // reader yet.
     const std::optional<SpokenPlace> before = std::exchange(m_spokenPlace, place);
     if (!before || *before == place)
         return;
+    // Ctrl+D and Ctrl+E change one of the two at a time, a menu item too.
+    if (before->sundayPosition != place.sundayPosition)
+        m_pageNotice = sundayPositionText(place.sundayPosition);
+    else if (before->weekLayout != place.weekLayout)
+        m_pageNotice = weekLayoutText(place.weekLayout);
     const auto notify = [this](QAccessibleEvent &&event) {
         if (m_accessibilityNotifier)
             m_accessibilityNotifier(&event);
@@ -191,6 +198,11 @@ void CalendarWindow::announcePage()
             QAccessible::updateAccessibility(&event);
     };
     if (!m_accessibilityNotifier && !QAccessible::isActive())
+        return;
+    if (before->sundayPosition != place.sundayPosition || before->weekLayout != place.weekLayout)
+        if (QAccessibleInterface *notice = noticeAccessible(m_pageView))
+            notify(QAccessibleEvent(notice, QAccessible::ObjectShow));
+    if (before->year == place.year && before->picked == place.picked)
         return;
     const auto cell = [this](std::chrono::year_month_day day) {
         return dayAccessible(m_pageView, monthOf(day), dayOf(day));

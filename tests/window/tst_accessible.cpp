@@ -91,6 +91,7 @@ private slots:
     void monthsAndDays();
     void focusFollowsTheKeyboardsPlace();
     void aRedrawWithoutChangeSaysNothing();
+    void aNewLayoutIsSaidOnce();
     void arrowsPressOnce();
 };
 
@@ -140,7 +141,7 @@ void TestAccessible::thePageAsReadersSeeIt()
     }
     // Then the months, January first, and the year in the banner, where
     // the keyboard is while nothing is picked.
-    QCOMPARE(page->childCount(), 15);
+    QCOMPARE(page->childCount(), 16);
     QCOMPARE(page->child(2)->text(QAccessible::Name), QStringLiteral("janvier 2024"));
     QCOMPARE(page->child(13)->text(QAccessible::Name), QStringLiteral("décembre 2024"));
     QAccessibleInterface *year = page->child(14);
@@ -149,7 +150,14 @@ void TestAccessible::thePageAsReadersSeeIt()
     QCOMPARE(year->parent(), page);
     QVERIFY(year->state().focusable);
     QCOMPARE(year->rect(), QRect(calendar.pageView()->mapToGlobal(calendar.yearPlace().topLeft()), calendar.yearPlace().size()));
-    QCOMPARE(page->child(15), nullptr);
+    // Last, the notice of the layout's changes, hidden until one is said.
+    QAccessibleInterface *notice = page->child(15);
+    QCOMPARE(notice, noticeAccessible(calendar.pageView()));
+    QCOMPARE(notice->role(), QAccessible::Notification);
+    QCOMPARE(notice->parent(), page);
+    QVERIFY(notice->state().invisible);
+    QVERIFY(notice->rect().isEmpty());
+    QCOMPARE(page->child(16), nullptr);
     const QPoint third = calendar.pageView()->mapToGlobal(thirdOfJanuary);
     QCOMPARE(page->childAt(third.x(), third.y()), page->child(2));
     QCOMPARE(page->child(2)->childAt(third.x(), third.y())->text(QAccessible::Name),
@@ -343,12 +351,43 @@ void TestAccessible::aRedrawWithoutChangeSaysNothing()
     calendar.pageKeyDown(Qt::Key_Right, Qt::NoModifier);
     Listener listener(calendar);
     calendar.redrawPage();
-    calendar.setSundayPosition(SundayPosition::Start);
-    calendar.setWeekLayout(WeekLayout::Columns);
+    // The items already checked.
+    calendar.setSundayPosition(SundayPosition::End);
+    calendar.setWeekLayout(WeekLayout::Rows);
     calendar.showCurrentYear(); // the year shown already
     calendar.resize(900, 700);
     fixture.settle();
     QCOMPARE(show(listener.take()), QString());
+}
+
+// Sunday moved or the weeks turned (Ctrl+D, Ctrl+E, the menu) is said in
+// the menu's words by the notice shown, once; the focus stays on the day,
+// which keeps its name and moves in the grid.
+void TestAccessible::aNewLayoutIsSaidOnce()
+{
+    WindowFixture fixture;
+    CalendarWindow &calendar = *fixture.calendar;
+    fixture.settle();
+    calendar.pickDay(std::chrono::year{2024} / 3 / 15);
+    Listener listener(calendar);
+    QAccessibleInterface *notice = noticeAccessible(calendar.pageView());
+    QAccessibleInterface *picked = dayAccessible(calendar.pageView(), 3, 15);
+
+    calendar.setSundayPosition(SundayPosition::Start);
+    QCOMPARE(show(listener.take()), show({{QAccessible::ObjectShow, QStringLiteral("Dimanche : début")}}));
+    QVERIFY(!notice->state().invisible);
+    QCOMPARE(picked->tableCellInterface()->columnIndex(), 5);
+
+    calendar.setWeekLayout(WeekLayout::Columns);
+    QCOMPARE(show(listener.take()), show({{QAccessible::ObjectShow, QStringLiteral("Semaine : verticale")}}));
+    QCOMPARE(picked->tableCellInterface()->rowIndex(), 5);
+    QCOMPARE(dayAccessible(calendar.pageView(), 3, 15), picked);
+    QVERIFY(picked->state().selected);
+
+    // Picking the item already checked changes nothing, and says nothing.
+    calendar.setWeekLayout(WeekLayout::Columns);
+    QCOMPARE(show(listener.take()), QString());
+    QCOMPARE(notice->text(QAccessible::Name), QStringLiteral("Semaine : verticale"));
 }
 
 // An arrow's press action steps the year once, as Page Up / Page Down do,
