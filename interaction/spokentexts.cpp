@@ -47,6 +47,11 @@ QString weekLayoutText(WeekLayout layout)
     return layout == WeekLayout::Rows ? QStringLiteral("Semaine : horizontale") : QStringLiteral("Semaine : verticale");
 }
 
+QString pressActionName()
+{
+    return QStringLiteral("Appuyer");
+}
+
 QString yearArrowName(Direction direction)
 {
     return direction == Direction::Down ? QStringLiteral("Année précédente") : QStringLiteral("Année suivante");

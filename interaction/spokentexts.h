@@ -34,6 +34,10 @@ QString monthText(int year, int month, const LocaleNames &names);
 QString sundayPositionText(SundayPosition position);
 QString weekLayoutText(WeekLayout layout);
 
+// The name of an arrow's one action, "Appuyer", as Qt's French names a
+// press: readers get an action's name as the program gives it.
+QString pressActionName();
+
 // The name of the arrow that steps the year that way: "Année précédente"
 // for the blue one, "Année suivante" for the red one.
 QString yearArrowName(Direction direction);

@@ -403,16 +403,18 @@ void TestAccessible::arrowsPressOnce()
     QAccessibleActionInterface *before = page->child(0)->actionInterface();
     QAccessibleActionInterface *after = page->child(1)->actionInterface();
     QVERIFY(before && after);
-    QCOMPARE(before->actionNames(), QStringList{QAccessibleActionInterface::pressAction()});
-    QCOMPARE(before->keyBindingsForAction(QAccessibleActionInterface::pressAction()),
-             QStringList{QKeySequence(Qt::Key_PageUp).toString(QKeySequence::NativeText)});
-    QCOMPARE(after->keyBindingsForAction(QAccessibleActionInterface::pressAction()),
-             QStringList{QKeySequence(Qt::Key_PageDown).toString(QKeySequence::NativeText)});
+    // Named in French, as readers speak it; Qt's name works as well.
+    QCOMPARE(before->actionNames(), QStringList{QStringLiteral("Appuyer")});
+    QCOMPARE(before->localizedActionName(QStringLiteral("Appuyer")), QStringLiteral("Appuyer"));
+    for (const QString &press : {QStringLiteral("Appuyer"), QAccessibleActionInterface::pressAction()}) {
+        QCOMPARE(before->keyBindingsForAction(press), QStringList{QKeySequence(Qt::Key_PageUp).toString(QKeySequence::NativeText)});
+        QCOMPARE(after->keyBindingsForAction(press), QStringList{QKeySequence(Qt::Key_PageDown).toString(QKeySequence::NativeText)});
+    }
 
     QSignalSpy drawn(&calendar, &CalendarWindow::drawn);
-    before->doAction(QAccessibleActionInterface::pressAction());
+    before->doAction(QStringLiteral("Appuyer"));
     QCOMPARE(calendar.shownYear(), 2023);
-    after->doAction(QAccessibleActionInterface::pressAction());
+    after->doAction(QStringLiteral("Appuyer"));
     after->doAction(QAccessibleActionInterface::pressAction());
     QCOMPARE(calendar.shownYear(), 2025);
     after->doAction(QStringLiteral("no such action"));
