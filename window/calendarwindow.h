@@ -17,6 +17,7 @@
 #include <optional>
 
 class QAccessibleEvent;
+class QAccessibleInterface;
 class QMenu;
 class QPaintDevice;
 class QPrinter;
@@ -189,6 +190,12 @@ private:
     // After each drawing that moved the year or the pick on the page, or
     // changed its layout: the events that tell readers.
     void announcePage();
+    // To the notifier, or to Qt while a reader listens.
+    void notifyReaders(QAccessibleEvent &&event);
+    // The picked day's cell; with no pick on the page, the year's object.
+    QAccessibleInterface *keyboardPlaceAccessible() const;
+    // Tells readers the keyboard's place has the focus, while the page has.
+    void focusKeyboardPlace();
 
     struct SpokenPlace
     {

@@ -15,6 +15,7 @@
 
 #include <QAccessible>
 #include <QAction>
+#include <QApplication>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QMenu>
@@ -171,6 +172,36 @@ void CalendarWindow::setUpAccessibility()
     // Every change of the year or the pick is followed by a drawing.
     connect(this, &CalendarWindow::drawn, this, &CalendarWindow::announcePage);
     connect(this, &CalendarWindow::drawn, this, [this] { m_pageView->setKeyboardPlace(keyboardPlace()); });
+    // Back from the menu, a dialog or another window, the page gets the
+    // focus as a whole: readers are told where on it the keyboard is. Qt
+    // tells them of the page once the focus has moved, hence the queue.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
+        if (now == m_pageView)
+            QMetaObject::invokeMethod(this, &CalendarWindow::focusKeyboardPlace, Qt::QueuedConnection);
+    });
+}
+
+void CalendarWindow::notifyReaders(QAccessibleEvent &&event)
+{
+    if (m_accessibilityNotifier)
+        m_accessibilityNotifier(&event);
+    else if (QAccessible::isActive())
+        QAccessible::updateAccessibility(&event);
+}
+
+QAccessibleInterface *CalendarWindow::keyboardPlaceAccessible() const
+{
+    if (const std::optional<std::chrono::year_month_day> picked = pickOnPage(pagePlace()))
+        return dayAccessible(m_pageView, monthOf(*picked), dayOf(*picked));
+    return yearAccessible(m_pageView);
+}
+
+void CalendarWindow::focusKeyboardPlace()
+{
+    if (!m_pageView->hasFocus() || (!m_accessibilityNotifier && !QAccessible::isActive()))
+        return;
+    if (QAccessibleInterface *place = keyboardPlaceAccessible())
+        notifyReaders(QAccessibleEvent(place, QAccessible::Focus));
 }
 
 // The keyboard's place moves as a calendar's focus does: readers follow the
@@ -191,38 +222,26 @@ void CalendarWindow::announcePage()
         m_pageNotice = sundayPositionText(place.sundayPosition);
     else if (before->weekLayout != place.weekLayout)
         m_pageNotice = weekLayoutText(place.weekLayout);
-    const auto notify = [this](QAccessibleEvent &&event) {
-        if (m_accessibilityNotifier)
-            m_accessibilityNotifier(&event);
-        else
-            QAccessible::updateAccessibility(&event);
-    };
     if (!m_accessibilityNotifier && !QAccessible::isActive())
         return;
     if (before->sundayPosition != place.sundayPosition || before->weekLayout != place.weekLayout)
         if (QAccessibleInterface *notice = noticeAccessible(m_pageView))
-            notify(QAccessibleEvent(notice, QAccessible::ObjectShow));
+            notifyReaders(QAccessibleEvent(notice, QAccessible::ObjectShow));
     if (before->year == place.year && before->picked == place.picked)
         return;
-    const auto cell = [this](std::chrono::year_month_day day) {
-        return dayAccessible(m_pageView, monthOf(day), dayOf(day));
-    };
     QAccessible::State selection;
     selection.selected = true;
     if (before->year != place.year)
-        notify(QAccessibleEvent(m_pageView, QAccessible::NameChanged));
+        notifyReaders(QAccessibleEvent(m_pageView, QAccessible::NameChanged));
     else if (before->picked)
-        if (QAccessibleInterface *old = cell(*before->picked))
-            notify(QAccessibleStateChangeEvent(old, selection));
-    if (!place.picked) {
-        if (QAccessibleInterface *year = yearAccessible(m_pageView))
-            notify(QAccessibleEvent(year, QAccessible::Focus));
+        if (QAccessibleInterface *old = dayAccessible(m_pageView, monthOf(*before->picked), dayOf(*before->picked)))
+            notifyReaders(QAccessibleStateChangeEvent(old, selection));
+    QAccessibleInterface *now = keyboardPlaceAccessible();
+    if (!now)
         return;
-    }
-    if (QAccessibleInterface *now = cell(*place.picked)) {
-        notify(QAccessibleStateChangeEvent(now, selection));
-        notify(QAccessibleEvent(now, QAccessible::Focus));
-    }
+    if (place.picked)
+        notifyReaders(QAccessibleStateChangeEvent(now, selection));
+    notifyReaders(QAccessibleEvent(now, QAccessible::Focus));
 }
 
 } // namespace jourmois

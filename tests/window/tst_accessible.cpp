@@ -17,6 +17,7 @@
 
 #include <QAccessible>
 #include <QDate>
+#include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -90,6 +91,7 @@ private slots:
     void monthsAndDays_data();
     void monthsAndDays();
     void focusFollowsTheKeyboardsPlace();
+    void focusComesBackToTheKeyboardsPlace();
     void aRedrawWithoutChangeSaysNothing();
     void aNewLayoutIsSaidOnce();
     void arrowsPressOnce();
@@ -341,6 +343,31 @@ void TestAccessible::focusFollowsTheKeyboardsPlace()
     QCOMPARE(show(listener.take()), show(yearFocused(2024)));
     QVERIFY(QAccessible::uniqueId(yearAccessible(calendar.pageView())) != year1900);
     QCOMPARE(yearAccessible(calendar.pageView())->text(QAccessible::Name), calendarName(2024));
+}
+
+// Back from another window (a dialog, the menu), the page gets the focus
+// as a whole; readers are then told of the keyboard's place on it.
+void TestAccessible::focusComesBackToTheKeyboardsPlace()
+{
+    WindowFixture fixture;
+    CalendarWindow &calendar = *fixture.calendar;
+    calendar.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&calendar));
+    fixture.settle();
+    calendar.pickDay(std::chrono::year{2024} / 3 / 15);
+    Listener listener(calendar);
+    QLineEdit other;
+    for (const QString &place : {QStringLiteral("vendredi 15 mars 2024, aujourd'hui"), calendarName(2025)}) {
+        other.show();
+        other.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&other));
+        listener.take();
+        calendar.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&calendar));
+        QTRY_VERIFY(!listener.heard.isEmpty());
+        QCOMPARE(show(listener.take()), show({{QAccessible::Focus, place}}));
+        calendar.showYear(2025);
+    }
 }
 
 void TestAccessible::aRedrawWithoutChangeSaysNothing()
