@@ -9,8 +9,7 @@
 namespace jourmois {
 
 DayAccessible::DayAccessible(QWidget *view, QAccessible::Id month, std::chrono::year_month_day day)
-    : PagePart(view)
-    , m_month(month)
+    : MonthCell(view, month)
     , m_day(day)
 {
 }
@@ -19,16 +18,6 @@ bool DayAccessible::isValid() const
 {
     const CalendarWindow *window = calendarWindow();
     return window && window->shownYear() == yearOf(m_day);
-}
-
-QWindow *DayAccessible::window() const
-{
-    return viewWindow();
-}
-
-QAccessibleInterface *DayAccessible::parent() const
-{
-    return QAccessible::accessibleInterface(m_month);
 }
 
 QAccessible::Role DayAccessible::role() const
@@ -64,11 +53,6 @@ QRect DayAccessible::rect() const
     return onScreen(QRect(corner.x, corner.y, size.w, size.h));
 }
 
-void *DayAccessible::interface_cast(QAccessible::InterfaceType type)
-{
-    return type == QAccessible::TableCellInterface ? static_cast<QAccessibleTableCellInterface *>(this) : nullptr;
-}
-
 bool DayAccessible::isSelected() const
 {
     const CalendarWindow *window = calendarWindow();
@@ -97,21 +81,6 @@ int DayAccessible::columnIndex() const
 int DayAccessible::rowIndex() const
 {
     return isValid() ? place().y : -1;
-}
-
-int DayAccessible::columnExtent() const
-{
-    return 1;
-}
-
-int DayAccessible::rowExtent() const
-{
-    return 1;
-}
-
-QAccessibleInterface *DayAccessible::table() const
-{
-    return parent();
 }
 
 // The weekdays' labels take the grid's first row or column.

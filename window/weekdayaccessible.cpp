@@ -7,8 +7,7 @@
 namespace jourmois {
 
 WeekdayAccessible::WeekdayAccessible(QWidget *view, QAccessible::Id table, int month, std::chrono::weekday weekday)
-    : PagePart(view)
-    , m_table(table)
+    : MonthCell(view, table)
     , m_month(month)
     , m_weekday(weekday)
 {
@@ -18,16 +17,6 @@ bool WeekdayAccessible::isValid() const
 {
     const QAccessibleInterface *month = parent();
     return month && month->isValid();
-}
-
-QWindow *WeekdayAccessible::window() const
-{
-    return viewWindow();
-}
-
-QAccessibleInterface *WeekdayAccessible::parent() const
-{
-    return QAccessible::accessibleInterface(m_table);
 }
 
 QAccessible::Role WeekdayAccessible::role() const
@@ -58,11 +47,6 @@ QRect WeekdayAccessible::rect() const
     const Point origin = blockOrigin(size, block / monthsPerBlockRow, block % monthsPerBlockRow);
     const Point corner = cellOrigin(size, origin, labelCell(slot(), layout().weekLayout));
     return onScreen(QRect(corner.x, corner.y, size.w, size.h));
-}
-
-void *WeekdayAccessible::interface_cast(QAccessible::InterfaceType type)
-{
-    return type == QAccessible::TableCellInterface ? static_cast<QAccessibleTableCellInterface *>(this) : nullptr;
 }
 
 bool WeekdayAccessible::isSelected() const
@@ -96,21 +80,6 @@ int WeekdayAccessible::rowIndex() const
     if (!isValid())
         return -1;
     return role() == QAccessible::RowHeader ? slot() : 0;
-}
-
-int WeekdayAccessible::columnExtent() const
-{
-    return 1;
-}
-
-int WeekdayAccessible::rowExtent() const
-{
-    return 1;
-}
-
-QAccessibleInterface *WeekdayAccessible::table() const
-{
-    return parent();
 }
 
 int WeekdayAccessible::slot() const

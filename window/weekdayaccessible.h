@@ -1,8 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "window/accessibleleaf.h"
-#include "window/pagepart.h"
+#include "window/monthcell.h"
 
 #include <chrono>
 
@@ -14,20 +13,17 @@ namespace jourmois {
 // its columns; weeks in columns, they are its first column and head its
 // rows. One per weekday, so that its name stays when Sunday moves; valid
 // while its month is.
-class WeekdayAccessible : public AccessibleLeaf, public QAccessibleTableCellInterface, private PagePart
+class WeekdayAccessible : public MonthCell
 {
 public:
     WeekdayAccessible(QWidget *view, QAccessible::Id table, int month, std::chrono::weekday weekday);
 
     bool isValid() const override;
-    QWindow *window() const override;
-    QAccessibleInterface *parent() const override;
     // ColumnHeader or RowHeader, as the weeks are laid out.
     QAccessible::Role role() const override;
     QString text(QAccessible::Text t) const override;
     QAccessible::State state() const override;
     QRect rect() const override;
-    void *interface_cast(QAccessible::InterfaceType type) override;
 
     bool isSelected() const override;
     // A header heads its own column or row: the bridge asks the first
@@ -36,15 +32,11 @@ public:
     QList<QAccessibleInterface *> rowHeaderCells() const override;
     int columnIndex() const override;
     int rowIndex() const override;
-    int columnExtent() const override;
-    int rowExtent() const override;
-    QAccessibleInterface *table() const override;
 
 private:
     // Its week slot 0..6.
     int slot() const;
 
-    QAccessible::Id m_table;
     int m_month; // 1..12
     std::chrono::weekday m_weekday;
 };
