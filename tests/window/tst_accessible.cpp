@@ -16,6 +16,8 @@
 #include "window/pageaccessible.h"
 
 #include <QAccessible>
+#include <QAction>
+#include <QMenu>
 #include <QDate>
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -95,6 +97,8 @@ private slots:
     void aRedrawWithoutChangeSaysNothing();
     void aNewLayoutIsSaidOnce();
     void arrowsPressOnce();
+    void menuItemsSayTheirKeys_data();
+    void menuItemsSayTheirKeys();
 };
 
 // The window's page is a focusable client area named by its year, with the
@@ -450,6 +454,76 @@ void TestAccessible::arrowsPressOnce()
     QCOMPARE(page->text(QAccessible::Name), QStringLiteral("Calendrier 2025"));
     QCOMPARE(calendar.repeatTimer().mode(), YearRepeatTimer::Mode::RedrawPending);
     QCOMPARE(calendar.repeatTimer().interval(), 500);
+}
+
+void TestAccessible::menuItemsSayTheirKeys_data()
+{
+    QTest::addColumn<QString>("submenu"); // empty: the menu itself
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("mnemonic");
+    QTest::addColumn<QKeySequence>("key");
+    QTest::addColumn<bool>("checked");
+    const auto row = [](const char *tag, const char *submenu, int index, const char *name, const char *mnemonic,
+                        QKeySequence key, bool checked = false) {
+        QTest::newRow(tag) << QString::fromUtf8(submenu) << index << QString::fromUtf8(name) << QString::fromUtf8(mnemonic)
+                           << key << checked;
+    };
+    row("a command: its mnemonic, then its key", "", 1, "Année", "N", QKeySequence(Qt::CTRL | Qt::Key_G));
+    row("the first item, a key with no modifier", "", 0, "Aujourd'hui", "A", QKeySequence(Qt::Key_Home));
+    row("a standard key", "", 3, "Enregistrer", "E", QKeySequence(QKeySequence::Save));
+    row("a submenu's item, its switch key", "", 5, "Dimanche", "D", QKeySequence(Qt::CTRL | Qt::Key_D));
+    row("a function key", "", 7, "Crédit", "C", QKeySequence(Qt::Key_F1));
+    row("a mark with no key, checked", "Dimanche", 1, "Fin", "F", QKeySequence(), true);
+    row("a mark not checked", "Semaine", 1, "Vertical", "V", QKeySequence());
+}
+
+// Readers say an item's key from the third field of its key binding,
+// "mnemonic;sequence;key": each of the menu's items gives the key shown
+// beside its caption there, and runs its item.
+void TestAccessible::menuItemsSayTheirKeys()
+{
+    QFETCH(QString, submenu);
+    QFETCH(int, index);
+    QFETCH(QString, name);
+    QFETCH(QString, mnemonic);
+    QFETCH(QKeySequence, key);
+    QFETCH(bool, checked);
+    WindowFixture fixture;
+    CalendarWindow &calendar = *fixture.calendar;
+    QAccessibleInterface *menu = QAccessible::queryAccessibleInterface(calendar.contextMenu());
+    QVERIFY(menu);
+    if (!submenu.isEmpty()) {
+        QAccessibleInterface *opener = nullptr;
+        for (int k = 0; k < menu->childCount() && !opener; ++k)
+            if (menu->child(k)->text(QAccessible::Name) == submenu)
+                opener = menu->child(k);
+        QVERIFY(opener);
+        QCOMPARE(opener->childCount(), 1);
+        menu = opener->child(0);
+        QCOMPARE(menu->role(), QAccessible::PopupMenu);
+    }
+    QAccessibleInterface *item = menu->child(index);
+    QVERIFY(item && item->isValid());
+    QCOMPARE(item->role(), QAccessible::MenuItem);
+    QCOMPARE(item->text(QAccessible::Name), name);
+    QCOMPARE(item->parent(), menu);
+    QCOMPARE(bool(item->state().checked), checked);
+    auto *action = qobject_cast<QAction *>(item->object());
+    QVERIFY(action);
+    QAccessibleActionInterface *actions = item->actionInterface();
+    QVERIFY(actions);
+    const QString press = action->menu() ? QAccessibleActionInterface::showMenuAction() : QAccessibleActionInterface::pressAction();
+    QCOMPARE(actions->actionNames(), QStringList{press});
+    QCOMPARE(actions->keyBindingsForAction(press),
+             QStringList{mnemonic + QStringLiteral(";;") + key.toString(QKeySequence::NativeText)});
+    QCOMPARE(item->text(QAccessible::Accelerator), key.toString(QKeySequence::NativeText));
+    // A mark's command changes the page alone; the others open dialogs.
+    if (action->isCheckable()) {
+        QSignalSpy triggered(action, &QAction::triggered);
+        actions->doAction(press);
+        QCOMPARE(triggered.count(), 1);
+    }
 }
 
 } // namespace jourmois
