@@ -8,6 +8,7 @@
 // inactive and its update handler is never called; the events are taken at
 // the window's notifier instead, the interfaces read as any client would.
 // tst_atspi reads the same through the real AT-SPI bus.
+#include "dialogtesting.h"
 #include "windowfixture.h"
 
 #include "page/hittest.h"
@@ -18,7 +19,9 @@
 #include <QAccessible>
 #include <QAction>
 #include <QMenu>
+#include <QAbstractItemView>
 #include <QDate>
+#include <QFontDialog>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
@@ -97,6 +100,7 @@ private slots:
     void aRedrawWithoutChangeSaysNothing();
     void aNewLayoutIsSaidOnce();
     void arrowsPressOnce();
+    void aClosedDialogHasNoFocusedItem();
     void menuItemsSayTheirKeys_data();
     void menuItemsSayTheirKeys();
 };
@@ -454,6 +458,35 @@ void TestAccessible::arrowsPressOnce()
     QCOMPARE(page->text(QAccessible::Name), QStringLiteral("Calendrier 2025"));
     QCOMPARE(calendar.repeatTimer().mode(), YearRepeatTimer::Mode::RedrawPending);
     QCOMPARE(calendar.repeatTimer().interval(), 500);
+}
+
+// The font dialog is kept once closed, its lists with it: none of their
+// items may still tell readers it has the focus.
+void TestAccessible::aClosedDialogHasNoFocusedItem()
+{
+    WindowFixture fixture;
+    CalendarWindow &calendar = *fixture.calendar;
+    fixture.settle();
+    int focusedWhileOpen = 0;
+    const auto focusedItems = [](QFontDialog *dialog) {
+        int focused = 0;
+        for (QAbstractItemView *view : dialog->findChildren<QAbstractItemView *>()) {
+            QAccessibleInterface *list = QAccessible::queryAccessibleInterface(view);
+            for (int k = 0; k < list->childCount(); ++k)
+                focused += bool(list->child(k)->state().focused);
+        }
+        return focused;
+    };
+    whenDialog<QFontDialog>([&](QFontDialog *dialog) {
+        focusedWhileOpen = focusedItems(dialog);
+        QTest::keyClick(dialog, Qt::Key_Escape);
+    });
+    runCommand(menuAction(calendar, QStringLiteral("&Police")));
+    QVERIFY(focusedWhileOpen > 0);
+    const QList<QFontDialog *> dialogs = calendar.findChildren<QFontDialog *>();
+    QCOMPARE(dialogs.size(), 1);
+    QVERIFY(!dialogs[0]->isVisible());
+    QCOMPARE(focusedItems(dialogs[0]), 0);
 }
 
 void TestAccessible::menuItemsSayTheirKeys_data()
