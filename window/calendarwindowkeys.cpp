@@ -175,8 +175,11 @@ void CalendarWindow::setUpAccessibility()
     // Back from the menu, a dialog or another window, the page gets the
     // focus as a whole: readers are told where on it the keyboard is. Qt
     // tells them of the page once the focus has moved, hence the queue.
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
-        if (now == m_pageView)
+    // The focus also moves while the window is destroyed: the view, not a
+    // member of a window half gone, is compared.
+    QWidget *view = m_pageView;
+    connect(qApp, &QApplication::focusChanged, view, [this, view](QWidget *, QWidget *now) {
+        if (now == view)
             QMetaObject::invokeMethod(this, &CalendarWindow::focusKeyboardPlace, Qt::QueuedConnection);
     });
 }
