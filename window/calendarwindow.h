@@ -8,6 +8,7 @@
 #include "interaction/pagekeys.h"
 #include "interaction/yearrepeat.h"
 #include "window/pagesurface.h"
+#include "window/pageview.h"
 
 #include <QImage>
 #include <QWidget>
@@ -25,7 +26,6 @@ namespace jourmois {
 
 class CommandDialogs;
 class ContextMenu;
-class PageView;
 class YearRepeatTimer;
 class WindowSizer;
 
@@ -119,6 +119,10 @@ public:
     // ---- Handlers --------------------------------------------------------
     void onPagePressed(QPoint pagePixel, Qt::MouseButton button);
     void onPageReleased(QPoint pagePixel, Qt::MouseButton button);
+    // What the tooltip says where a click would land: over a day, the day
+    // (dayToolTip) and its cell; over an arrow, its name and key, and its
+    // press zone; elsewhere (labels, month names, the year, margins) nothing.
+    PageToolTip toolTipAt(QPoint pagePixel) const;
     void onRepeatTimeout();
     // The client area has a new size: the cells follow it, and the page is
     // redrawn after the redraw delay.
