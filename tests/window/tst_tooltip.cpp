@@ -12,6 +12,9 @@
 #include <QTest>
 #include <QToolTip>
 
+Q_DECLARE_METATYPE(jourmois::WeekLayout)
+Q_DECLARE_METATYPE(jourmois::SundayPosition)
+
 namespace jourmois {
 
 namespace {
@@ -71,8 +74,8 @@ void TestToolTip::init()
 
 void TestToolTip::saysWhatIsUnderThePointer_data()
 {
-    QTest::addColumn<bool>("vertical");
-    QTest::addColumn<bool>("sundayFirst");
+    QTest::addColumn<WeekLayout>("layout");
+    QTest::addColumn<SundayPosition>("sunday");
     QTest::addColumn<QPointF>("at");
     QTest::addColumn<QString>("text");
 
@@ -81,30 +84,32 @@ void TestToolTip::saysWhatIsUnderThePointer_data()
     // (390, 8), May (4, 212), December (583, 416). 3 January, a Wednesday, is
     // the cell (58, 83)-(84, 107) with the weeks in rows.
     const QPointF third(thirdOfJanuary);
-    QTest::newRow("a day: weeks in rows") << false << false << third << "mercredi 3 janvier 2024 — semaine 1";
+    const WeekLayout rows = WeekLayout::Rows, columns = WeekLayout::Columns;
+    const SundayPosition last = SundayPosition::End, first = SundayPosition::Start;
+    QTest::newRow("a day: weeks in rows") << rows << last << third << "mercredi 3 janvier 2024 — semaine 1";
     QTest::newRow("a day: its cell's last pixel")
-        << false << false << QPointF(84, 107) << "mercredi 3 janvier 2024 — semaine 1";
+        << rows << last << QPointF(84, 107) << "mercredi 3 janvier 2024 — semaine 1";
     QTest::newRow("a day: the next pixel is the next day's")
-        << false << false << QPointF(85, 107) << "jeudi 4 janvier 2024 — semaine 1";
+        << rows << last << QPointF(85, 107) << "jeudi 4 janvier 2024 — semaine 1";
     QTest::newRow("a day: a pointer between pixels is in the pixel it lies in, not the nearest")
-        << false << false << QPointF(84.75, 107.75) << "mercredi 3 janvier 2024 — semaine 1";
+        << rows << last << QPointF(84.75, 107.75) << "mercredi 3 janvier 2024 — semaine 1";
     QTest::newRow("a holiday: weeks in columns, week 0 in column 1, Wednesday in row 4")
-        << true << false << QPointF(44, 324) << "mercredi 1 mai 2024 — Fête du Travail — semaine 18";
+        << columns << last << QPointF(44, 324) << "mercredi 1 mai 2024 — Fête du Travail — semaine 18";
     QTest::newRow("a holiday: weeks in rows with Sunday first, Monday in slot 1")
-        << false << true << QPointF(40, 90) << "lundi 1 janvier 2024 — Jour de l'an — semaine 1";
-    QTest::newRow("today") << false << false << QPointF(511, 145) << "vendredi 15 mars 2024, aujourd'hui — semaine 11";
+        << rows << first << QPointF(40, 90) << "lundi 1 janvier 2024 — Jour de l'an — semaine 1";
+    QTest::newRow("today") << rows << last << QPointF(511, 145) << "vendredi 15 mars 2024, aujourd'hui — semaine 11";
     QTest::newRow("a day in week 1 of the next year")
-        << false << false << QPointF(620, 630) << "mardi 31 décembre 2024 — semaine 1";
+        << rows << last << QPointF(620, 630) << "mardi 31 décembre 2024 — semaine 1";
     QTest::newRow("the blue arrow, with its key")
-        << false << false << QPointF(downArrowZone) << "Année précédente (Page préc)";
+        << rows << last << QPointF(downArrowZone) << "Année précédente (Page préc)";
     QTest::newRow("the red arrow, with its key")
-        << false << false << QPointF(upArrowZone) << "Année suivante (Page suiv)";
-    QTest::newRow("nothing over a weekday label") << false << false << QPointF(15, 70) << "";
-    QTest::newRow("nothing over a weekday label: weeks in columns") << true << false << QPointF(15, 95) << "";
-    QTest::newRow("nothing over a month name") << false << false << QPointF(100, 45) << "";
-    QTest::newRow("nothing over the year") << false << false << QPointF(388, 15) << "";
-    QTest::newRow("nothing over a cell after the month's last day") << false << false << QPointF(15, 220) << "";
-    QTest::newRow("nothing in the margin") << false << false << QPointF(2, 2) << "";
+        << rows << last << QPointF(upArrowZone) << "Année suivante (Page suiv)";
+    QTest::newRow("nothing over a weekday label") << rows << last << QPointF(15, 70) << "";
+    QTest::newRow("nothing over a weekday label: weeks in columns") << columns << last << QPointF(15, 95) << "";
+    QTest::newRow("nothing over a month name") << rows << last << QPointF(100, 45) << "";
+    QTest::newRow("nothing over the year") << rows << last << QPointF(388, 15) << "";
+    QTest::newRow("nothing over a cell after the month's last day") << rows << last << QPointF(15, 220) << "";
+    QTest::newRow("nothing in the margin") << rows << last << QPointF(2, 2) << "";
 }
 
 // The text the toolkit's tooltip shows over a place of the page; nothing
@@ -112,17 +117,15 @@ void TestToolTip::saysWhatIsUnderThePointer_data()
 // toolkit.
 void TestToolTip::saysWhatIsUnderThePointer()
 {
-    QFETCH(bool, vertical);
-    QFETCH(bool, sundayFirst);
+    QFETCH(WeekLayout, layout);
+    QFETCH(SundayPosition, sunday);
     QFETCH(QPointF, at);
     QFETCH(QString, text);
     WindowFixture fixture;
     CalendarWindow &calendar = *fixture.calendar;
     fixture.settle();
-    if (vertical)
-        calendar.setWeekLayout(WeekLayout::Columns);
-    if (sundayFirst)
-        calendar.setSundayPosition(SundayPosition::Start);
+    calendar.setWeekLayout(layout);
+    calendar.setSundayPosition(sunday);
 
     const bool taken = askForToolTip(*calendar.pageView(), at);
 
