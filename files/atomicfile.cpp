@@ -281,7 +281,7 @@ void syncFolder(int from, const QByteArray &folder)
 // onKernelFileSystem); one that cannot be opened is not.
 bool kernelFile(int from, const QByteArray &path)
 {
-    FileDescriptor fd(::openat(from, path.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+    FileDescriptor fd(::openat(from, path.constData(), O_PATH | O_CLOEXEC));
     return fd.valid() && onKernelFileSystem(fd.get());
 }
 
