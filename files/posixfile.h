@@ -64,8 +64,9 @@ QByteArray folderOf(const QByteArray &path);
 
 // Where writing to path (from folder) really goes: links are followed, also
 // a link whose target does not exist yet (that target is the file to
-// create), by the rule of mayFollow below. The path is kept as the system
-// resolves it, never tidied ("a/../b" through a link is not "b").
+// create), where the rule for shared folders allows (see replaceFile). The
+// path is kept as the system resolves it, never tidied ("a/../b" through a
+// link is not "b").
 struct Target
 {
     QByteArray path;
