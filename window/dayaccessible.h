@@ -6,11 +6,12 @@
 
 namespace jourmois {
 
-// A day of a month of one year: a table cell named by dayText, selected
-// when it is the picked day, focused when it also has the keyboard. Its row
-// and column are the page's: weeks in rows, the week row (after the labels'
-// row) and the week slot; weeks in columns, the other way round. Its
-// weekday's label heads it. Valid while its year is shown.
+// A day of a month of one year: a table cell named by dayText and
+// described by its week (weekText), selected when it is the picked day,
+// focused when it also has the keyboard. Its row and column are the page's:
+// weeks in rows, the week row (after the labels' row) and the week slot;
+// weeks in columns, the other way round. Its weekday's label heads it.
+// Valid while its year is shown.
 class DayAccessible : public MonthCell
 {
 public:
