@@ -193,10 +193,12 @@ def main():
 
         # ---- Focus follows the keys --------------------------------------
         focused = []
+        roles = []  # of what was focused, for a failure's message
 
         def on_focus(event):
             if event.detail1 == 1:
                 focused.append((event.source.name, event.source.getState().contains(pyatspi.STATE_SELECTED)))
+                roles.append(event.source.getRoleName())
 
         pyatspi.Registry.registerEventListener(on_focus, "object:state-changed:focused")
         window = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--pid", str(jourmois.pid)],
@@ -222,6 +224,7 @@ def main():
         ]
         for key, name, selected in table_of_keys:
             del focused[:]
+            del roles[:]
             subprocess.run(["xdotool", "key", key], timeout=TIMEOUT)
             deadline = time.monotonic() + TIMEOUT
             while not focused and time.monotonic() < deadline:
@@ -232,8 +235,8 @@ def main():
             # The last of a few: the window's focus comes first on a return.
             pump(0.3)
             got = focused[-1] if focused else ("nothing", False)
-            check(got == (name, selected), "%s focuses « %s »%s: got « %s »" % (
-                key, name, " (selected)" if selected else "", got[0]))
+            check(got == (name, selected), "%s focuses « %s »%s: got « %s » (%s)" % (
+                key, name, " (selected)" if selected else "", got[0], list(zip(focused, roles[-len(focused):]))))
         pyatspi.Registry.deregisterEventListener(on_focus, "object:state-changed:focused")
 
         # ---- A new layout is said once, the focus left on the day -------
