@@ -83,6 +83,17 @@ def pump(seconds):
             time.sleep(0.01)
 
 
+def press(key, heard, *cleared):
+    """Sends a key, once the lists of events are emptied, and waits until
+    `heard` has one."""
+    for events in (heard,) + cleared:
+        del events[:]
+    subprocess.run(["xdotool", "key", key], timeout=TIMEOUT)
+    deadline = time.monotonic() + TIMEOUT
+    while not heard and time.monotonic() < deadline:
+        pump(0.05)
+
+
 def main():
     if len(sys.argv) != 2:
         sys.exit("usage: tst_atspi.py <jourmois>")
@@ -223,12 +234,7 @@ def main():
             ("Right", "lundi 15 juin 2026, aujourd'hui", True),
         ]
         for key, name, selected in table_of_keys:
-            del focused[:]
-            del roles[:]
-            subprocess.run(["xdotool", "key", key], timeout=TIMEOUT)
-            deadline = time.monotonic() + TIMEOUT
-            while not focused and time.monotonic() < deadline:
-                pump(0.05)
+            press(key, focused, roles)
             if name is None:
                 check(bool(focused), "%s moves the focus" % key)
                 continue
@@ -236,7 +242,7 @@ def main():
             pump(0.3)
             got = focused[-1] if focused else ("nothing", False)
             check(got == (name, selected), "%s focuses « %s »%s: got « %s » (%s)" % (
-                key, name, " (selected)" if selected else "", got[0], list(zip(focused, roles[-len(focused):]))))
+                key, name, " (selected)" if selected else "", got[0], list(zip(focused, roles))))
         pyatspi.Registry.deregisterEventListener(on_focus, "object:state-changed:focused")
 
         # ---- A new layout is said once, the focus left on the day -------
@@ -250,12 +256,7 @@ def main():
         pyatspi.Registry.registerEventListener(on_focus, "object:state-changed:focused")
         for key, notice in [("ctrl+d", "Dimanche : début"), ("ctrl+e", "Semaine : verticale"),
                             ("ctrl+e", "Semaine : horizontale"), ("ctrl+d", "Dimanche : fin")]:
-            del shown[:]
-            del focused[:]
-            subprocess.run(["xdotool", "key", key], timeout=TIMEOUT)
-            deadline = time.monotonic() + TIMEOUT
-            while not shown and time.monotonic() < deadline:
-                pump(0.05)
+            press(key, shown, focused)
             pump(0.3)
             check(shown == [notice] and not focused, "%s says « %s » once, and nothing else: %s, focus %s" % (
                 key, notice, shown, focused))
@@ -264,11 +265,7 @@ def main():
         # ---- Weeks in columns: the labels head the rows ------------------
         subprocess.run(["xdotool", "key", "ctrl+e"], timeout=TIMEOUT)
         pump(0.5)
-        del focused[:]
-        subprocess.run(["xdotool", "key", "Down"], timeout=TIMEOUT)
-        deadline = time.monotonic() + TIMEOUT
-        while not focused and time.monotonic() < deadline:
-            pump(0.05)
+        press("Down", focused)
         check(focused == [("mardi 16 juin 2026", True)], "weeks in columns, Down focuses the next day alone: %s" % focused)
         june_table = page.getChildAtIndex(2 + 5).queryTable()  # made again for 2026
         row_headers = [june_table.getRowHeader(r) for r in range(7)]
