@@ -195,7 +195,7 @@ grep -q ' __stack_chk_fail\b' <<<"$symbols" || fail "the program does not use th
 grep -Eq ' __[a-z_]+_chk\b' <<<"$symbols" || fail "the program calls none of the checked (_FORTIFY_SOURCE) functions"
 sections=$(readelf --wide --section-headers "$program")
 grep -Eq ' \.(comment|symtab|debug_info) ' <<<"$sections" && fail "the program keeps symbols, debugging data or compiler notes"
-build_id=$(readelf --wide --notes "$program" | sed -n 's/^ *Build ID: *//p')
+build_id=$(readelf --wide --notes "$program" | sed -n 's/.*Build ID: *//p')
 [[ -n $build_id ]] || fail "the program has no build id"
 dpkg-deb --contents "$work/first/${debs[1]}" | grep -q "/usr/lib/debug/.build-id/${build_id:0:2}/${build_id:2}.debug$" ||
     fail "the -dbgsym package lacks the program's debugging symbols (build id $build_id)"
