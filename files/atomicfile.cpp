@@ -64,7 +64,7 @@ void removeStaleTemporaries(const QByteArray &folder)
     while (const dirent *entry = ::readdir(dir)) {
         if (!isTemporaryName(entry->d_name))
             continue;
-        struct stat status {};
+        struct stat status = {};
         if (::fstatat(fd, entry->d_name, &status, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(status.st_mode)
             || status.st_uid != ::geteuid() || status.st_nlink != 1 || now - status.st_mtime < staleAfterSeconds)
             continue;
@@ -189,7 +189,7 @@ FileReplaceResult writeInPlace(const Target &target, const QByteArray &data, int
     FileDescriptor fd(::open(target.path.constData(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (!fd.valid())
         return notCreated(errno == ELOOP ? EACCES : errno);
-    struct stat status {};
+    struct stat status = {};
     if (::fstat(fd.get(), &status) != 0)
         return notCreated(errno);
     if (!S_ISREG(status.st_mode) || status.st_dev != target.status.st_dev || status.st_ino != target.status.st_ino)

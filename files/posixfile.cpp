@@ -20,7 +20,7 @@ constexpr int maximumLinks = 40;
 // wherever that user chooses with this user's rights.
 bool mayFollow(const struct stat &link, const QByteArray &folder)
 {
-    struct stat status {};
+    struct stat status = {};
     if (::stat(folder.constData(), &status) != 0)
         return false;
     const bool shared = (status.st_mode & S_ISVTX) && (status.st_mode & S_IWOTH);
@@ -57,7 +57,7 @@ Target resolve(const QByteArray &path)
 {
     Target target{path};
     for (int hops = 0;; ++hops) {
-        struct stat link {};
+        struct stat link = {};
         if (::lstat(target.path.constData(), &link) != 0) {
             if (errno != ENOENT)
                 target.error = errno;

@@ -139,7 +139,7 @@ void readSettings(const QString &path, SettingsTarget &target)
     // for a writer) and checked once open, so that nothing put in its place
     // after the first check is read.
     const QByteArray name = QFile::encodeName(path);
-    struct stat status {};
+    struct stat status = {};
     if (::stat(name.constData(), &status) != 0 || !S_ISREG(status.st_mode))
         return;
     const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);

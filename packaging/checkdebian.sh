@@ -148,6 +148,7 @@ expected=(
     ./usr/share/doc/jourmois/copyright
     ./usr/share/doc/jourmois/changelog.gz
     ./usr/share/doc/jourmois/changelog.Debian.gz
+    ./usr/share/lintian/overrides/jourmois
 )
 for size in 16 32 48 64 128 256; do
     expected+=("./usr/share/icons/hicolor/${size}x${size}/apps/jourmois.png")
@@ -197,7 +198,8 @@ sections=$(readelf --wide --section-headers "$program")
 grep -Eq ' \.(comment|symtab|debug_info) ' <<<"$sections" && fail "the program keeps symbols, debugging data or compiler notes"
 build_id=$(readelf --wide --notes "$program" | sed -n 's/.*Build ID: *//p')
 [[ -n $build_id ]] || fail "the program has no build id"
-dpkg-deb --contents "$work/first/${debs[1]}" | grep -q "/usr/lib/debug/.build-id/${build_id:0:2}/${build_id:2}.debug$" ||
+debug_contents=$(dpkg-deb --contents "$work/first/${debs[1]}")
+grep -q "/usr/lib/debug/.build-id/${build_id:0:2}/${build_id:2}.debug$" <<<"$debug_contents" ||
     fail "the -dbgsym package lacks the program's debugging symbols (build id $build_id)"
 if [[ ! $(grep -m1 -- '-D_FORTIFY_SOURCE' "$work/first/build.log") ]]; then
     fail "the build log shows no _FORTIFY_SOURCE"
