@@ -218,14 +218,28 @@ cat "$work/lintian.log"
 # ---- autopkgtest ---------------------------------------------------------------
 
 if ((autopkgtest)); then
-    installed=0
-    dpkg-query -W -f='${Status}' "$source_name" 2>/dev/null | grep -q 'install ok installed' && installed=1
+    # What was installed before stays; what autopkgtest installs goes.
+    installed=()
+    for package in "$source_name" "$source_name-dbgsym"; do
+        dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' && installed+=("$package")
+    done
+    # apt waits for another user of the package database rather than fail.
+    printf 'DPkg::Lock::Timeout "900";\n' >"$work/apt.conf"
     echo "autopkgtest (null runner):"
-    autopkgtest --output-dir "$work/autopkgtest" "$changes" -- null >"$work/autopkgtest.log" 2>&1
+    APT_CONFIG=$work/apt.conf autopkgtest --output-dir "$work/autopkgtest" "$changes" -- null \
+        >"$work/autopkgtest.log" 2>&1
     status=$?
-    tail -n 20 "$work/autopkgtest.log"
+    grep -E '^[a-z-]+ +(PASS|FAIL|SKIP)|badpkg' "$work/autopkgtest.log"
     ((status == 0)) || fail "autopkgtest failed with status $status (its log: $work/autopkgtest.log)"
-    ((installed)) || dpkg --purge "$source_name" >/dev/null || fail "cannot purge the package autopkgtest installed"
+    purge=()
+    for package in "$source_name" "$source_name-dbgsym"; do
+        [[ " ${installed[*]} " == *" $package "* ]] && continue
+        dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'ok installed' && purge+=("$package")
+    done
+    if ((${#purge[@]})); then
+        apt-get -o DPkg::Lock::Timeout=900 purge -y "${purge[@]}" >"$work/purge.log" 2>&1 ||
+            fail "cannot purge ${purge[*]}, which autopkgtest installed (its log: $work/purge.log)"
+    fi
 fi
 
 finish "the packages are built from the commit alone, reproducible, complete, hardened and lintian-clean"
