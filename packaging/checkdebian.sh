@@ -49,7 +49,8 @@ done
 
 rm -rf "$work"
 mkdir -p "$work"
-git -C "$checkout" rev-parse --verify --quiet "$commit^{commit}" >/dev/null || stop "no commit $commit"
+# Both builds take the same commit, whatever the branch does meanwhile.
+commit=$(git -C "$checkout" rev-parse --verify --quiet "$commit^{commit}") || stop "no commit $commit"
 changelog=$(git -C "$checkout" show "$commit:debian/changelog") || stop "$commit has no debian/changelog"
 source_name=$(dpkg-parsechangelog --file - --show-field Source <<<"$changelog")
 full_version=$(dpkg-parsechangelog --file - --show-field Version <<<"$changelog")
