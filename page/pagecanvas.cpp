@@ -222,16 +222,14 @@ void PageCanvas::drawLine(Point from, Point to)
 
 int PageCanvas::textWidth(const QString &text) const
 {
-    return TextCache::width(m_texts.text(currentFont(), text));
+    return m_texts.width(currentFont(), text);
 }
 
 void PageCanvas::drawText(int x, int y, const QString &text)
 {
-    m_texts.makeRoom();
     TextCache::Font &font = currentFont();
     const int cellHeight = TextCache::fitted(font).cellHeight();
-    TextCache::Text &entry = m_texts.text(font, text);
-    const int width = TextCache::width(entry);
+    const int width = m_texts.width(font, text);
     if (width <= 0 || cellHeight <= 0)
         return;
     // The box on the surface.
@@ -240,7 +238,7 @@ void PageCanvas::drawText(int x, int y, const QString &text)
     if (box.isEmpty())
         return; // below a scale of 1, a box may cover no surface pixel
     Pixels pixels = this->pixels();
-    m_texts.rendering(font, entry, text, box, m_fontColor, m_brush, m_scale).copyTo(pixels, boxX, boxY);
+    m_texts.rendering(font, text, box, m_fontColor, m_brush, m_scale).copyTo(pixels, boxX, boxY);
 }
 
 // The outline is as thick as a line: rings one pixel apart, each closed, so

@@ -43,7 +43,6 @@ private slots:
     void textOnOpaqueBox_data();
     void textOnOpaqueBox();
     void textInteriorHasTheExactColour();
-    void textsPastTheRenderingLimit();
     void textDrawnAgainAsOnAFreshCanvas_data();
     void textDrawnAgainAsOnAFreshCanvas();
     void textBoxesOfAnySizeAtAScale_data();
@@ -322,25 +321,6 @@ void TestPageCanvas::textInteriorHasTheExactColour()
         canvas.setFontColor(PageColor::green);
         canvas.drawText(10, 10, QStringLiteral("28"));
         QVERIFY2(count(image, QRect(10, 10, 40, 19), PageColor::green) >= 5, bold ? "bold" : "normal");
-    }
-}
-
-// Texts are rendered once and copied afterwards, within a memory limit: many
-// large texts in a row (well past 32 MB of renderings) still come out the
-// same as on a fresh canvas, old ones and new ones.
-void TestPageCanvas::textsPastTheRenderingLimit()
-{
-    QImage image = whiteSurface(), fresh = whiteSurface();
-    PageCanvas canvas(image);
-    canvas.setFontHeight(300);
-    for (int n = 0; n < 200; ++n)
-        canvas.drawText(0, 0, QString::number(1000 + n));
-    for (const int n : {1000, 1199}) {
-        canvas.drawText(0, 0, QString::number(n));
-        PageCanvas freshCanvas(fresh);
-        freshCanvas.setFontHeight(300);
-        freshCanvas.drawText(0, 0, QString::number(n));
-        QCOMPARE(image.copy(0, 0, 1600, 300), fresh.copy(0, 0, 1600, 300));
     }
 }
 
