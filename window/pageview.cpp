@@ -84,8 +84,7 @@ void PageView::drawScreenPage()
     m_screenCanvas->forgetUnused();
 }
 
-// The box is repainted with the whole view: a copy of the page, well under a
-// millisecond at the largest size.
+// The whole view is repainted: a copy of the page.
 void PageView::setKeyboardPlace(const QRect &box)
 {
     if (box == m_keyboardPlace)
