@@ -5,12 +5,16 @@
 
 #include <QImage>
 #include <QPointer>
+#include <QRect>
+#include <QString>
 #include <QWindow>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
+class QHelpEvent;
 class QMenu;
 class QPainter;
 
@@ -18,6 +22,14 @@ namespace jourmois {
 
 class PageCanvas;
 class PageSurface;
+
+// What the tooltip over a place of the page says (empty: nothing), and the
+// box of page pixels it speaks of: it goes when the pointer leaves the box.
+struct PageToolTip
+{
+    QString text;
+    QRect place;
+};
 
 // Shows the page, without erasing anything first. At a device pixel ratio of
 // 1 it copies the page surface. At other ratios up to largestScreenScale it
@@ -30,6 +42,7 @@ class PageSurface;
 // widget keeps the mouse while a button is held, so a release arrives
 // wherever it happens) and opens its context menu at the pointer when the
 // right button is released on it. The keyboard's menu key opens nothing.
+// Where the pointer rests, the toolkit's tooltip says what is under it.
 class PageView : public QWidget
 {
     Q_OBJECT
@@ -64,6 +77,11 @@ public:
 
     void setContextMenu(QMenu *menu) { m_contextMenu = menu; }
 
+    // What the tooltip says at a page pixel; none: no tooltip.
+    void setToolTipSource(std::function<PageToolTip(QPoint pagePixel)> source) { m_toolTipSource = std::move(source); }
+    // The page changed under the pointer: the tooltip it showed goes.
+    void hideToolTip();
+
 signals:
     // A mouse button pressed (a double click's second press too) or
     // released, at the page pixel under the pointer.
@@ -81,7 +99,8 @@ protected:
     void focusOutEvent(QFocusEvent *event) override;
 
 private:
-    QPoint pagePixel(const QMouseEvent *event) const;
+    QPoint pagePixel(QPointF at) const;
+    void showToolTip(QHelpEvent *event);
     void setKeyboardInput(bool keyboard);
     void paintKeyboardPlace(QPainter &painter) const;
     void drawScreenPage();
@@ -99,9 +118,11 @@ private:
     std::unique_ptr<PageCanvas> m_screenCanvas;
     QMenu *m_contextMenu = nullptr;
     QPointer<QWindow> m_watched; // the window whose pointer positions are taken
-    QPointF m_pointer;           // the last press's or release's there
+    QPointF m_pointer;           // the last press's, release's or move's there
     QRect m_keyboardPlace;
     bool m_keyboardInput = false; // the last input was a key
+    std::function<PageToolTip(QPoint)> m_toolTipSource;
+    QString m_toolTip; // the text last shown
 };
 
 } // namespace jourmois
