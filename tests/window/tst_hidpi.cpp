@@ -131,8 +131,10 @@ void TestHiDpi::sameStateSameScreenWhateverCameBefore()
     WindowFixture fixture;
     CalendarWindow &calendar = *fixture.calendar;
     fixture.settle();
+    // Each size shown before its page is drawn, then drawn.
     const auto screenAt = [&](QSize size) {
         calendar.resize(size);
+        calendar.pageView()->repaint();
         fixture.settle();
         calendar.pageView()->repaint();
         return backingStoreOf(calendar);
