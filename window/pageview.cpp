@@ -68,12 +68,12 @@ void PageView::screenChanged()
 void PageView::drawScreenPage()
 {
     const qreal scale = devicePixelRatioF();
-    if (!m_page || scale == 1 || scale > largestScreenScale) {
+    const QSize pixels = m_page ? screenPixels(drawnPart(*m_page), scale) : QSize();
+    if (pixels.isEmpty() || scale == 1 || scale > largestScreenScale) {
         m_screenCanvas.reset();
         m_screenPage = QImage();
         return;
     }
-    const QSize pixels = screenPixels(drawnPart(*m_page), scale);
     if (!m_screenCanvas || m_screenPage.size() != pixels || m_screenScale != scale) {
         m_screenCanvas.reset();
         m_screenPage = QImage(); // freed before its successor is made
