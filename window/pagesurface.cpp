@@ -4,15 +4,21 @@
 #include <QPainter>
 #include <QRegion>
 
+#include <sys/mman.h>
+
 #include <cmath>
+#include <cstdlib>
 
 namespace jourmois {
 
 namespace {
 
+// The size of a large page on x86-64 and arm64 with 4 kB pages.
+constexpr size_t largePage = size_t(2) << 20;
+
 QImage whiteSurface()
 {
-    QImage image(PageSurface::width, PageSurface::height, QImage::Format_RGB32);
+    QImage image = pageImage(QSize(PageSurface::width, PageSurface::height));
     image.fill(Qt::white);
     return image;
 }
@@ -54,6 +60,21 @@ QImage PageSurface::atScale(QSize area, qreal scale, QSize pixels) const
         paintYearPage(canvas, *m_lastPage);
     }
     return picture;
+}
+
+QImage pageImage(QSize size)
+{
+    const qsizetype rowBytes = qsizetype(size.width()) * qsizetype(sizeof(QRgb));
+    const size_t bytes = size.isEmpty() ? 0 : size_t(rowBytes) * size_t(size.height());
+    // Whole large pages, aligned on one: only those can be lent as such.
+    // What lies beyond the image is never touched, and so never resident.
+    void *pixels = bytes == 0 ? nullptr : std::aligned_alloc(largePage, (bytes + largePage - 1) / largePage * largePage);
+    if (!pixels)
+        return QImage(size, QImage::Format_RGB32);
+    // Advice only: without large pages the image is as fast as any other.
+    ::madvise(pixels, bytes / largePage * largePage, MADV_HUGEPAGE);
+    return QImage(static_cast<uchar *>(pixels), size.width(), size.height(), rowBytes, QImage::Format_RGB32, std::free,
+                  pixels);
 }
 
 QSize screenPixels(QSize area, qreal scale)

@@ -77,7 +77,7 @@ void PageView::drawScreenPage()
     if (!m_screenCanvas || m_screenPage.size() != pixels || m_screenScale != scale) {
         m_screenCanvas.reset();
         m_screenPage = QImage(); // freed before its successor is made
-        m_screenPage = QImage(pixels, QImage::Format_RGB32);
+        m_screenPage = pageImage(pixels);
         m_screenScale = scale;
         m_screenCanvas = std::make_unique<PageCanvas>(m_screenPage, scale);
     }
