@@ -65,11 +65,17 @@ void PageView::screenChanged()
     update();
 }
 
+bool PageView::drawsAtScreenResolution() const
+{
+    const qreal scale = devicePixelRatioF();
+    return scale != 1 && scale <= largestScreenScale;
+}
+
 void PageView::drawScreenPage()
 {
     const qreal scale = devicePixelRatioF();
     const QSize pixels = m_page ? screenPixels(drawnPart(*m_page), scale) : QSize();
-    if (pixels.isEmpty() || scale == 1 || scale > largestScreenScale) {
+    if (pixels.isEmpty() || !drawsAtScreenResolution()) {
         m_screenCanvas.reset();
         m_screenPage = QImage();
         return;
