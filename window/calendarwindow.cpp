@@ -19,10 +19,10 @@
 #include <QKeySequence>
 #include <QMenu>
 #include <QResizeEvent>
+#include <QScopeGuard>
 #include <QUrl>
 
 #include <future>
-#include <system_error>
 
 namespace jourmois {
 
@@ -80,6 +80,8 @@ CalendarWindow::CalendarWindow(QWidget *parent)
 
     m_pageView = new PageView(this);
     m_surface = std::make_unique<PageSurface>();
+    m_surfaceThread.setMaxThreadCount(1);
+    m_surfaceThread.setExpiryTimeout(-1);
     m_pageView->setPageSurface(m_surface.get());
     m_repeatTimer = new YearRepeatTimer(this);
     m_menu = new ContextMenu(this);
@@ -284,19 +286,18 @@ void CalendarWindow::pickDay(std::chrono::year_month_day day)
 void CalendarWindow::redrawPage()
 {
     const YearPage page = yearPage();
-    std::future<void> surfaceDrawn;
-    if (m_pageView->drawsAtScreenResolution()) {
-        try {
-            surfaceDrawn = std::async(std::launch::async, [this, &page] { m_surface->draw(page); });
-        } catch (const std::system_error &) {
-            // No thread to be had: one drawing after the other.
-        }
+    std::packaged_task<void()> drawSurface([this, &page] { m_surface->draw(page); });
+    std::future<void> surfaceDrawn = drawSurface.get_future();
+    // Where no thread is to be had, one drawing after the other.
+    if (!m_pageView->drawsAtScreenResolution() || !m_surfaceThread.tryStart([&drawSurface] { drawSurface(); }))
+        drawSurface();
+    {
+        // That drawing uses `page` and the task: it ends first, whatever
+        // happens here.
+        const auto joined = qScopeGuard([&surfaceDrawn] { surfaceDrawn.wait(); });
+        m_pageView->showDrawing(page);
     }
-    if (!surfaceDrawn.valid())
-        m_surface->draw(page);
-    m_pageView->showDrawing(page);
-    if (surfaceDrawn.valid())
-        surfaceDrawn.get();
+    surfaceDrawn.get();
     emit drawn();
 }
 
