@@ -23,6 +23,7 @@
 #include <QUrl>
 
 #include <future>
+#include <memory>
 
 namespace jourmois {
 
@@ -286,11 +287,13 @@ void CalendarWindow::pickDay(std::chrono::year_month_day day)
 void CalendarWindow::redrawPage()
 {
     const YearPage page = yearPage();
-    std::packaged_task<void()> drawSurface([this, &page] { m_surface->draw(page); });
-    std::future<void> surfaceDrawn = drawSurface.get_future();
+    // Shared with the thread, which may still be leaving the task when its
+    // result is here.
+    const auto drawSurface = std::make_shared<std::packaged_task<void()>>([this, &page] { m_surface->draw(page); });
+    std::future<void> surfaceDrawn = drawSurface->get_future();
     // Where no thread is to be had, one drawing after the other.
-    if (!m_pageView->drawsAtScreenResolution() || !m_surfaceThread.tryStart([&drawSurface] { drawSurface(); }))
-        drawSurface();
+    if (!m_pageView->drawsAtScreenResolution() || !m_surfaceThread.tryStart([drawSurface] { (*drawSurface)(); }))
+        (*drawSurface)();
     {
         // That drawing uses `page` and the task: it ends first, whatever
         // happens here.
