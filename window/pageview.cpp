@@ -11,6 +11,7 @@
 #include <QWindow>
 
 #include <cmath>
+#include <utility>
 
 namespace jourmois {
 
@@ -77,9 +78,17 @@ bool PageView::event(QEvent *event)
     return QWidget::event(event);
 }
 
+void PageView::focusInEvent(QFocusEvent *event)
+{
+    QWidget::focusInEvent(event);
+    if (std::exchange(m_keyboardInputAway, false))
+        setKeyboardInput(true);
+}
+
 void PageView::focusOutEvent(QFocusEvent *event)
 {
     QWidget::focusOutEvent(event);
+    m_keyboardInputAway = m_keyboardInput;
     setKeyboardInput(false);
 }
 
@@ -150,6 +159,7 @@ void PageView::paintKeyboardPlace(QPainter &painter) const
 
 void PageView::mousePressEvent(QMouseEvent *event)
 {
+    m_keyboardInputAway = false;
     setKeyboardInput(false);
     const QPoint at = pagePixel(event);
     emit pressed(at, event->button());
