@@ -10,6 +10,7 @@
 #include "window/pageview.h"
 #include "window/qtsettings.h"
 #include "window/windowsizer.h"
+#include "window/x11window.h"
 #include "window/yearrepeattimer.h"
 
 #include <QCloseEvent>
@@ -159,6 +160,7 @@ void CalendarWindow::createSurface()
 void CalendarWindow::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
+    askForPlainFrame(windowHandle());
     m_sizer->shown();
     // The first showing makes the window the program's focused window.
     if (!std::exchange(m_shown, true))
