@@ -8,8 +8,9 @@
 // the test watches and whose keyboard it types on (xdotool). mutter's
 // Xwayland takes the first free display numbers for itself, so the test
 // runs in a mount, network and process namespace of its own (unshare), with
-// a folder of X sockets of its own: no display it takes is one another
-// program uses, and nothing it starts outlives it.
+// a /tmp of its own, where X servers keep their sockets and lock files: no
+// display it takes is one another program uses, and nothing it starts
+// outlives it.
 //
 // Nothing is skipped: without unshare, Xvfb, mutter, Xwayland,
 // dbus-run-session, xdotool or xprop the test fails.
@@ -40,6 +41,7 @@
 
 #include <sys/mount.h>
 #include <sys/prctl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace jourmois {
@@ -291,8 +293,8 @@ void TestMutter::closeRequestEndsAndWritesTheSettings()
     }
 }
 
-// Runs the tests in namespaces of their own, with an empty folder of X
-// sockets, then Xvfb in it, then the tests on Xvfb.
+// Runs the tests in namespaces of their own, with an empty /tmp, then Xvfb
+// there, then the tests on Xvfb.
 int runTests(int argc, char *argv[])
 {
     if (!qEnvironmentVariableIsSet(privateMark)) {
@@ -306,8 +308,12 @@ int runTests(int argc, char *argv[])
         std::fprintf(stderr, "FAIL: cannot run unshare (Debian package util-linux): %s\n", std::strerror(errno));
         return 1;
     }
-    if (::mount("tmpfs", "/tmp/.X11-unix", "tmpfs", MS_NOSUID | MS_NODEV, "mode=1777") != 0) {
-        std::fprintf(stderr, "FAIL: no folder of X sockets of the test's own: %s\n", std::strerror(errno));
+    // X servers keep their sockets in /tmp/.X11-unix and their lock files in
+    // /tmp, where mutter's Xwayland, which sees no process outside the
+    // namespace, would take another server's lock for a stale one.
+    if (::mount("tmpfs", "/tmp", "tmpfs", MS_NOSUID | MS_NODEV, "mode=1777") != 0 || ::mkdir("/tmp/.X11-unix", 0) != 0
+        || ::chmod("/tmp/.X11-unix", 01777) != 0) {
+        std::fprintf(stderr, "FAIL: no /tmp of the test's own: %s\n", std::strerror(errno));
         return 1;
     }
 
