@@ -2,6 +2,7 @@
 #include "window/calendarwindow.h"
 
 #include "files/settingsfile.h"
+#include "interaction/spokentexts.h"
 #include "page/hittest.h"
 #include "window/calendaricon.h"
 #include "window/commanddialogs.h"
@@ -15,7 +16,7 @@
 
 #include <QCloseEvent>
 #include <QDesktopServices>
-#include <QDir>
+#include <QKeySequence>
 #include <QMenu>
 #include <QResizeEvent>
 #include <QUrl>
@@ -61,7 +62,7 @@ private:
 
 CalendarWindow::CalendarWindow(QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
-    , m_startDirectory(QDir::currentPath())
+    , m_startFolder(QStringLiteral("."))
 {
     // First: every change of the window from here on, its title's too, is
     // the sizer's to follow.
@@ -88,6 +89,10 @@ CalendarWindow::CalendarWindow(QWidget *parent)
 
     connect(m_pageView, &PageView::pressed, this, &CalendarWindow::onPagePressed);
     connect(m_pageView, &PageView::released, this, &CalendarWindow::onPageReleased);
+    m_pageView->setToolTipSource([this](QPoint pagePixel) { return toolTipAt(pagePixel); });
+    // A key, a click or a timer that changes the page takes the tooltip of
+    // what was there away.
+    connect(this, &CalendarWindow::drawn, m_pageView, &PageView::hideToolTip);
     connect(m_repeatTimer, &YearRepeatTimer::timeout, this, &CalendarWindow::onRepeatTimeout);
 
     m_sizer->setOuterLeft(startPlace.x());
@@ -126,11 +131,6 @@ QMenu *CalendarWindow::contextMenu() const
     return m_menu->menu();
 }
 
-QString CalendarWindow::settingsPath() const
-{
-    return QDir(m_startDirectory).filePath(QString::fromLatin1(settingsFileName));
-}
-
 QRect CalendarWindow::outerGeometry() const
 {
     return m_sizer->outerGeometry();
@@ -148,7 +148,7 @@ void CalendarWindow::restoreSettings()
         m_shownYear = yearOf(currentDate());
         m_today = currentDate();
         WindowSettingsTarget settings(*this);
-        readSettings(settingsPath(), settings);
+        readSettings(m_startFolder, QString::fromLatin1(settingsFileName), settings);
     });
 }
 
@@ -234,7 +234,7 @@ bool CalendarWindow::saveSettings()
         settings.left = outer.left();
         settings.width = outer.width();
         settings.height = outer.height();
-        writeSettings(settingsPath(), settings);
+        writeSettings(m_startFolder, QString::fromLatin1(settingsFileName), settings);
     });
 }
 
@@ -357,6 +357,30 @@ void CalendarWindow::onPagePressed(QPoint pagePixel, Qt::MouseButton button)
 void CalendarWindow::onPageReleased(QPoint, Qt::MouseButton)
 {
     guarded(this, [this] { stopYearRepeat(); });
+}
+
+PageToolTip CalendarWindow::toolTipAt(QPoint pagePixel) const
+{
+    const PagePress target = pressAt({pagePixel.x(), pagePixel.y()}, m_cellSize, m_shownYear, sundayPosition(), weekLayout());
+    const auto arrow = [this](Direction direction, Box zone) {
+        const QString key = QKeySequence(yearStepKey(direction)).toString(QKeySequence::NativeText);
+        const QRect place = QRect(QPoint(zone.left, zone.top), QPoint(zone.right - 1, zone.bottom - 1)) & m_pageView->rect();
+        return PageToolTip{yearArrowToolTip(direction, key), place};
+    };
+    switch (target.kind) {
+    case PagePress::YearDown:
+        return arrow(Direction::Down, yearDownZone(m_cellSize));
+    case PagePress::YearUp:
+        return arrow(Direction::Up, yearUpZone(m_cellSize));
+    case PagePress::Day: {
+        const Point corner = dayCellCorner(m_cellSize, {weekLayout(), sundayPosition()}, target.date);
+        return {dayToolTip(target.date, m_today, processNames()),
+                QRect(corner.x, corner.y, m_cellSize.w, m_cellSize.h)};
+    }
+    case PagePress::Nothing:
+        break;
+    }
+    return {};
 }
 
 } // namespace jourmois

@@ -3,11 +3,13 @@
 
 #include "calendar/dates.h"
 #include "calendar/rules.h"
+#include "files/folderhandle.h"
 #include "page/yearpage.h"
 #include "page/geometry.h"
 #include "interaction/pagekeys.h"
 #include "interaction/yearrepeat.h"
 #include "window/pagesurface.h"
+#include "window/pageview.h"
 
 #include <QImage>
 #include <QWidget>
@@ -25,7 +27,6 @@ namespace jourmois {
 
 class CommandDialogs;
 class ContextMenu;
-class PageView;
 class YearRepeatTimer;
 class WindowSizer;
 
@@ -61,9 +62,6 @@ public:
 
     // The outer rectangle, frame included, as the settings file stores it.
     QRect outerGeometry() const;
-
-    // The settings file, in the folder that was current at start-up.
-    QString settingsPath() const;
 
     // The real widgets, for tests to look at and drive.
     PageView *pageView() const { return m_pageView; }
@@ -119,6 +117,10 @@ public:
     // ---- Handlers --------------------------------------------------------
     void onPagePressed(QPoint pagePixel, Qt::MouseButton button);
     void onPageReleased(QPoint pagePixel, Qt::MouseButton button);
+    // What the tooltip says where a click would land: over a day, the day
+    // (dayToolTip) and its cell; over an arrow, its name and key, and its
+    // press zone; elsewhere (labels, month names, the year, margins) nothing.
+    PageToolTip toolTipAt(QPoint pagePixel) const;
     void onRepeatTimeout();
     // The client area has a new size: the cells follow it, and the page is
     // redrawn after the redraw delay.
@@ -200,7 +202,9 @@ private:
     QString m_fontFamily; // empty: the default face
     SundayPosition m_sundayPosition = SundayPosition::End;
     WeekLayout m_weekLayout = WeekLayout::Rows;
-    QString m_startDirectory;
+    // The folder current at start-up, which holds the settings file:
+    // held open, so that the file stays in that folder if it is renamed.
+    FolderHandle m_startFolder;
     bool m_shown = false; // shown once at least
 
     PageView *m_pageView = nullptr;

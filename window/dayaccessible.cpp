@@ -38,7 +38,12 @@ QAccessible::Role DayAccessible::role() const
 QString DayAccessible::text(QAccessible::Text t) const
 {
     const CalendarWindow *window = calendarWindow();
-    if (t != QAccessible::Name || !window)
+    if (!window)
+        return {};
+    // The week is what a reader says when asked for more, not at every move.
+    if (t == QAccessible::Description)
+        return weekText(m_day);
+    if (t != QAccessible::Name)
         return {};
     return dayText(m_day, window->today(), processNames());
 }

@@ -7,10 +7,11 @@
 
 namespace jourmois {
 
-// A day of a month of one year: a table cell named by dayText, selected
-// when it is the picked day, focused when it also has the keyboard. Its row
-// and column are the page's: weeks in rows, the week row and the week slot;
-// weeks in columns, the other way round. Valid while its year is shown.
+// A day of a month of one year: a table cell named by dayText and
+// described by its week (weekText), selected when it is the picked day,
+// focused when it also has the keyboard. Its row and column are the page's:
+// weeks in rows, the week row and the week slot; weeks in columns, the
+// other way round. Valid while its year is shown.
 class DayAccessible : public AccessibleLeaf, public QAccessibleTableCellInterface, private PagePart
 {
 public:

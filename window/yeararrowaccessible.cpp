@@ -87,7 +87,7 @@ QStringList YearArrowAccessible::keyBindingsForAction(const QString &actionName)
 
 int YearArrowAccessible::pageKey() const
 {
-    return m_direction == Direction::Down ? Qt::Key_PageUp : Qt::Key_PageDown;
+    return yearStepKey(m_direction);
 }
 
 } // namespace jourmois

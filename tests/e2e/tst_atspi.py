@@ -154,7 +154,11 @@ def main():
         check(january.getRole() == pyatspi.ROLE_TABLE, "a month is a table: " + january.getRoleName())
         new_year = january.getChildAtIndex(0)
         check(new_year.getRole() == pyatspi.ROLE_TABLE_CELL, "a day is a table cell: " + new_year.getRoleName())
-        check(new_year.name == "jeudi 1 janvier 2026, férié", "a holiday's cell says so: " + new_year.name)
+        check(new_year.name == "jeudi 1 janvier 2026, jour de l'an, férié", "a holiday's cell names it: " + new_year.name)
+        easter_monday = page.getChildAtIndex(2 + 3).getChildAtIndex(5)
+        check(easter_monday.name == "lundi 6 avril 2026, lundi de Pâques, férié",
+              "a movable holiday's cell names it: " + easter_monday.name)
+        check(easter_monday.description == "semaine 15", "a cell's description is its week: " + easter_monday.description)
         table = january.queryTable()
         check((table.nRows, table.nColumns) == (6, 7), "weeks in rows: %d × %d" % (table.nRows, table.nColumns))
         # 1 January 2026 is a Thursday: slot 3 of the first week (Monday first).
@@ -181,7 +185,7 @@ def main():
 
         table_of_keys = [
             ("Page_Down", "Calendrier 2027", False),
-            ("Right", "vendredi 1 janvier 2027, férié", True),
+            ("Right", "vendredi 1 janvier 2027, jour de l'an, férié", True),
             ("Down", "vendredi 8 janvier 2027", True),
             ("Page_Up", "jeudi 8 janvier 2026", True),
             ("Left", "mercredi 7 janvier 2026", True),

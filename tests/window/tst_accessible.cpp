@@ -203,6 +203,8 @@ void TestAccessible::monthsAndDays()
             QCOMPARE(table->indexOfChild(cell), day - 1);
             QCOMPARE(cell->text(QAccessible::Name), dayText(date, calendar.today(), names));
             holidays += cell->text(QAccessible::Name).contains(QStringLiteral(", férié"));
+            // Its ISO week, Monday to Sunday whatever the layout, as QDate counts it.
+            QCOMPARE(cell->text(QAccessible::Description), QStringLiteral("semaine %1").arg(qdate(date).weekNumber()));
             // A press in the middle of its box picks that day.
             const QPoint centre = calendar.pageView()->mapFromGlobal(cell->rect().center());
             const PagePress press = pressAt({centre.x(), centre.y()}, {calendar.cellSize().w, calendar.cellSize().h}, 2024,
@@ -227,8 +229,11 @@ void TestAccessible::monthsAndDays()
     }
     // Eleven French public holidays a year, all named so.
     QCOMPARE(holidays, 11);
-    QCOMPARE(page->child(8)->child(13)->text(QAccessible::Name), QStringLiteral("dimanche 14 juillet 2024, férié"));
+    QCOMPARE(page->child(8)->child(13)->text(QAccessible::Name), QStringLiteral("dimanche 14 juillet 2024, fête nationale, férié"));
+    QCOMPARE(page->child(8)->child(13)->text(QAccessible::Description), QStringLiteral("semaine 28"));
     QCOMPARE(page->child(4)->child(14)->text(QAccessible::Name), QStringLiteral("vendredi 15 mars 2024, aujourd'hui"));
+    // 30 December 2024, a Monday, is in week 1 of 2025.
+    QCOMPARE(page->child(13)->child(29)->text(QAccessible::Description), QStringLiteral("semaine 1"));
 
     // Another year makes other months: February of a common year has 28
     // days, and the cells of 2024 are no longer valid.
@@ -261,16 +266,16 @@ void TestAccessible::focusFollowsTheKeyboardsPlace()
 
     // A key picks on the new page.
     calendar.pageKeyDown(Qt::Key_Right, Qt::NoModifier);
-    QCOMPARE(show(listener.take()), show(dayFocused(QStringLiteral("mercredi 1 janvier 2025, férié"))));
+    QCOMPARE(show(listener.take()), show(dayFocused(QStringLiteral("mercredi 1 janvier 2025, jour de l'an, férié"))));
 
     // Page Up: the pick goes along.
     calendar.pageKeyDown(Qt::Key_PageUp, Qt::NoModifier);
     QCOMPARE(show(listener.take()), show(QList<Heard>{{QAccessible::NameChanged, calendarName(2024)}}
-                                         + dayFocused(QStringLiteral("lundi 1 janvier 2024, férié"))));
+                                         + dayFocused(QStringLiteral("lundi 1 janvier 2024, jour de l'an, férié"))));
 
     // Within the year the cell left behind is no longer selected.
     calendar.pageKeyDown(Qt::Key_Right, Qt::NoModifier);
-    QCOMPARE(show(listener.take()), show(QList<Heard>{{QAccessible::StateChanged, QStringLiteral("lundi 1 janvier 2024, férié")}}
+    QCOMPARE(show(listener.take()), show(QList<Heard>{{QAccessible::StateChanged, QStringLiteral("lundi 1 janvier 2024, jour de l'an, férié")}}
                                          + dayFocused(QStringLiteral("mardi 2 janvier 2024"))));
     QVERIFY(!dayAccessible(calendar.pageView(), 1, 1)->state().selected);
     QVERIFY(dayAccessible(calendar.pageView(), 1, 2)->state().selected);
