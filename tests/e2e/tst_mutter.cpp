@@ -32,7 +32,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -55,7 +54,7 @@ namespace {
 // Set in the environment of the test once it runs in its own namespaces.
 constexpr char privateMark[] = "JOURMOIS_TEST_OWN_NAMESPACES";
 
-// Generous limits for a slow machine; polling returns as soon as it can.
+// Generous limits for a slow machine; waiting ends as soon as it can.
 constexpr int startTimeout = 30000;
 constexpr int commandTimeout = 10000;
 
@@ -64,19 +63,6 @@ constexpr char mutterScreen[] = "1280x1024";
 
 // The Wayland display mutter makes, in the test's runtime folder.
 constexpr char waylandDisplay[] = "jourmois-test";
-
-bool waitUntil(const std::function<bool()> &condition, int timeout)
-{
-    QElapsedTimer clock;
-    clock.start();
-    for (;;) {
-        if (condition())
-            return true;
-        if (clock.elapsed() > timeout)
-            return false;
-        QTest::qWait(50);
-    }
-}
 
 // The yellow of a public holiday's disc, which nothing else on mutter's
 // screen shows: where the page is.
@@ -184,7 +170,7 @@ void TestMutter::initTestCase()
     // key in the runtime folder.
     const QRegularExpression displayLine(QStringLiteral("Using public X11 display (:\\d+)"));
     QRegularExpressionMatch found;
-    const bool ready = waitUntil(
+    const bool ready = QTest::qWaitFor(
         [&] {
             found = displayLine.match(mutterLog());
             return found.hasMatch()
@@ -218,7 +204,7 @@ void TestMutter::closeRequestEndsAndWritesTheSettings()
 {
     QFETCH(QString, platform);
     // A window closed a moment ago may still be on the screen.
-    QVERIFY2(waitUntil([] { return !pageOnScreen(); }, commandTimeout), "a page is on mutter's screen already");
+    QVERIFY2(QTest::qWaitFor([] { return !pageOnScreen(); }, commandTimeout), "a page is on mutter's screen already");
     QTemporaryDir startFolder;
     QVERIFY(startFolder.isValid());
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -241,12 +227,12 @@ void TestMutter::closeRequestEndsAndWritesTheSettings()
     });
 
     std::optional<QPoint> page;
-    QVERIFY2(waitUntil([&] { return (page = pageOnScreen()).has_value(); }, startTimeout),
+    QVERIFY2(QTest::qWaitFor([&] { return (page = pageOnScreen()).has_value(); }, startTimeout),
              "the page did not come up on mutter's screen");
 
     if (platform == QLatin1String("xcb")) {
         QString window;
-        QVERIFY2(waitUntil(
+        QVERIFY2(QTest::qWaitFor(
                      [&] {
                          window = run(QStringLiteral("xdotool"),
                                       {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
