@@ -285,8 +285,10 @@ int runTests(int argc, char *argv[])
 {
     if (!qEnvironmentVariableIsSet(privateMark)) {
         qputenv(privateMark, "1");
-        std::vector<const char *> command{"unshare", "--mount", "--net", "--pid", "--fork", "--kill-child",
-                                          "--map-root-user"};
+        // A /proc of the new process namespace's own, where each process
+        // finds itself by the number it knows (the sanitizers do).
+        std::vector<const char *> command{"unshare", "--mount", "--net", "--pid", "--fork", "--mount-proc",
+                                          "--kill-child", "--map-root-user"};
         for (int k = 0; k < argc; ++k)
             command.push_back(argv[k]);
         command.push_back(nullptr);
