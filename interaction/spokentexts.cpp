@@ -80,6 +80,21 @@ QString monthText(int year, int month, const LocaleNames &names)
     return QStringLiteral("%1 %2").arg(names.monthsInDate[size_t(month - 1)]).arg(year);
 }
 
+QString sundayPositionText(SundayPosition position)
+{
+    return position == SundayPosition::Start ? QStringLiteral("Dimanche : début") : QStringLiteral("Dimanche : fin");
+}
+
+QString weekLayoutText(WeekLayout layout)
+{
+    return layout == WeekLayout::Rows ? QStringLiteral("Semaine : horizontale") : QStringLiteral("Semaine : verticale");
+}
+
+QString pressActionName()
+{
+    return QStringLiteral("Appuyer");
+}
+
 QString yearArrowName(Direction direction)
 {
     return direction == Direction::Down ? QStringLiteral("Année précédente") : QStringLiteral("Année suivante");

@@ -39,6 +39,16 @@ QString pickedDayText(const PagePlace &place, std::chrono::year_month_day today,
 // A month (1..12) of a year in words: "janvier 2026".
 QString monthText(int year, int month, const LocaleNames &names);
 
+// What a change of the page's layout is said as, in the menu's words:
+// "Dimanche : début" / "Dimanche : fin", "Semaine : horizontale" /
+// "Semaine : verticale".
+QString sundayPositionText(SundayPosition position);
+QString weekLayoutText(WeekLayout layout);
+
+// The name of an arrow's one action, "Appuyer", as Qt's French names a
+// press: readers get an action's name as the program gives it.
+QString pressActionName();
+
 // The name of the arrow that steps the year that way: "Année précédente"
 // for the blue one, "Année suivante" for the red one.
 QString yearArrowName(Direction direction);

@@ -19,6 +19,7 @@
 #include <optional>
 
 class QAccessibleEvent;
+class QAccessibleInterface;
 class QMenu;
 class QPaintDevice;
 class QPrinter;
@@ -143,8 +144,13 @@ public:
     // The year's place in the banner, in page pixels.
     QRect yearPlace() const;
 
+    // What the page last told readers of its layout, in the menu's words
+    // (sundayPositionText, weekLayoutText); empty before the first change.
+    QString pageNotice() const { return m_pageNotice; }
+
     // Tells assistive tools where the keyboard's place went and what that
-    // changed: the page's name (the year), the cells selected, the focus.
+    // changed: the page's name (the year), the cells selected, the focus;
+    // and a change of the layout, as the notice shown.
     // Empty: Qt's accessibility, while a reader listens.
     void setAccessibilityNotifier(std::function<void(QAccessibleEvent *)> notifier)
     {
@@ -183,17 +189,26 @@ private:
     void setUpKeyboard();
     bool commandKeyDown(const QKeyEvent *event);
     void setUpAccessibility();
-    // After each drawing that moved the year or the pick on the page: the
-    // events that tell readers.
+    // After each drawing that moved the year or the pick on the page, or
+    // changed its layout: the events that tell readers.
     void announcePage();
+    // To the notifier, or to Qt while a reader listens.
+    void notifyReaders(QAccessibleEvent &&event);
+    // The picked day's cell; with no pick on the page, the year's object.
+    QAccessibleInterface *keyboardPlaceAccessible() const;
+    // Tells readers the keyboard's place has the focus, while the page has.
+    void focusKeyboardPlace();
 
     struct SpokenPlace
     {
         int year = 0;
         std::optional<std::chrono::year_month_day> picked; // on the page
+        WeekLayout weekLayout = WeekLayout::Rows;
+        SundayPosition sundayPosition = SundayPosition::End;
         friend bool operator==(const SpokenPlace &, const SpokenPlace &) = default;
     };
     std::optional<SpokenPlace> m_spokenPlace; // as last drawn; none before the first drawing
+    QString m_pageNotice;
 
     int m_shownYear = 0;
     std::chrono::year_month_day m_today;                    // fixed at start-up

@@ -120,6 +120,10 @@ void TestSpokenTexts::namesOfThePage_data()
     QTest::newRow("a month, an accented name") << monthText(2024, 2, namesFor(QStringLiteral("C"))) << "février 2024";
     QTest::newRow("ru_RU: a month as in a date")
         << monthText(2026, 1, namesFor(QStringLiteral("ru_RU.UTF-8"))) << "января 2026";
+    QTest::newRow("Sunday first, as the menu says") << sundayPositionText(SundayPosition::Start) << "Dimanche : début";
+    QTest::newRow("Sunday last") << sundayPositionText(SundayPosition::End) << "Dimanche : fin";
+    QTest::newRow("weeks in rows, the week agreed with") << weekLayoutText(WeekLayout::Rows) << "Semaine : horizontale";
+    QTest::newRow("weeks in columns") << weekLayoutText(WeekLayout::Columns) << "Semaine : verticale";
 }
 
 void TestSpokenTexts::namesOfThePage()
