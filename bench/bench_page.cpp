@@ -12,7 +12,6 @@
 
 #include "page/yearpage.h"
 #include "page/pagecanvas.h"
-#include "window/surfaceimage.h"
 
 #include <benchmark/benchmark.h>
 
@@ -43,24 +42,16 @@ constexpr int repetitions = 5;
 constexpr PageSize pageSizes[] = {{"default", 27, 25, 1}, {"largest", 55, 45, 1},
                                   {"default@2", 27, 25, 2}, {"largest@2", 55, 45, 2}};
 
-// The surface the window draws that page on. At scale 1 the page surface,
-// in memory as far as the window covers it (the whole 1600 × 1200 for the
-// largest page); at scale 2 an image as large as the visible page at that
-// scale, as the toolkit's image of the window that the page is drawn into. Both in the window's own memory (large pages where the
-// system gives them).
+// The surface the window draws that page on: at scale 1 the 1600 × 1200
+// page surface; at scale 2 the view's image of the page at the screen's
+// resolution, as large as the visible page at that scale.
 QImage &surface(const PageSize &size)
 {
-    static std::map<std::string, SurfaceImage> pageSurfaces;
-    static std::map<std::string, QImage> screenSurfaces;
-    const QSize visible(pageWidth(size.w), pageHeight(size.h));
-    if (size.scale == 1) {
-        SurfaceImage &surface = pageSurfaces[size.name];
-        surface.cover(visible);
-        return surface.image();
-    }
-    QImage &image = screenSurfaces[size.name];
+    static std::map<std::string, QImage> surfaces;
+    QImage &image = surfaces[size.name];
     if (image.isNull()) {
-        image = largePageImage(visible * size.scale);
+        const QSize visible(pageWidth(size.w), pageHeight(size.h));
+        image = QImage(size.scale == 1 ? QSize(1600, 1200) : visible * size.scale, QImage::Format_RGB32);
         image.fill(Qt::white);
     }
     return image;

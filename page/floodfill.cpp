@@ -32,14 +32,14 @@ struct Run
 
 // Scanline fill: each run to look at lies across from a filled run, and what
 // leaks past the ends of that run is followed back the other way.
-QRect fill(Pixels &pixels, int x, int y, QRgb border, QRgb brush)
+void fill(Pixels &pixels, int x, int y, QRgb border, QRgb brush)
 {
     const int width = pixels.width(), height = pixels.height();
     if (x < 0 || y < 0 || x >= width || y >= height)
-        return {};
+        return;
     const QRgb stop = rgbOf(border);
     if (rgbOf(pixels.at(x, y)) == stop)
-        return {};
+        return;
 
     const QRgb marked = rgbOf(brush);
     const auto open = [stop](QRgb pixel) { return (pixel & 0xFF000000) != 0 && rgbOf(pixel) != stop; };
@@ -84,12 +84,8 @@ QRect fill(Pixels &pixels, int x, int y, QRgb border, QRgb brush)
             column = right + 2;
         }
     }
-    QRect filled;
-    for (const Span &span : spans) {
+    for (const Span &span : spans)
         Pixels::fill(&pixels.at(span.left, span.row), span.right + 1 - span.left, brush);
-        filled |= QRect(span.left, span.row, span.right + 1 - span.left, 1);
-    }
-    return filled;
 }
 
 } // namespace jourmois::floodfill

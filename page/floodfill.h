@@ -4,20 +4,18 @@
 
 #include "page/pixels.h"
 
-#include <QRect>
 #include <QRgb>
 
 namespace jourmois::floodfill {
 
 // Fills with brush every pixel 4-connected to (x, y) up to pixels whose RGB
 // part is border's; nothing when (x, y) is outside or itself of that colour.
-// Returns the bounds of what it filled (empty when nothing).
 //
 // A 32-bit surface pixel's top byte carries nothing (it is always 0xFF), so
 // while the fill runs it marks the pixels already filled: they get the brush
 // colour with a top byte of 0, and are made opaque again at the end. So the
 // fill also ends when the region already has the brush colour, with no
 // memory of its own beyond the runs it filled.
-QRect fill(Pixels &pixels, int x, int y, QRgb border, QRgb brush);
+void fill(Pixels &pixels, int x, int y, QRgb border, QRgb brush);
 
 } // namespace jourmois::floodfill

@@ -54,11 +54,6 @@ PageCanvas::PageCanvas(QImage &surface, qreal scale)
     , m_fontName(defaultFontName())
     , m_fontHeight(0)
 {
-    drawOn(surface);
-}
-
-void PageCanvas::drawOn(QImage &surface)
-{
     m_surface = &surface;
     if (surface.depth() != 32)
         surface.convertTo(QImage::Format_RGB32);
@@ -78,27 +73,9 @@ QString PageCanvas::defaultFontName()
     return QStringLiteral("Liberation Sans Narrow");
 }
 
-// The page pixels a part of the surface shows, whole ones.
-QRect PageCanvas::pageArea(const QRect &surfaceArea) const
-{
-    if (surfaceArea.isEmpty() || m_scale == 1)
-        return surfaceArea;
-    const int left = int(std::floor(surfaceArea.left() / m_scale));
-    const int top = int(std::floor(surfaceArea.top() / m_scale));
-    const int right = int(std::ceil((surfaceArea.right() + 1) / m_scale));
-    const int bottom = int(std::ceil((surfaceArea.bottom() + 1) / m_scale));
-    return QRect(QPoint(left, top), QPoint(right - 1, bottom - 1));
-}
-
-PageCanvas::Marks PageCanvas::marks() const
-{
-    return {pageArea(m_filled.rect()), pageArea(m_drawn.rect())};
-}
-
 void PageCanvas::forgetUnused()
 {
     m_texts.forgetUnused(m_font);
-    m_ellipses.forgetUnused();
 }
 
 int PageCanvas::scaled(int v) const
@@ -158,8 +135,6 @@ void PageCanvas::drawRect(int x1, int y1, int x2, int y2)
         return;
     Pixels pixels = this->pixels();
     const int left = device(x1), right = device(x2), top = device(y1), bottom = device(y2);
-    (m_pen == m_brush ? m_filled : m_drawn)
-        .add(std::max(left, 0), std::max(top, 0), std::min(right, m_size.width()), std::min(bottom, m_size.height()));
     // The outline: the box's outermost pixels, as thick as a line.
     const int band = std::min({m_line, (right - left + 1) / 2, (bottom - top + 1) / 2});
     for (int y = std::max(top, 0); y < std::min(bottom, pixels.height()); ++y) {
@@ -238,8 +213,6 @@ void PageCanvas::walkLine(Point from, Point to, Paint &&paint) const
 
 void PageCanvas::drawLine(Point from, Point to)
 {
-    mark(device(std::min(from.x, to.x)), device(std::min(from.y, to.y)), device(std::max(from.x, to.x)) + m_line,
-         device(std::max(from.y, to.y)) + m_line);
     Pixels pixels = this->pixels();
     const QRgb pen = m_pen;
     walkLine(from, to, [&pixels, pen](int left, int top, int right, int bottom) {
@@ -249,16 +222,14 @@ void PageCanvas::drawLine(Point from, Point to)
 
 int PageCanvas::textWidth(const QString &text) const
 {
-    return TextCache::width(m_texts.text(currentFont(), text));
+    return m_texts.width(currentFont(), text);
 }
 
 void PageCanvas::drawText(int x, int y, const QString &text)
 {
-    m_texts.makeRoom();
     TextCache::Font &font = currentFont();
     const int cellHeight = TextCache::fitted(font).cellHeight();
-    TextCache::Text &entry = m_texts.text(font, text);
-    const int width = TextCache::width(entry);
+    const int width = m_texts.width(font, text);
     if (width <= 0 || cellHeight <= 0)
         return;
     // The box on the surface.
@@ -267,7 +238,7 @@ void PageCanvas::drawText(int x, int y, const QString &text)
     if (box.isEmpty())
         return; // below a scale of 1, a box may cover no surface pixel
     Pixels pixels = this->pixels();
-    m_drawn.add(m_texts.rendering(font, entry, text, box, m_fontColor, m_brush, m_scale).copyTo(pixels, boxX, boxY));
+    m_texts.rendering(font, text, box, m_fontColor, m_brush, m_scale).copyTo(pixels, boxX, boxY);
 }
 
 // The outline is as thick as a line: rings one pixel apart, each closed, so
@@ -288,23 +259,8 @@ void PageCanvas::ellipse(int x1, int y1, int x2, int y2, bool fill)
     if (!orderBox(x1, y1, x2, y2))
         return;
     const QRect box(QPoint(device(x1), device(y1)), QPoint(device(x2) - 1, device(y2) - 1));
-    // From its stamp up to 256 × 256 surface pixels; a larger ellipse, which
-    // the page never draws, as it comes, so that no stamp grows large.
-    constexpr int largestStamp = 256 * 256;
-    if (qint64(box.width()) * box.height() > largestStamp) {
-        // Qt's outline of a small or flat ellipse reaches out of its box, by
-        // up to about half the box.
-        const int reach = std::max(box.width(), box.height()) / 2 + 2;
-        mark(box.left() - reach, box.top() - reach, box.right() + 1 + reach, box.bottom() + 1 + reach);
-        QPainter painter(m_surface);
-        paintEllipse(painter, box, fill);
-        return;
-    }
-    Pixels pixels = this->pixels();
-    // Marked as far as it lit pixels: a disc near the page's edge does not
-    // count as reaching beyond it.
-    m_drawn.add(m_ellipses.draw(pixels, box, m_pen, m_brush, fill,
-                                [this, fill](QPainter &painter, const QRect &at) { paintEllipse(painter, at, fill); }));
+    QPainter painter(m_surface);
+    paintEllipse(painter, box, fill);
 }
 
 void PageCanvas::drawEllipse(int x1, int y1, int x2, int y2) { ellipse(x1, y1, x2, y2, true); }
@@ -324,10 +280,8 @@ void PageCanvas::drawPolygon(std::span<const Point> points)
     const size_t count = points.size();
     std::vector<Point> corners; // on the surface
     corners.reserve(count);
-    for (const Point &p : points) {
+    for (const Point &p : points)
         corners.push_back({device(p.x), device(p.y)});
-        mark(corners.back().x, corners.back().y, corners.back().x + m_line, corners.back().y + m_line);
-    }
     Pixels pixels = this->pixels();
     const auto [lowest, highest] = std::minmax_element(corners.begin(), corners.end(),
                                                        [](Point a, Point b) { return a.y < b.y; });
@@ -386,7 +340,7 @@ void PageCanvas::drawPolygon(std::span<const Point> points)
 void PageCanvas::floodFill(int x, int y, QRgb border)
 {
     Pixels pixels = this->pixels();
-    m_drawn.add(floodfill::fill(pixels, device(x), device(y), border, m_brush));
+    floodfill::fill(pixels, device(x), device(y), border, m_brush);
 }
 
 } // namespace jourmois

@@ -5,7 +5,6 @@
 #pragma once
 
 #include "page/canvas.h"
-#include "page/ellipsestamps.h"
 #include "page/pixels.h"
 #include "page/textcache.h"
 
@@ -13,7 +12,6 @@
 #include <QImage>
 #include <QRect>
 
-#include <algorithm>
 #include <utility>
 
 class QPainter;
@@ -23,8 +21,7 @@ namespace jourmois {
 class PageCanvas : public Canvas
 {
 public:
-    // Draws on surface, which must outlive the canvas (or its use until the
-    // next drawOn()). A surface that is not
+    // Draws on surface, which must outlive the canvas. A surface that is not
     // 32 bits per pixel is converted to Format_RGB32 first. The canvas starts
     // with a black pen, a white brush and defaultFontName() at 8 points, in
     // black.
@@ -41,11 +38,6 @@ public:
 
     PageCanvas(const PageCanvas &) = delete;
     PageCanvas &operator=(const PageCanvas &) = delete;
-
-    // Draws on `surface` from now on (the same rules for it as above),
-    // keeping the pen, brush, font and what was cached for them: the texts
-    // and discs already rendered at this scale are not rendered again.
-    void drawOn(QImage &surface);
 
     void setPenColor(QRgb color) override;
     void setBrushColor(QRgb color) override;
@@ -69,19 +61,8 @@ public:
     // The face used while no name has been set.
     static QString defaultFontName();
 
-    // Where the canvas has drawn since marks were last cleared, in page
-    // pixels: what boxes filled all of one colour covered (a clearing), and
-    // what everything else reached. Empty when nothing was.
-    struct Marks
-    {
-        QRect filled;
-        QRect drawn;
-    };
-    Marks marks() const;
-    void clearMarks() { m_filled = m_drawn = Extent(); }
-
-    // Forgets the fonts, texts and discs that nothing drew or measured since
-    // the last call: called after each drawing, it keeps what the page at its
+    // Forgets the fonts and texts that nothing drew or measured since the
+    // last call: called after each drawing, it keeps what the page at its
     // current size and state uses, and lets go of what older sizes needed.
     void forgetUnused();
 
@@ -102,38 +83,10 @@ private:
     // so that surface pixel d shows page pixel floor(d / scale).
     int device(int v) const { return m_scale == 1 ? v : scaled(v); }
     int scaled(int v) const;
-    QRect pageArea(const QRect &surfaceArea) const;
-    // The bounds of what was drawn, on the surface: columns left .. right - 1,
-    // rows top .. bottom - 1; none while right <= left.
-    struct Extent
-    {
-        int left = 0;
-        int top = 0;
-        int right = 0;
-        int bottom = 0;
-        void add(int l, int t, int r, int b)
-        {
-            if (r <= l || b <= t)
-                return;
-            if (right <= left) {
-                *this = {l, t, r, b};
-                return;
-            }
-            left = std::min(left, l);
-            top = std::min(top, t);
-            right = std::max(right, r);
-            bottom = std::max(bottom, b);
-        }
-        void add(const QRect &r) { add(r.left(), r.top(), r.right() + 1, r.bottom() + 1); }
-        QRect rect() const { return right <= left ? QRect() : QRect(left, top, right - left, bottom - top); }
-    };
-    void mark(int left, int top, int right, int bottom) { m_drawn.add(left, top, right, bottom); }
 
     QImage *m_surface;
     qsizetype m_stride = 0; // pixels from one row to the next
     QSize m_size;
-    Extent m_filled; // marks
-    Extent m_drawn;
     qreal m_scale;
     int m_line; // thickness of a line on the surface
     QRgb m_pen;
@@ -145,7 +98,6 @@ private:
     Point m_current;
     mutable TextCache m_texts;
     mutable TextCache::Font *m_font = nullptr; // of the current face, height and style
-    EllipseStamps m_ellipses;
 };
 
 } // namespace jourmois

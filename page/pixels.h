@@ -54,11 +54,12 @@ public:
 
     // n pixels of one colour from p. Through the C library's wide-character
     // fill, which uses the widest stores the processor has: at -O2 (the
-    // program's build) std::fill_n is left scalar, and in bench_page clearing
-    // the default page then takes 162 µs instead of 34 µs, the largest page
-    // at scale 2 2.35 ms instead of 0.88 ms, its whole redraw 3.67 ms instead
-    // of 2.11 ms: 1.5 ms more of press-to-screen time, half the bare window's
-    // (the floor) at that size.
+    // program's build) std::fill_n is left scalar. In bench_page, pinned to
+    // one core, std::fill_n makes clearing the largest page at scale 2 take
+    // 5.5 ms instead of 3.6–3.9 ms and its whole drawing 10.3–10.4 ms instead
+    // of 8.4–8.8 ms (the default page at scale 1: 439 us instead of 365 us),
+    // where that drawing and its copy to the screen must fit in one 60 Hz
+    // frame.
     static void fill(QRgb *p, qsizetype n, QRgb color)
     {
         static_assert(sizeof(wchar_t) == sizeof(QRgb));

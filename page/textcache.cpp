@@ -1,38 +1,38 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "page/textcache.h"
 
-#include <QHash>
-
-#include <vector>
+#include <utility>
 
 namespace jourmois {
 
 namespace {
 
-struct Rendering
+struct Measured
 {
-    TextRendering rendering;
-    bool used = true; // drawn since the cache was last trimmed
+    int width;
+    bool used = true; // since the cache was last trimmed
 };
 
-struct TextHash
+struct RenderingKey
 {
-    size_t operator()(const QString &text) const noexcept { return qHash(text); }
+    QString text;
+    QRgb color;
+    QRgb background;
+    QSize box;
+    bool operator==(const RenderingKey &) const = default;
+    friend size_t qHash(const RenderingKey &key, size_t seed)
+    {
+        return qHashMulti(seed, key.text, key.color, key.background, key.box.width(), key.box.height());
+    }
+};
+
+struct Rendered
+{
+    TextRendering rendering;
+    bool used = true;
 };
 
 } // namespace
-
-class TextCache::Text
-{
-public:
-    explicit Text(int width) : m_width(width) {}
-
-private:
-    friend class TextCache;
-    int m_width;
-    std::vector<Rendering> m_renderings;
-    bool m_used = true; // drawn or measured since the cache was last trimmed
-};
 
 class TextCache::Font
 {
@@ -42,90 +42,52 @@ public:
 private:
     friend class TextCache;
     FittedFont m_fitted;
-    std::unordered_map<QString, Text, TextHash> m_texts; // entries stay where they are
+    QHash<QString, Measured> m_widths;
+    QHash<RenderingKey, Rendered> m_renderings;
 };
-
-size_t TextCache::KeyHash::operator()(const Key &key) const noexcept
-{
-    // Knuth's multiplicative hashing: 2^32 divided by the golden ratio
-    // spreads neighbouring heights over the whole word.
-    constexpr size_t goldenRatioMultiplier = 2654435761u;
-    return qHash(key.name) ^ (size_t(key.height) * goldenRatioMultiplier) ^ size_t(key.bold);
-}
 
 TextCache::TextCache() = default;
 TextCache::~TextCache() = default;
 
 TextCache::Font &TextCache::font(const QString &name, int height, bool bold)
 {
-    auto &slot = m_fonts[Key{name, height, bold}];
+    std::shared_ptr<Font> &slot = m_fonts[Key{name, height, bold}];
     if (!slot)
-        slot = std::make_unique<Font>(name, height, bold);
+        slot = std::make_shared<Font>(name, height, bold);
     return *slot;
 }
 
 const FittedFont &TextCache::fitted(const Font &font) { return font.m_fitted; }
 
-TextCache::Text &TextCache::text(Font &font, const QString &string)
+int TextCache::width(Font &font, const QString &text)
 {
-    auto found = font.m_texts.find(string);
-    if (found == font.m_texts.end())
-        found = font.m_texts.emplace(string, Text(font.m_fitted.metrics().horizontalAdvance(string))).first;
-    found->second.m_used = true;
-    return found->second;
+    auto found = font.m_widths.find(text);
+    if (found == font.m_widths.end())
+        found = font.m_widths.insert(text, {font.m_fitted.metrics().horizontalAdvance(text)});
+    found->used = true;
+    return found->width;
 }
 
-int TextCache::width(const Text &text) { return text.m_width; }
-
-const TextRendering &TextCache::rendering(const Font &font, Text &text, const QString &string, QSize box,
-                                          QRgb color, QRgb background, qreal scale)
+const TextRendering &TextCache::rendering(Font &font, const QString &text, QSize box, QRgb color,
+                                          QRgb background, qreal scale)
 {
-    for (Rendering &rendering : text.m_renderings)
-        if (rendering.rendering.matches(color, background, box)) {
-            rendering.used = true;
-            return rendering.rendering;
-        }
-    text.m_renderings.push_back({TextRendering(font.m_fitted, string, box, color, background, scale)});
-    m_renderedBytes += text.m_renderings.back().rendering.sizeInBytes();
-    return text.m_renderings.back().rendering;
-}
-
-void TextCache::makeRoom()
-{
-    // A guard only: the texts no drawing used go after each drawing, so the
-    // cache holds little more than one page's texts.
-    constexpr qsizetype renderedLimit = 32 * 1024 * 1024;
-    if (m_renderedBytes <= renderedLimit)
-        return;
-    for (auto &[key, font] : m_fonts)
-        font->m_texts.clear();
-    m_renderedBytes = 0;
+    const RenderingKey key{text, color, background, box};
+    auto found = font.m_renderings.find(key);
+    if (found == font.m_renderings.end())
+        found = font.m_renderings.insert(key, {TextRendering(font.m_fitted, text, box, color, background, scale)});
+    found->used = true;
+    return found->rendering;
 }
 
 void TextCache::forgetUnused(const Font *current)
 {
-    m_renderedBytes = 0;
-    for (auto font = m_fonts.begin(); font != m_fonts.end();) {
-        auto &texts = font->second->m_texts;
-        for (auto text = texts.begin(); text != texts.end();) {
-            Text &entry = text->second;
-            if (!entry.m_used) {
-                text = texts.erase(text);
-                continue;
-            }
-            std::erase_if(entry.m_renderings, [](const Rendering &rendering) { return !rendering.used; });
-            for (Rendering &rendering : entry.m_renderings) {
-                rendering.used = false;
-                m_renderedBytes += rendering.rendering.sizeInBytes();
-            }
-            entry.m_used = false;
-            ++text;
-        }
-        if (texts.empty() && font->second.get() != current)
-            font = m_fonts.erase(font);
-        else
-            ++font;
-    }
+    m_fonts.removeIf([current](QHash<Key, std::shared_ptr<Font>>::iterator entry) {
+        Font &font = *entry.value();
+        font.m_widths.removeIf([](QHash<QString, Measured>::iterator text) { return !std::exchange(text->used, false); });
+        font.m_renderings.removeIf(
+            [](QHash<RenderingKey, Rendered>::iterator text) { return !std::exchange(text->used, false); });
+        return font.m_widths.isEmpty() && font.m_renderings.isEmpty() && &font != current;
+    });
 }
 
 } // namespace jourmois

@@ -9,6 +9,7 @@
 #include "window/contextmenu.h"
 #include "window/errorbox.h"
 #include "window/pageview.h"
+#include "window/printing.h"
 #include "window/qtsettings.h"
 #include "window/windowsizer.h"
 #include "window/x11window.h"
@@ -76,7 +77,8 @@ CalendarWindow::CalendarWindow(QWidget *parent)
     setAttribute(Qt::WA_NoSystemBackground);
 
     m_pageView = new PageView(this);
-    m_surface = std::make_unique<PageSurface>(*m_pageView);
+    m_surface = std::make_unique<PageSurface>();
+    m_pageView->setPageSurface(m_surface.get());
     m_repeatTimer = new YearRepeatTimer(this);
     m_menu = new ContextMenu(this);
     m_dialogs = std::make_unique<CommandDialogs>(this);
@@ -111,7 +113,11 @@ CalendarWindow::CalendarWindow(QWidget *parent)
         guarded(this, [this] { onResized(); });
 }
 
-CalendarWindow::~CalendarWindow() = default;
+// The view, a child, outlives the surface.
+CalendarWindow::~CalendarWindow()
+{
+    m_pageView->setPageSurface(nullptr);
+}
 
 void CalendarWindow::connectCommands()
 {
@@ -183,7 +189,6 @@ void CalendarWindow::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     m_pageView->setGeometry(rect());
-    m_surface->coverVisiblePart(m_pageView->size(), devicePixelRatioF());
     m_sizer->handleResize(event);
 }
 
@@ -240,14 +245,15 @@ bool CalendarWindow::saveSettings()
 
 // ---- Drawing ------------------------------------------------------------
 
-QImage CalendarWindow::surface()
+QImage CalendarWindow::surface() const
 {
-    return m_surface->whole();
+    return m_surface->image();
 }
 
 QImage CalendarWindow::surfaceAtScale(QSize area, qreal scale) const
 {
-    return m_surface->atScale(area, scale);
+    return m_surface->atScale(area.boundedTo(QSize(PageSurface::width, PageSurface::height)), scale,
+                              printPictureSize(area, scale));
 }
 
 YearPage CalendarWindow::yearPage() const
@@ -270,15 +276,15 @@ void CalendarWindow::pickDay(std::chrono::year_month_day day)
 
 void CalendarWindow::redrawPage()
 {
-    m_surface->draw(yearPage());
-    m_pageView->update();
+    const YearPage page = yearPage();
+    m_surface->draw(page);
+    m_pageView->showDrawing(page);
     emit drawn();
 }
 
 void CalendarWindow::screenChanged()
 {
-    m_surface->screenChanged(m_pageView->size(), devicePixelRatioF());
-    m_pageView->update();
+    m_pageView->screenChanged();
 }
 
 // ---- Year step and timer ------------------------------------------------

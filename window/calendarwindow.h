@@ -95,11 +95,12 @@ public:
     void setUrlOpener(std::function<void(const QUrl &)> opener) { m_urlOpener = std::move(opener); }
 
     // ---- Saving and printing ---------------------------------------------
-    // The 1600 × 1200 page surface, what is saved, up to date.
-    QImage surface();
+    // The 1600 × 1200 page surface, what is saved.
+    QImage surface() const;
 
-    // The top-left `area` of the surface (within its 1600 × 1200) as it holds
-    // it now, drawn afresh at `scale` device pixels per page pixel.
+    // The top-left `area` of the surface (within its 1600 × 1200) at `scale`
+    // device pixels per page pixel, printPictureSize() pixels: the surface
+    // enlarged, the last drawing drawn afresh over it. What is printed.
     QImage surfaceAtScale(QSize area, qreal scale) const;
 
     // Writes the whole surface as a BMP file, atomically, with the errors of

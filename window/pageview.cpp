@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/pageview.h"
 
+#include "page/pagecanvas.h"
 #include "window/pagesurface.h"
 
 #include <QHelpEvent>
@@ -27,6 +28,13 @@ constexpr qreal roundingTolerance = 1;
 // are the cell's grid lines.
 constexpr int keyboardBoxInset = 1;
 
+// A drawing's visible part, as far as the surface reaches: beyond it the
+// view shows white, as it does at scale 1.
+QSize drawnPart(const YearPage &page)
+{
+    return page.visibleSize.boundedTo(QSize(PageSurface::width, PageSurface::height));
+}
+
 } // namespace
 
 PageView::PageView(QWidget *parent)
@@ -37,16 +45,49 @@ PageView::PageView(QWidget *parent)
     setContextMenuPolicy(Qt::PreventContextMenu);
 }
 
-void PageView::setPageSurface(PageSurface *surface)
+PageView::~PageView() = default;
+
+void PageView::setPageSurface(const PageSurface *surface)
 {
     m_surface = surface;
     update();
 }
 
-// The whole view is repainted, not the boxes alone: the page is painted
-// straight into the window's image, with its texts already rendered (about
-// 0.5 ms for the default page), only when all of the view is; a part of it
-// would be drawn afresh into an image of its own.
+void PageView::showDrawing(const YearPage &page)
+{
+    m_page = page;
+    drawScreenPage();
+    update();
+}
+
+void PageView::screenChanged()
+{
+    drawScreenPage();
+    update();
+}
+
+void PageView::drawScreenPage()
+{
+    const qreal scale = devicePixelRatioF();
+    const QSize pixels = m_page ? screenPixels(drawnPart(*m_page), scale) : QSize();
+    if (pixels.isEmpty() || scale == 1 || scale > largestScreenScale) {
+        m_screenCanvas.reset();
+        m_screenPage = QImage();
+        return;
+    }
+    if (!m_screenCanvas || m_screenPage.size() != pixels || m_screenScale != scale) {
+        m_screenCanvas.reset();
+        m_screenPage = QImage(); // freed before its successor is made
+        m_screenPage = QImage(pixels, QImage::Format_RGB32);
+        m_screenScale = scale;
+        m_screenCanvas = std::make_unique<PageCanvas>(m_screenPage, scale);
+    }
+    // The drawing clears all of it first.
+    paintYearPage(*m_screenCanvas, *m_page);
+    m_screenCanvas->forgetUnused();
+}
+
+// The whole view is repainted: a copy of the page.
 void PageView::setKeyboardPlace(const QRect &box)
 {
     if (box == m_keyboardPlace)
@@ -164,12 +205,41 @@ QPoint PageView::pagePixel(QPointF at) const
 void PageView::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
-    if (m_surface)
-        m_surface->paint(painter, event->region(), size(), devicePixelRatioF());
-    else
-        painter.fillRect(event->rect(), Qt::white);
+    const QRect exposed = event->rect();
+    if (!m_screenPage.isNull() && m_screenScale == devicePixelRatioF()) {
+        // Where the view is larger than the last drawing, the surface.
+        const QRegion beyond = QRegion(exposed) - QRect(QPoint(0, 0), drawnPart(*m_page));
+        for (const QRect &part : beyond)
+            paintSurface(painter, part);
+        paintScreenPage(painter, exposed);
+    } else {
+        paintSurface(painter, exposed);
+    }
     // Over the page, on the screen only.
     paintKeyboardPlace(painter);
+}
+
+void PageView::paintSurface(QPainter &painter, const QRect &part) const
+{
+    if (m_surface)
+        paintSurfacePart(painter, m_surface->image(), part);
+    else
+        painter.fillRect(part, Qt::white);
+}
+
+// One screen pixel per pixel of the image, so that nothing is resampled: the
+// device pixels that the exposed page pixels touch.
+void PageView::paintScreenPage(QPainter &painter, const QRect &exposed) const
+{
+    const qreal scale = m_screenScale;
+    const QRect source = QRect(QPoint(int(std::floor(exposed.left() * scale)), int(std::floor(exposed.top() * scale))),
+                               QPoint(int(std::ceil((exposed.right() + 1) * scale)) - 1,
+                                      int(std::ceil((exposed.bottom() + 1) * scale)) - 1))
+                         & m_screenPage.rect();
+    if (source.isEmpty())
+        return;
+    const QRectF target(QPointF(source.topLeft()) / scale, QSizeF(source.size()) / scale);
+    painter.drawImage(target, m_screenPage, QRectF(source));
 }
 
 // A dotted box inside the place's edges, as the desktop's styles mark the

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "page/yearpage.h"
+
+#include <QImage>
 #include <QPointer>
 #include <QRect>
 #include <QString>
@@ -8,6 +11,8 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
+#include <optional>
 
 class QHelpEvent;
 class QMenu;
@@ -15,6 +20,7 @@ class QPainter;
 
 namespace jourmois {
 
+class PageCanvas;
 class PageSurface;
 
 // What the tooltip over a place of the page says (empty: nothing), and the
@@ -25,7 +31,12 @@ struct PageToolTip
     QRect place;
 };
 
-// Shows the page as PageSurface paints it, without erasing anything first.
+// Shows the page, without erasing anything first. At a device pixel ratio of
+// 1 it copies the page surface. At other ratios up to largestScreenScale it
+// shows the last drawing of the page drawn at the screen's resolution, in an
+// image of its own, and the page surface enlarged only where the view is
+// larger than that drawing (after a resize, until the page is drawn at the
+// new size); beyond that ratio, the page surface enlarged.
 //
 // Reports presses and releases at the page pixel under the pointer (the
 // widget keeps the mouse while a button is held, so a release arrives
@@ -37,10 +48,23 @@ class PageView : public QWidget
     Q_OBJECT
 
 public:
-    explicit PageView(QWidget *parent = nullptr);
+    // Beyond this many screen pixels per page pixel the screen is shown the
+    // page surface enlarged, not the page at its resolution: the page's
+    // texts, rendered at such a scale, would take gigabytes (at a ratio of
+    // 40).
+    static constexpr qreal largestScreenScale = 4;
 
-    // What paints the page (none: white).
-    void setPageSurface(PageSurface *surface);
+    explicit PageView(QWidget *parent = nullptr);
+    ~PageView() override;
+
+    // The surface the page is drawn on (none: white).
+    void setPageSurface(const PageSurface *surface);
+    // `page` was just drawn on the surface: it is drawn at the screen's
+    // resolution too where the screen shows it so, and the view is updated.
+    void showDrawing(const YearPage &page);
+    // The window moved to a screen of another device pixel ratio: the last
+    // drawing is drawn again at its resolution.
+    void screenChanged();
     // The keyboard's place on the page, in page pixels (empty: none). While
     // the last input the window had was a key, a dotted box in the desktop's
     // highlight colour is drawn over it on the screen, never on the surface.
@@ -81,8 +105,19 @@ private:
     void showToolTip(QHelpEvent *event);
     void setKeyboardInput(bool keyboard);
     void paintKeyboardPlace(QPainter &painter) const;
+    void drawScreenPage();
+    void paintSurface(QPainter &painter, const QRect &part) const;
+    void paintScreenPage(QPainter &painter, const QRect &exposed) const;
 
-    PageSurface *m_surface = nullptr;
+    const PageSurface *m_surface = nullptr;
+    std::optional<YearPage> m_page; // of the last drawing
+    // That drawing at the screen's resolution (m_screenScale device pixels
+    // per page pixel), null where the screen shows the surface. Made anew,
+    // with its canvas, when its size or scale changes: its texts are those
+    // of the drawing at that size only.
+    QImage m_screenPage;
+    qreal m_screenScale = 1;
+    std::unique_ptr<PageCanvas> m_screenCanvas;
     QMenu *m_contextMenu = nullptr;
     QPointer<QWindow> m_watched; // the window whose pointer positions are taken
     QPointF m_pointer;           // the last press's, release's or move's there

@@ -16,10 +16,18 @@ qreal printScale(QSize area, const QPaintDevice &device, const QPaintDevice &scr
     const qreal wanted = std::max(qreal(device.logicalDpiX()) / screen.logicalDpiX(),
                                   qreal(device.logicalDpiY()) / screen.logicalDpiY());
     const qreal finest = qreal(finestPrintDpi) / std::max(screen.logicalDpiX(), screen.logicalDpiY());
-    // The picture is ceil(width × scale) × ceil(height × scale) pixels, at
-    // most (width + 1) × (height + 1) × scale² from a scale of 1 up.
+    // The picture is floor(width × scale) × floor(height × scale) pixels,
+    // within (width + 1) × (height + 1) × scale².
     const qreal largest = std::sqrt(largestPrintPixels / (qreal(area.width() + 1) * (area.height() + 1)));
     return std::max(1.0, std::min({wanted, finest, largest}));
+}
+
+QSize printPictureSize(QSize area, qreal scale)
+{
+    // Room for the rounding of a scale such as 300 / 144, a ratio of whole
+    // numbers whose products with the area are whole or a good way off.
+    constexpr qreal tolerance = 1e-6;
+    return {int(std::floor(area.width() * scale + tolerance)), int(std::floor(area.height() * scale + tolerance))};
 }
 
 void printPicture(QPaintDevice &device, const QImage &picture, QSize area, const QPaintDevice &screen)

@@ -28,6 +28,12 @@ inline constexpr int finestPrintDpi = 600;
 // what keeps the picture within largestPrintPixels.
 qreal printScale(QSize area, const QPaintDevice &device, const QPaintDevice &screen);
 
+// The pixels of the picture printed for `area` page pixels at `scale`: the
+// device pixels the area covers, whole ones (floor). At the device's own
+// resolution over the screen's, it is the rectangle printPicture fills, pixel
+// for pixel.
+QSize printPictureSize(QSize area, qreal scale);
+
 // Paints `picture`, the top-left `area` of the page drawn at any scale, at
 // the top-left of the device's printable area, at the size `area` has on
 // `screen`: each screen pixel is the device's resolution over the screen's

@@ -43,7 +43,6 @@ private slots:
     void textOnOpaqueBox_data();
     void textOnOpaqueBox();
     void textInteriorHasTheExactColour();
-    void textsPastTheRenderingLimit();
     void textDrawnAgainAsOnAFreshCanvas_data();
     void textDrawnAgainAsOnAFreshCanvas();
     void textBoxesOfAnySizeAtAScale_data();
@@ -54,8 +53,6 @@ private slots:
     void defaultFont();
     void clipsAtTheEdges();
     void ellipsesAsQtDrawsThem();
-    void ellipseMarksAreWhatItLit_data();
-    void ellipseMarksAreWhatItLit();
 };
 
 // Each row draws on a white surface with a black pen and a yellow brush, then
@@ -327,25 +324,6 @@ void TestPageCanvas::textInteriorHasTheExactColour()
     }
 }
 
-// Texts are rendered once and copied afterwards, within a memory limit: many
-// large texts in a row (well past 32 MB of renderings) still come out the
-// same as on a fresh canvas, old ones and new ones.
-void TestPageCanvas::textsPastTheRenderingLimit()
-{
-    QImage image = whiteSurface(), fresh = whiteSurface();
-    PageCanvas canvas(image);
-    canvas.setFontHeight(300);
-    for (int n = 0; n < 200; ++n)
-        canvas.drawText(0, 0, QString::number(1000 + n));
-    for (const int n : {1000, 1199}) {
-        canvas.drawText(0, 0, QString::number(n));
-        PageCanvas freshCanvas(fresh);
-        freshCanvas.setFontHeight(300);
-        freshCanvas.drawText(0, 0, QString::number(n));
-        QCOMPARE(image.copy(0, 0, 1600, 300), fresh.copy(0, 0, 1600, 300));
-    }
-}
-
 void TestPageCanvas::textDrawnAgainAsOnAFreshCanvas_data()
 {
     QTest::addColumn<qreal>("scale");
@@ -526,9 +504,9 @@ void TestPageCanvas::clipsAtTheEdges()
     QCOMPARE(image, before);
 }
 
-// An ellipse is drawn by Qt once for its size and colours, then copied to
-// each place: the same pixels as Qt's own aliased ellipse drawn there, for
-// every size the page may use, filled or not, across the surface's edges.
+// An ellipse is Qt's own aliased ellipse in its box, right and bottom edges
+// outside, for every size the page may use, filled or not, across the
+// surface's edges.
 void TestPageCanvas::ellipsesAsQtDrawsThem()
 {
     const int sizes[] = {1, 2, 3, 4, 5, 8, 13, 20, 21, 27, 34, 45, 55, 60};
@@ -557,56 +535,6 @@ void TestPageCanvas::ellipsesAsQtDrawsThem()
                 if (drawn != expected)
                     QFAIL(qPrintable(QStringLiteral("%1 x %2, %3").arg(w).arg(h).arg(fill ? "filled" : "outline")));
             }
-}
-
-// A drawing is marked as far as it may have changed the surface, and a
-// disc as far as it lit pixels, no further: a disc at the page's edge does
-// not reach beyond the page, so that a later drawing that clears the page
-// wipes it out.
-void TestPageCanvas::ellipseMarksAreWhatItLit_data()
-{
-    QTest::addColumn<qreal>("scale");
-    QTest::addColumn<QRect>("box");
-    QTest::addColumn<bool>("fill");
-    for (const qreal scale : {1.0, 2.0}) {
-        const QString at = QStringLiteral(" at scale %1").arg(scale);
-        QTest::addRow("%s", qPrintable("a day's disc" + at)) << scale << QRect(10, 12, 19, 17) << true;
-        QTest::addRow("%s", qPrintable("a day's rim" + at)) << scale << QRect(10, 12, 19, 17) << false;
-        QTest::addRow("%s", qPrintable("a disc in the corner" + at)) << scale << QRect(0, 0, 19, 17) << true;
-        QTest::addRow("%s", qPrintable("a disc on the far edges" + at)) << scale << QRect(81, 83, 19, 17) << true;
-        QTest::addRow("%s", qPrintable("a flat disc" + at)) << scale << QRect(30, 40, 21, 2) << true;
-        QTest::addRow("%s", qPrintable("a one-pixel disc" + at)) << scale << QRect(50, 50, 1, 1) << true;
-    }
-}
-
-void TestPageCanvas::ellipseMarksAreWhatItLit()
-{
-    QFETCH(qreal, scale);
-    QFETCH(QRect, box);
-    QFETCH(bool, fill);
-    constexpr QRgb grey = 0xFF808080;
-    QImage surface(QSize(100, 100) * scale, QImage::Format_RGB32);
-    surface.fill(grey);
-    PageCanvas canvas(surface, scale);
-    canvas.setBrushColor(PageColor::yellow);
-    if (fill)
-        canvas.drawEllipse(box.left(), box.top(), box.right() + 1, box.bottom() + 1);
-    else
-        canvas.drawArc(box.left(), box.top(), box.right() + 1, box.bottom() + 1);
-    QRect changed;
-    for (int y = 0; y < surface.height(); ++y)
-        for (int x = 0; x < surface.width(); ++x)
-            if (at(surface, x, y) != grey)
-                changed |= QRect(x, y, 1, 1);
-    // In page pixels: each that a changed surface pixel shows (none where Qt
-    // lights nothing, a one-pixel ellipse at scale 1).
-    const QRect page = changed.isEmpty()
-        ? QRect()
-        : QRect(QPoint(int(std::floor(changed.left() / scale)), int(std::floor(changed.top() / scale))),
-                QPoint(int(std::ceil((changed.right() + 1) / scale)) - 1,
-                       int(std::ceil((changed.bottom() + 1) / scale)) - 1));
-    QCOMPARE(canvas.marks().drawn, page);
-    QVERIFY(canvas.marks().filled.isEmpty());
 }
 
 } // namespace jourmois

@@ -1,9 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The window on a screen scaled by 2: what it shows is the page drawn at the
-// screen's resolution, while the page surface, saved and printed, is drawn
-// at scale 1 only when asked for, with every drawing that left a mark on it.
-// The backing store, the toolkit's image of the window, is what the page is
-// painted into.
+// screen's resolution, while the page surface, saved and printed, gets every
+// drawing at scale 1. The backing store, the toolkit's image of the window,
+// is what the page is painted into.
 #include "windowfixture.h"
 
 #include "page/yearpage.h"
@@ -11,6 +10,7 @@
 #include "window/pageview.h"
 
 #include <QBackingStore>
+#include <QPainter>
 #include <QTest>
 
 namespace jourmois {
@@ -51,7 +51,8 @@ private slots:
     void screenShowsThePageAtItsResolution();
     void backingStoreHoldsTheLastDrawing();
     void grownViewShowsWhatEarlierDrawingsLeft();
-    void surfaceGetsEveryDrawingThatShows();
+    void sameStateSameScreenWhateverCameBefore();
+    void surfaceGetsEveryDrawing();
 };
 
 void TestHiDpi::initTestCase()
@@ -90,8 +91,8 @@ void TestHiDpi::backingStoreHoldsTheLastDrawing()
 }
 
 // Grown, before the page is drawn at the new size, the view shows the last
-// drawing over what an earlier, larger one left beyond it, at the screen's
-// resolution, and white beyond both.
+// drawing at the screen's resolution, and beyond it the page surface
+// enlarged, with what an earlier, larger drawing left there.
 void TestHiDpi::grownViewShowsWhatEarlierDrawingsLeft()
 {
     WindowFixture fixture;
@@ -111,18 +112,46 @@ void TestHiDpi::grownViewShowsWhatEarlierDrawingsLeft()
     QImage shown = calendar.pageView()->grab().toImage().convertToFormat(QImage::Format_RGB32);
     shown.setDevicePixelRatio(1);
     QCOMPARE(shown.size(), calendar.pageView()->size() * 2);
-    const QImage expected = surfaceAfter(drawn, 2).copy(QRect(QPoint(0, 0), shown.size()));
+    QImage expected = surfaceAfter(drawn).copy(QRect(QPoint(0, 0), calendar.pageView()->size())).scaled(shown.size());
+    const QImage last = surfaceAfter({drawn.back()}, 2).copy(0, 0, 1552, 1290);
+    QPainter(&expected).drawImage(0, 0, last);
     QCOMPARE(shown, expected);
+    // What the larger drawing left shows beyond the last one.
+    QVERIFY(count(shown, QRect(1552, 0, shown.width() - 1552, 1800), PageColor::black) > 1000);
     // The window's own pixels show the same.
     calendar.pageView()->repaint();
     QCOMPARE(backingStoreOf(calendar), expected);
 }
 
+// A large page's screen, shown again after a smaller one, is the page drawn
+// afresh at the screen's resolution, as the first time: texts whose glyphs
+// are too large for the toolkit's glyph cache (over 64 screen pixels) too.
+void TestHiDpi::sameStateSameScreenWhateverCameBefore()
+{
+    WindowFixture fixture;
+    CalendarWindow &calendar = *fixture.calendar;
+    fixture.settle();
+    // Each size shown before its page is drawn, then drawn.
+    const auto screenAt = [&](QSize size) {
+        calendar.resize(size);
+        calendar.pageView()->repaint();
+        fixture.settle();
+        calendar.pageView()->repaint();
+        return backingStoreOf(calendar);
+    };
+    const QImage first = screenAt(QSize(1400, 1100));
+    QVERIFY(calendar.cellSize().w >= 49 && calendar.cellSize().h >= 43);
+    QCOMPARE(first, surfaceAfter({stateOf(calendar)}, 2).copy(QRect(QPoint(0, 0), first.size())));
+    for (int k = 0; k < 2; ++k) {
+        screenAt(QSize(776, 645));
+        QCOMPARE(screenAt(QSize(1400, 1100)), first);
+    }
+}
+
 // Drawings at two sizes, the larger first, and changes between them: the
-// surface asked for afterwards holds what the larger one left beyond the
-// smaller, and the last page over it; drawings wiped out by later ones at
-// the same size change nothing.
-void TestHiDpi::surfaceGetsEveryDrawingThatShows()
+// surface holds what the larger one left beyond the smaller, and the last
+// page over it, as drawing them all in turn at scale 1 makes it.
+void TestHiDpi::surfaceGetsEveryDrawing()
 {
     WindowFixture fixture;
     CalendarWindow &calendar = *fixture.calendar;
@@ -144,12 +173,10 @@ void TestHiDpi::surfaceGetsEveryDrawingThatShows()
     drawn.push_back(stateOf(calendar));
 
     QCOMPARE(calendar.surface(), surfaceAfter(drawn));
-    // Asked for again after one more drawing: the same as drawing them all.
     calendar.setSundayPosition(SundayPosition::Start);
     drawn.push_back(stateOf(calendar));
     QCOMPARE(calendar.surface(), surfaceAfter(drawn));
-    // Drawn again for a printer at scale 1: the same surface, from the
-    // drawings that show on it.
+    // For a printer at scale 1: the surface itself.
     QCOMPARE(calendar.surfaceAtScale(QSize(1600, 1200), 1), calendar.surface());
 }
 

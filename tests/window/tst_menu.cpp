@@ -620,7 +620,7 @@ void TestMenu::printThroughTheDialog()
     const QStringList images = QDir(fixture.dirPath()).entryList({QStringLiteral("img-*.png")});
     QCOMPARE(images.size(), 1);
     const QImage printed(fixture.path(images.constFirst()));
-    QCOMPARE(printed.size(), QSize(4850, 4032));
+    QCOMPARE(printed.size(), QSize(4850, 4031));
     QCOMPARE(printed.convertToFormat(QImage::Format_RGB32), calendar.surfaceAtScale(calendar.size(), 6.25));
     for (const QString &image : images)
         QVERIFY(QFile::remove(fixture.path(image)));

@@ -101,7 +101,7 @@ private slots:
     void initTestCase();
     void pageAtThePrintersResolution_data();
     void pageAtThePrintersResolution();
-    void leftoversBeyondThePageAtThePrintersResolution();
+    void leftoversBeyondThePageEnlarged();
     void unevenResolutionsDrawnAtTheFiner();
 };
 
@@ -129,9 +129,9 @@ void TestPrinting::pageAtThePrintersResolution_data()
     // The cap is 600 dpi (6.25 on a 96-dpi screen), or a picture of about
     // 100 MB: the largest page at 357 dpi.
     const Page pages[] = {
-        {"default page", PageKind::Default, QSize(776, 645), QSize(2425, 2016), QSize(4850, 4032), 6.25},
-        {"largest page", PageKind::Largest, QSize(1588, 1195), QSize(4963, 3735), QSize(5898, 4439), 3.7140044738105598},
-        {"weeks in columns, Sunday last", PageKind::WeeksInColumns, QSize(776, 645), QSize(2425, 2016), QSize(4850, 4032), 6.25},
+        {"default page", PageKind::Default, QSize(776, 645), QSize(2425, 2015), QSize(4850, 4031), 6.25},
+        {"largest page", PageKind::Largest, QSize(1588, 1195), QSize(4962, 3734), QSize(5897, 4438), 3.7140044738105598},
+        {"weeks in columns, Sunday last", PageKind::WeeksInColumns, QSize(776, 645), QSize(2425, 2015), QSize(4850, 4031), 6.25},
     };
     for (const Page &page : pages) {
         const auto row = [&](int dpi, QSize picture, qreal scale) {
@@ -142,6 +142,10 @@ void TestPrinting::pageAtThePrintersResolution_data()
         row(72, page.client, 1);
         row(96, page.client, 1);
         row(300, page.at300, 3.125);
+        // 645 × 4.6875 = 3023.4 device pixels: the picture fills the 3023
+        // rows the page covers, not 3024 squeezed into them.
+        if (page.kind == PageKind::Default)
+            row(450, QSize(3637, 3023), 4.6875);
         row(600, page.atTheCap, page.cap);
         row(1200, page.atTheCap, page.cap);
     }
@@ -185,6 +189,9 @@ void TestPrinting::pageAtThePrintersResolution()
     QCOMPARE(images.size(), 1);
     const PdfImage &image = images.constFirst();
     QCOMPARE(image.size, picture);
+    // Below the cap, the picture is the physical rectangle, pixel for pixel.
+    if (scale == qreal(dpi) / 96)
+        QCOMPARE(picture, QSize(client.width() * dpi / 96, client.height() * dpi / 96));
     QVERIFY2(image.encoding != QLatin1String("jpeg"), qPrintable(image.encoding));
     // Placed over the client area's physical size: client / 96 inches, to
     // the printer's pixel (pdfimages rounds the resolution it gives).
@@ -215,22 +222,20 @@ void TestPrinting::pageAtThePrintersResolution()
 }
 
 // Printed before a pending redraw, after the window grew: beyond the page
-// last drawn, the printed area holds what the earlier, larger page left
-// there, drawn at the printer's scale too.
-void TestPrinting::leftoversBeyondThePageAtThePrintersResolution()
+// last drawn, the printed area holds what the earlier, larger page left on
+// the surface, enlarged to the printer's scale; the last page is drawn
+// afresh at that scale.
+void TestPrinting::leftoversBeyondThePageEnlarged()
 {
     WindowFixture fixture;
     CalendarWindow &calendar = *fixture.calendar;
     fixture.settle();
-    std::vector<YearPage> drawn;
     calendar.resize(1200, 900);
     fixture.settle();
-    drawn.push_back(stateOf(calendar));
     calendar.resize(776, 645);
     fixture.settle();
-    drawn.push_back(stateOf(calendar));
     calendar.setWeekLayout(WeekLayout::Columns);
-    drawn.push_back(stateOf(calendar));
+    const YearPage last = stateOf(calendar);
     calendar.resize(1000, 800);
     QVERIFY(calendar.repeatTimer().mode() == YearRepeatTimer::Mode::RedrawPending);
 
@@ -241,7 +246,11 @@ void TestPrinting::leftoversBeyondThePageAtThePrintersResolution()
     page.fill(Qt::white);
     calendar.printClientArea(page);
     const QRect target(QPoint(0, 0), calendar.size() * 2);
-    const QImage expected = drawnAfter(drawn, 2, target.size());
+    QImage expected = calendar.surface().copy(QRect(QPoint(0, 0), calendar.size())).scaled(target.size());
+    {
+        PageCanvas canvas(expected, 2);
+        paintYearPage(canvas, last);
+    }
     QCOMPARE(page.copy(target), expected);
     QCOMPARE(count(page, QRect(target.width(), 0, 2000 - target.width(), 1600), 0xFFFFFFFF),
              (2000 - target.width()) * 1600);

@@ -4,6 +4,8 @@
 #include "windowfixture.h"
 #include "headlessscreens.h"
 
+#include "page/pagecanvas.h"
+#include "page/yearpage.h"
 #include "window/pageview.h"
 
 #include <QScreen>
@@ -19,6 +21,7 @@ class TestScreenScale : public QObject
 private slots:
     void initTestCase();
     void movedToAPlainScreenShowsTheLastDrawing();
+    void movedBackDrawsTheLastPageAtTheScreensResolution();
 };
 
 void TestScreenScale::initTestCase()
@@ -28,9 +31,9 @@ void TestScreenScale::initTestCase()
     QCOMPARE(QGuiApplication::screens().at(1)->devicePixelRatio(), 1.0);
 }
 
-// Year steps on a screen scaled by 2 are painted straight into the window
-// at its resolution; on a screen of scale 1 the window shows the same last
-// drawing, which the page surface must have too.
+// Year steps on a screen scaled by 2 are shown drawn at its resolution; on a
+// screen of scale 1 the window shows the same last drawing, which the page
+// surface must have too.
 void TestScreenScale::movedToAPlainScreenShowsTheLastDrawing()
 {
     WindowFixture fixture;
@@ -47,6 +50,30 @@ void TestScreenScale::movedToAPlainScreenShowsTheLastDrawing()
     QCOMPARE(shown.devicePixelRatio(), 1.0);
     const QImage surface = calendar.surface();
     QCOMPARE(shown, surface.copy(QRect(QPoint(0, 0), shown.size())));
+}
+
+// Back on the screen scaled by 2, the last drawing is shown drawn afresh at
+// its resolution, not the page surface enlarged.
+void TestScreenScale::movedBackDrawsTheLastPageAtTheScreensResolution()
+{
+    WindowFixture fixture;
+    CalendarWindow &calendar = *fixture.calendar;
+    calendar.windowHandle()->setScreen(QGuiApplication::screens().at(1));
+    QTRY_COMPARE(calendar.devicePixelRatioF(), 1.0);
+    fixture.settle();
+    calendar.stepYear(Direction::Up);
+    const YearPage last = stateOf(calendar);
+
+    calendar.windowHandle()->setScreen(QGuiApplication::screens().at(0));
+    QTRY_COMPARE(calendar.devicePixelRatioF(), 2.0);
+    QImage shown = calendar.pageView()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    shown.setDevicePixelRatio(1);
+    QImage expected(shown.size(), QImage::Format_RGB32);
+    {
+        PageCanvas canvas(expected, 2);
+        paintYearPage(canvas, last);
+    }
+    QCOMPARE(shown, expected);
 }
 
 } // namespace jourmois
