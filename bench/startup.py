@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 """Start-up of jourmois against a bare Qt window, side by side on a private Xvfb.
 
-  bench/startup.py [--build DIR] [--rounds N] [--wm openbox] [--scale F] [--settle MS]
+  bench/startup.py [--build DIR] [--jourmois PATH] [--rounds N] [--wm openbox]
+                   [--scale F] [--settle MS] [--others] [--largest]
 
 Runs three programs of the build directory (default: build-bench beside
 bench/), interleaved round after round, the order rotating by one each round:
@@ -10,6 +11,11 @@ bench/), interleaved round after round, the order rotating by one each round:
   jourmois              window/jourmois
   bare window           bench/bare_window
   bare window + label   bench/bare_window --label
+
+and with --others the window calendars a user could pick instead, those
+installed: Qt's own QCalendarWidget in a window (bench/calendar_window),
+yad --calendar, zenity --calendar and GNOME Calendar. With --largest,
+jourmois starts on its largest page (a jourmois.ini asking for 1600 × 1200).
 
 Each run starts in a fresh empty folder (so jourmois reads no settings
 file) under bench/startup_probe, which times it from outside: exec to the X
