@@ -23,9 +23,10 @@ a fresh jourmois:
   3. the same after a print through the real « Imprimer » dialog (Ctrl+P,
      Enter) into the PDF file it proposes;
   4. a resize burst: --rate sizes a second (default 60) for --drag seconds
-     (default 5), whole-cell sizes sweeping the range from three cells each
-     way to the largest page, each asked of the X server as a window manager
-     asks it of the window in its frame: the sizes shown (a drawing reaching
+     (default 5), whole-cell sizes from the largest page, a cell less (or
+     more) each way at every step, bouncing between three cells and the
+     largest page, each asked of the X server as a window manager asks it
+     of the window in its frame: the sizes shown (a drawing reaching
      the size's right and bottom edges), the worst gap between two shown
      sizes, and the busy time.
 
@@ -68,17 +69,16 @@ def options():
 
 
 def sweep(count, scale):
-    """Whole-cell client sizes in screen pixels, sweeping the range back
-    and forth: the widths twice over, the heights once, out of step."""
-    def triangle(t):  # 0 → 1 → 0 as t goes 0 → 1
-        return 1 - abs(2 * t - 1)
-    sizes = []
-    for k in range(count):
-        t = k / max(1, count - 1)
-        w = round(CELLS_W[1] - (CELLS_W[1] - CELLS_W[0]) * triangle((2 * t) % 1.0))
-        h = round(CELLS_H[1] - (CELLS_H[1] - CELLS_H[0]) * triangle(t))
-        sizes.append((round((28 * w + 20) * scale), round((25 * h + 20) * scale)))
-    return sizes
+    """Whole-cell client sizes in screen pixels, from the largest page, one
+    cell less or more each way at every step, each way turning back at the
+    end of its range: no size is the one before it, and a size comes back
+    only after a second or more."""
+    def bounce(low, high, step):
+        span = high - low
+        phase = step % (2 * span)
+        return high - (phase if phase <= span else 2 * span - phase)
+    return [(round((28 * bounce(*CELLS_W, k) + 20) * scale), round((25 * bounce(*CELLS_H, k) + 20) * scale))
+            for k in range(count)]
 
 
 def xdotool(environment, *words):
