@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "files/atomicfile.h"
 
+#include "files/folderhandle.h"
 #include "files/posixfile.h"
 
 #include <QFile>
@@ -50,9 +51,9 @@ bool isTemporaryName(const char *name)
 // under way in another instance touches its file just before naming it, so
 // it is not taken for one unless it stalls a minute before its rename; it
 // then fails, reported, with its old file whole.
-void removeStaleTemporaries(const QByteArray &folder)
+void removeStaleTemporaries(int from, const QByteArray &folder)
 {
-    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd = ::openat(from, folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return;
     DIR *dir = ::fdopendir(fd);
@@ -86,28 +87,46 @@ QByteArray temporaryName(const QByteArray &folder)
 FileReplaceResult notCreated(int error) { return {FileReplaceResult::NotCreated, error}; }
 FileReplaceResult notWritten(int error) { return {FileReplaceResult::NotWritten, error}; }
 
+// The descriptor's entry in /proc, through which an unnamed file is given
+// a name.
+QByteArray procEntry(int fd)
+{
+    return "/proc/self/fd/" + QByteArray::number(fd);
+}
+
+// Whether the unnamed file fd can be given a name: /proc is there (a
+// sandbox may have none, or an empty one) and its entry leads to that file.
+bool nameable(int fd)
+{
+    struct stat own {};
+    struct stat entry {};
+    return ::fstat(fd, &own) == 0 && ::stat(procEntry(fd).constData(), &entry) == 0 && own.st_dev == entry.st_dev
+        && own.st_ino == entry.st_ino;
+}
+
 // The new contents in a file of their own in the folder, not yet under the
 // target's name. Preferably an unnamed file (O_TMPFILE): it has no name
 // until it is complete, so nothing is left behind whenever the program
-// stops. Where the file system cannot make one, a named file that is
-// removed on failure.
+// stops. Where the file system cannot make one, or it could not be named
+// (no /proc), a named file that is removed on failure.
 class NewContents
 {
 public:
-    NewContents(const QByteArray &folder, mode_t mode)
-        : m_folder(folder)
+    NewContents(int from, const QByteArray &folder, mode_t mode)
+        : m_from(from)
+        , m_folder(folder)
     {
-        m_fd.reset(::open(folder.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode));
-        if (m_fd.valid())
+        m_fd.reset(::openat(from, folder.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode));
+        if (m_fd.valid() && nameable(m_fd.get()))
             return;
         // Kernels and file systems without unnamed files answer one of these.
-        if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
+        if (!m_fd.valid() && errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
             m_error = errno;
             return;
         }
         for (int attempt = 0; attempt < 100; ++attempt) {
             m_name = temporaryName(folder);
-            m_fd.reset(::open(m_name.constData(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, mode));
+            m_fd.reset(::openat(from, m_name.constData(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, mode));
             if (m_fd.valid() || errno != EEXIST)
                 break;
         }
@@ -119,7 +138,7 @@ public:
     ~NewContents()
     {
         if (!m_name.isEmpty())
-            ::unlink(m_name.constData());
+            ::unlinkat(m_from, m_name.constData(), 0);
     }
     NewContents(const NewContents &) = delete;
     NewContents &operator=(const NewContents &) = delete;
@@ -139,16 +158,16 @@ public:
             // An unnamed file gets a name through its /proc entry. A new
             // target takes it directly; an existing one is replaced by a
             // rename from a short-lived name.
-            const QByteArray self = "/proc/self/fd/" + QByteArray::number(m_fd.get());
+            const QByteArray self = procEntry(m_fd.get());
             if (!targetExists) {
-                if (::linkat(AT_FDCWD, self.constData(), AT_FDCWD, target.constData(), AT_SYMLINK_FOLLOW) == 0)
+                if (::linkat(AT_FDCWD, self.constData(), m_from, target.constData(), AT_SYMLINK_FOLLOW) == 0)
                     return m_fd.close();
                 if (errno != EEXIST)
                     return errno;
             }
             for (int attempt = 0;; ++attempt) {
                 const QByteArray name = temporaryName(m_folder);
-                if (::linkat(AT_FDCWD, self.constData(), AT_FDCWD, name.constData(), AT_SYMLINK_FOLLOW) == 0) {
+                if (::linkat(AT_FDCWD, self.constData(), m_from, name.constData(), AT_SYMLINK_FOLLOW) == 0) {
                     m_name = name;
                     break;
                 }
@@ -158,13 +177,14 @@ public:
         }
         if (const int error = m_fd.close())
             return error;
-        if (::rename(m_name.constData(), target.constData()) != 0)
+        if (::renameat(m_from, m_name.constData(), m_from, target.constData()) != 0)
             return errno;
         m_name.clear();
         return 0;
     }
 
 private:
+    int m_from; // what m_folder and m_name are relative to
     QByteArray m_folder;
     QByteArray m_name; // empty while the file has no name
     FileDescriptor m_fd;
@@ -179,23 +199,28 @@ bool refusedByFolder(int error)
 }
 
 // Writes data over the existing file itself: what its owner allowed when
-// the folder does not allow a replacement (folderError). Not atomic, but a
-// failure leaves the old contents: the new length is reserved first, and
-// the old contents, kept in memory, are written back should a later step
-// fail. Only the file seen at `target` is written: no link swapped in
-// since is followed, nor anything but a regular file opened.
-FileReplaceResult writeInPlace(const Target &target, const QByteArray &data, int folderError)
+// no new file can take its place: the folder does not allow a replacement,
+// or the new file could not be made (no free inode, an I/O error). Not
+// atomic, but a failure leaves the old contents: the new length is reserved
+// first, and the old contents, kept in memory, are written back should a
+// later step fail. Only the file seen at `target` is written: no link
+// swapped in since is followed, nor anything but a regular file opened.
+// Where it cannot be written in place, the result is `unable`, with the
+// reason; for a file too large to be put back, `unable` itself.
+FileReplaceResult writeInPlace(int from, const Target &target, const QByteArray &data, FileReplaceResult unable)
 {
-    FileDescriptor fd(::open(target.path.constData(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    const auto cannot = [&unable](int error) { return FileReplaceResult{unable.stage, error}; };
+    FileDescriptor fd(
+        ::openat(from, target.path.constData(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (!fd.valid())
-        return notCreated(errno == ELOOP ? EACCES : errno);
+        return cannot(errno == ELOOP ? EACCES : errno);
     struct stat status {};
     if (::fstat(fd.get(), &status) != 0)
-        return notCreated(errno);
+        return cannot(errno);
     if (!S_ISREG(status.st_mode) || status.st_dev != target.status.st_dev || status.st_ino != target.status.st_ino)
-        return notCreated(EACCES);
+        return cannot(EACCES);
     if (status.st_size > largestInPlace)
-        return notCreated(folderError);
+        return unable;
 
     QByteArray old(qsizetype(status.st_size), Qt::Uninitialized);
     qsizetype taken = 0;
@@ -213,10 +238,15 @@ FileReplaceResult writeInPlace(const Target &target, const QByteArray &data, int
 
     const qint64 oldSize = old.size();
     const qint64 newSize = data.size();
-    // As far as it goes: the error reported is the one that stopped the write.
+    // As far as it goes: the error reported is the one that stopped the
+    // write. The old length first: the old bytes lie within it, untouched
+    // unless a write over them began, so that a file whose old bytes cannot
+    // be written back either is at least no longer than before, and holds
+    // them all if the write failed before reaching them.
     const auto putBack = [&](int error) {
-        if (writeAllAt(fd.get(), old.constData(), oldSize, 0) == 0 && ::ftruncate(fd.get(), oldSize) == 0)
-            ::fsync(fd.get());
+        (void)!::ftruncate(fd.get(), oldSize);
+        writeAllAt(fd.get(), old.constData(), oldSize, 0);
+        ::fsync(fd.get());
         return notWritten(error);
     };
     if (newSize > oldSize) {
@@ -240,23 +270,24 @@ FileReplaceResult writeInPlace(const Target &target, const QByteArray &data, int
 
 // Makes the folder's new entry durable; the file is in place whatever this
 // gives, so a failure here is not reported.
-void syncFolder(const QByteArray &folder)
+void syncFolder(int from, const QByteArray &folder)
 {
-    FileDescriptor fd(::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    FileDescriptor fd(::openat(from, folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (fd.valid())
         ::fsync(fd.get());
 }
 
-} // namespace
-
-void ignoreFileSizeSignal()
+// Whether path, a file or a folder, is one of the kernel's (see
+// onKernelFileSystem); one that cannot be opened is not.
+bool kernelFile(int from, const QByteArray &path)
 {
-    std::signal(SIGXFSZ, SIG_IGN);
+    FileDescriptor fd(::openat(from, path.constData(), O_PATH | O_CLOEXEC));
+    return fd.valid() && onKernelFileSystem(fd.get());
 }
 
-FileReplaceResult replaceFile(const QString &path, const QByteArray &data)
+FileReplaceResult replaceFileAt(int from, const QByteArray &path, const QByteArray &data)
 {
-    const Target target = resolve(QFile::encodeName(path));
+    const Target target = resolve(from, path);
     if (target.error != 0)
         return notCreated(target.error);
     if (target.exists && S_ISDIR(target.status.st_mode))
@@ -265,19 +296,26 @@ FileReplaceResult replaceFile(const QString &path, const QByteArray &data)
     // left alone, never opened.
     if (target.exists && !S_ISREG(target.status.st_mode))
         return notCreated(EACCES);
-    // A file we may not write cannot be replaced either.
-    if (target.exists && ::access(target.path.constData(), W_OK) != 0)
-        return notCreated(errno);
     const QByteArray folder = folderOf(target.path);
-    removeStaleTemporaries(folder);
+    // Nor is a file of the kernel's written, nor one created among them.
+    if (kernelFile(from, target.exists ? target.path : folder))
+        return notCreated(EACCES);
+    // A file we may not write cannot be replaced either.
+    if (target.exists && ::faccessat(from, target.path.constData(), W_OK, 0) != 0)
+        return notCreated(errno);
+    removeStaleTemporaries(from, folder);
 
     // A new file gets read and write for all, less the umask; a replaced one
     // keeps its mode.
-    NewContents contents(folder, target.exists ? (target.status.st_mode & 07777) : 0666);
-    if (contents.creationError() != 0) {
-        if (target.exists && refusedByFolder(contents.creationError()))
-            return writeInPlace(target, data, contents.creationError());
-        return notCreated(contents.creationError());
+    NewContents contents(from, folder, target.exists ? (target.status.st_mode & 07777) : 0666);
+    if (const int error = contents.creationError()) {
+        if (!target.exists)
+            return notCreated(error);
+        // The file itself may still be written. Where the folder refuses
+        // a new file, the file cannot be created unless in place; where
+        // the new file failed for another reason (no free inode, an I/O
+        // error), it is a write that failed, never one silently dropped.
+        return writeInPlace(from, target, data, refusedByFolder(error) ? notCreated(error) : notWritten(error));
     }
     int error = 0;
     if (target.exists && ::fchmod(contents.fd(), target.status.st_mode & 07777) != 0)
@@ -291,11 +329,28 @@ FileReplaceResult replaceFile(const QString &path, const QByteArray &data)
     error = contents.publish(target.path, target.exists);
     if (error != 0) {
         if (target.exists && refusedByFolder(error))
-            return writeInPlace(target, data, error);
+            return writeInPlace(from, target, data, notCreated(error));
         return notWritten(error);
     }
-    syncFolder(folder);
+    syncFolder(from, folder);
     return {};
+}
+
+} // namespace
+
+void ignoreFileSizeSignal()
+{
+    std::signal(SIGXFSZ, SIG_IGN);
+}
+
+FileReplaceResult replaceFile(const QString &path, const QByteArray &data)
+{
+    return replaceFileAt(AT_FDCWD, QFile::encodeName(path), data);
+}
+
+FileReplaceResult replaceFile(const FolderHandle &folder, const QString &path, const QByteArray &data)
+{
+    return replaceFileAt(folder.fd(), QFile::encodeName(path), data);
 }
 
 } // namespace jourmois

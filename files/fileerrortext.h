@@ -16,9 +16,9 @@ enum class FileErrorWording {
     InputOutputCode,
 };
 
-// The text for errno `error` in that wording. A code without a French text
-// of its own gives, as the system's reason, the system's own text for it,
-// and as an I/O error "Erreur E/S <code>".
+// The French text for errno `error` in that wording, whatever the locale: a
+// code without a text of its own gives, as the system's reason, « Erreur
+// système <code> », and as an I/O error « Erreur E/S <code> ».
 QString fileErrorText(int error, FileErrorWording wording);
 
 } // namespace jourmois

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The system-level pieces of replacing a file: an open descriptor, a write
-// that goes on until all is written, and where a path really leads once its
-// links are followed.
+// The system-level pieces of reading and replacing a file: an open
+// descriptor, a write that goes on until all is written, where a path really
+// leads once its links are followed, and which files belong to the kernel.
+// Paths are taken relative to a folder descriptor, as the *at system calls
+// take them (AT_FDCWD: the current folder); an absolute one ignores it.
 #pragma once
 
 #include <QByteArray>
@@ -34,6 +36,13 @@ public:
         m_fd = fd;
     }
     int get() const { return m_fd; }
+    // Gives the descriptor up, to be closed by the caller.
+    int release()
+    {
+        const int fd = m_fd;
+        m_fd = -1;
+        return fd;
+    }
     bool valid() const { return m_fd >= 0; }
     // Closes now; 0 on success, else the error code.
     int close()
@@ -53,10 +62,11 @@ int writeAllAt(int fd, const char *p, qint64 size, qint64 offset);
 // The folder part of a path ("." for a bare name).
 QByteArray folderOf(const QByteArray &path);
 
-// Where writing to path really goes: links are followed, also a link whose
-// target does not exist yet (that target is the file to create). The path
-// is kept as the system resolves it, never tidied ("a/../b" through a link
-// is not "b").
+// Where writing to path (from folder) really goes: links are followed, also
+// a link whose target does not exist yet (that target is the file to
+// create), where the rule for shared folders allows (see replaceFile). The
+// path is kept as the system resolves it, never tidied ("a/../b" through a
+// link is not "b").
 struct Target
 {
     QByteArray path;
@@ -65,6 +75,12 @@ struct Target
     int error = 0; // a loop of links, a link that cannot be read or followed
 };
 
-Target resolve(const QByteArray &path);
+Target resolve(int folder, const QByteArray &path);
+
+// Whether the open file or folder fd is on one of the kernel's own file
+// systems (procfs, sysfs, debugfs, cgroup and the like), whose files are
+// the kernel's interfaces, not data: none of them is a settings file or a
+// picture to write, whatever its type and mode say.
+bool onKernelFileSystem(int fd);
 
 } // namespace jourmois

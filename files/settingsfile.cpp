@@ -4,7 +4,9 @@
 #include "files/atomicfile.h"
 #include "files/errors.h"
 #include "files/fileerrortext.h"
+#include "files/folderhandle.h"
 #include "files/parseinteger.h"
+#include "files/posixfile.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -131,43 +133,81 @@ void readSettings(QIODevice &device, SettingsTarget &target)
     target.setHeight(readInteger(reader));
 }
 
-void readSettings(const QString &path, SettingsTarget &target)
+namespace {
+
+// The settings file at path (from folder) open for reading, or none (-1).
+// Only a regular file counts: a folder of that name is not a settings file,
+// nor is a pipe or a device, which could block or never end, nor a file of
+// the kernel's. Links are followed only where a write would follow them
+// (resolve): another user's link in a shared folder leads nowhere. The
+// file is opened without waiting (a pipe would wait for a writer) and
+// checked once open to be the file found, so that nothing put in its place
+// after the first check is read.
+int openSettings(int from, const QByteArray &path)
 {
-    // Only a regular file (or a link to one) counts: a folder of that name
-    // is not a settings file, nor is a pipe or a device, which could block
-    // or never end. The file is opened without waiting (a pipe would wait
-    // for a writer) and checked once open, so that nothing put in its place
-    // after the first check is read.
-    const QByteArray name = QFile::encodeName(path);
+    const Target found = resolve(from, path);
+    if (found.error != 0 || !found.exists || !S_ISREG(found.status.st_mode))
+        return -1;
+    FileDescriptor fd(
+        ::openat(from, found.path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     struct stat status {};
-    if (::stat(name.constData(), &status) != 0 || !S_ISREG(status.st_mode))
-        return;
-    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (!fd.valid() || ::fstat(fd.get(), &status) != 0 || !S_ISREG(status.st_mode)
+        || status.st_dev != found.status.st_dev || status.st_ino != found.status.st_ino
+        || onKernelFileSystem(fd.get()))
+        return -1;
+    return fd.release();
+}
+
+void readSettingsAt(int from, const QString &path, SettingsTarget &target)
+{
+    const int fd = openSettings(from, QFile::encodeName(path));
     if (fd < 0)
         return;
     QFile file;
-    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)
-        || !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
         return;
     }
     readSettings(file, target); // the file closes however this ends
 }
 
-void writeSettings(const QString &path, const WindowSettings &settings)
+QByteArray settingsText(const WindowSettings &settings)
 {
-    const QByteArray text = QByteArray(settings.sundayAtStart ? "1" : "0")
-        + (settings.vertical ? "1" : "0") + "\r\n"
-        + QByteArray::number(settings.top) + "\r\n"
-        + QByteArray::number(settings.left) + "\r\n"
-        + QByteArray::number(settings.width) + "\r\n"
-        + QByteArray::number(settings.height) + "\r\n";
+    return QByteArray(settings.sundayAtStart ? "1" : "0") + (settings.vertical ? "1" : "0") + "\r\n"
+        + QByteArray::number(settings.top) + "\r\n" + QByteArray::number(settings.left) + "\r\n"
+        + QByteArray::number(settings.width) + "\r\n" + QByteArray::number(settings.height) + "\r\n";
+}
 
-    // Replaced atomically: the folder holds the whole old file or the whole
-    // new one at every moment. A file that cannot be created is skipped.
-    const FileReplaceResult result = replaceFile(path, text);
+// A file that cannot be created is skipped; one that could but failed
+// throws with the I/O error's text.
+void reportFailedWrite(const FileReplaceResult &result)
+{
     if (result.stage == FileReplaceResult::NotWritten)
         throw ProgramError(fileErrorText(result.error, FileErrorWording::InputOutputCode));
+}
+
+} // namespace
+
+void readSettings(const QString &path, SettingsTarget &target)
+{
+    readSettingsAt(AT_FDCWD, path, target);
+}
+
+void readSettings(const FolderHandle &folder, const QString &path, SettingsTarget &target)
+{
+    readSettingsAt(folder.fd(), path, target);
+}
+
+// Replaced atomically: the folder holds the whole old file or the whole new
+// one at every moment.
+void writeSettings(const QString &path, const WindowSettings &settings)
+{
+    reportFailedWrite(replaceFile(path, settingsText(settings)));
+}
+
+void writeSettings(const FolderHandle &folder, const QString &path, const WindowSettings &settings)
+{
+    reportFailedWrite(replaceFile(folder, path, settingsText(settings)));
 }
 
 } // namespace jourmois

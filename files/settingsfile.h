@@ -14,6 +14,8 @@ class QIODevice;
 
 namespace jourmois {
 
+class FolderHandle;
+
 inline constexpr char settingsFileName[] = "jourmois.ini";
 
 // Receives the values read, each applied at once, in file order.
@@ -41,11 +43,17 @@ struct WindowSettings
 };
 
 // Reads the file at path into target. A missing file (a folder, a pipe or a
-// device of that name does not count: only a regular file is ever opened)
-// or one that cannot be opened changes nothing, silently. A line 2..5 that
+// device of that name does not count: only a regular file is ever opened,
+// never one of the kernel's such as /proc's) or one that cannot be opened
+// changes nothing, silently; so does a link that writing it would not
+// follow (another user's in a shared folder, see replaceFile). A line 2..5 that
 // is not an integer (a missing line reads as empty) stops the reading
 // there, keeps what was applied, and throws ProgramError.
 void readSettings(const QString &path, SettingsTarget &target);
+
+// The same, with a relative path taken from `folder`, wherever that folder
+// is now (the start-up folder, held open from the start).
+void readSettings(const FolderHandle &folder, const QString &path, SettingsTarget &target);
 
 // The same, from a device already open for reading (the file above, once
 // opened; a buffer in tests and fuzzing). A read error ends the data as the
@@ -61,5 +69,9 @@ void readSettings(QIODevice &device, SettingsTarget &target);
 // skipped silently; a failure after that throws ProgramError with the I/O
 // error's text and leaves the old file.
 void writeSettings(const QString &path, const WindowSettings &settings);
+
+// The same, with a relative path taken from `folder`, wherever that folder
+// is now.
+void writeSettings(const FolderHandle &folder, const QString &path, const WindowSettings &settings);
 
 } // namespace jourmois

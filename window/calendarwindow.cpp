@@ -14,7 +14,6 @@
 
 #include <QCloseEvent>
 #include <QDesktopServices>
-#include <QDir>
 #include <QMenu>
 #include <QResizeEvent>
 #include <QUrl>
@@ -60,7 +59,7 @@ private:
 
 CalendarWindow::CalendarWindow(QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
-    , m_startDirectory(QDir::currentPath())
+    , m_startFolder(QStringLiteral("."))
 {
     // First: every change of the window from here on, its title's too, is
     // the sizer's to follow.
@@ -125,11 +124,6 @@ QMenu *CalendarWindow::contextMenu() const
     return m_menu->menu();
 }
 
-QString CalendarWindow::settingsPath() const
-{
-    return QDir(m_startDirectory).filePath(QString::fromLatin1(settingsFileName));
-}
-
 QRect CalendarWindow::outerGeometry() const
 {
     return m_sizer->outerGeometry();
@@ -147,7 +141,7 @@ void CalendarWindow::restoreSettings()
         m_shownYear = yearOf(currentDate());
         m_today = currentDate();
         WindowSettingsTarget settings(*this);
-        readSettings(settingsPath(), settings);
+        readSettings(m_startFolder, QString::fromLatin1(settingsFileName), settings);
     });
 }
 
@@ -232,7 +226,7 @@ bool CalendarWindow::saveSettings()
         settings.left = outer.left();
         settings.width = outer.width();
         settings.height = outer.height();
-        writeSettings(settingsPath(), settings);
+        writeSettings(m_startFolder, QString::fromLatin1(settingsFileName), settings);
     });
 }
 

@@ -3,6 +3,7 @@
 
 #include "calendar/dates.h"
 #include "calendar/rules.h"
+#include "files/folderhandle.h"
 #include "page/yearpage.h"
 #include "page/geometry.h"
 #include "interaction/pagekeys.h"
@@ -61,9 +62,6 @@ public:
 
     // The outer rectangle, frame included, as the settings file stores it.
     QRect outerGeometry() const;
-
-    // The settings file, in the folder that was current at start-up.
-    QString settingsPath() const;
 
     // The real widgets, for tests to look at and drive.
     PageView *pageView() const { return m_pageView; }
@@ -200,7 +198,9 @@ private:
     QString m_fontFamily; // empty: the default face
     SundayPosition m_sundayPosition = SundayPosition::End;
     WeekLayout m_weekLayout = WeekLayout::Rows;
-    QString m_startDirectory;
+    // The folder current at start-up, which holds the settings file:
+    // held open, so that the file stays in that folder if it is renamed.
+    FolderHandle m_startFolder;
     bool m_shown = false; // shown once at least
 
     PageView *m_pageView = nullptr;

@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -218,6 +219,10 @@ private slots:
     void inPlaceWriteFailures_data();
     void inPlaceWriteFailures();
     void largeFileNotWrittenInPlace();
+    void temporaryNotMade_data();
+    void temporaryNotMade();
+    void withoutProc_data();
+    void withoutProc();
     void killedBeforeTheRename_data();
     void killedBeforeTheRename();
     void leftoverTemporaries_data();
@@ -465,13 +470,18 @@ void TestAtomicFile::notRegularFiles_data()
     QTest::newRow("a device") << "device" << false << 0755;
     QTest::newRow("another user's pipe in a sticky shared folder") << "pipe" << true << 01777;
     QTest::newRow("a link to /dev/null, as an ordinary user") << "link to /dev/null" << true << 0755;
+    // The kernel's own files are regular to stat, but none is data.
+    QTest::newRow("a link to /proc/self/mem") << "link to /proc/self/mem" << false << 0755;
+    QTest::newRow("a link to /proc/self/comm, which its owner may write") << "link to /proc/self/comm" << false << 0755;
+    QTest::newRow("a link to a new file in /proc") << "link to /proc/self/jourmois.ini" << false << 0755;
 }
 
 // Only a regular file is replaced. A pipe or a device at the name (or where
 // a link leads) is left as it is, never opened: opening a pipe would wait
 // for a reader, a device would take the data, and /dev/null would fail to
-// be truncated at every try, so that the window could never close. To the
-// caller the file cannot be created.
+// be truncated at every try, so that the window could never close. The
+// same for a file of the kernel's (/proc), which would take the data as a
+// command or fail at every try. To the caller the file cannot be created.
 void TestAtomicFile::notRegularFiles()
 {
     QFETCH(QString, entry);
@@ -498,9 +508,13 @@ void TestAtomicFile::notRegularFiles()
             QSKIP("device nodes cannot be made here");
         type = S_IFCHR;
     } else {
-        QCOMPARE(::symlink("/dev/null", name.constData()), 0);
+        QVERIFY(entry.startsWith("link to /"));
+        QCOMPARE(::symlink(QFile::encodeName(entry.mid(8)).constData(), name.constData()), 0);
         type = S_IFLNK;
     }
+    QFile comm("/proc/self/comm");
+    QVERIFY(comm.open(QIODevice::ReadOnly));
+    const QByteArray name0 = comm.readAll();
     QCOMPARE(::chmod(native(folder).constData(), mode_t(folderMode)), 0);
     const QStringList before = entries(folder);
 
@@ -510,6 +524,7 @@ void TestAtomicFile::notRegularFiles()
     QCOMPARE(::lstat(name.constData(), &status), 0);
     QCOMPARE(status.st_mode & S_IFMT, type);
     QCOMPARE(entries(folder), before);
+    QCOMPARE(contents("/proc/self/comm"), name0);
 }
 
 void TestAtomicFile::inPlaceWriteFailures_data()
@@ -517,6 +532,7 @@ void TestAtomicFile::inPlaceWriteFailures_data()
     QTest::addColumn<qsizetype>("oldSize");
     QTest::addColumn<qsizetype>("newSize");
     QTest::addColumn<QString>("fault"); // an errno name, or "limit"
+    QTest::addColumn<bool>("lasting");  // the fault comes again at every later call of its kind
     QTest::addColumn<int>("error");
 
     const struct
@@ -526,9 +542,15 @@ void TestAtomicFile::inPlaceWriteFailures_data()
         qsizetype newSize;
     } kinds[] = {{"settings, shorter than the old file", 100, 60}, {"picture, over a small file", 1000, pictureSize}};
     for (const auto &kind : kinds) {
-        QTest::addRow("%s: file size limits", kind.name) << kind.oldSize << kind.newSize << "limit" << EFBIG;
-        QTest::addRow("%s: ENOSPC at each call", kind.name) << kind.oldSize << kind.newSize << "ENOSPC" << ENOSPC;
-        QTest::addRow("%s: EIO at each call", kind.name) << kind.oldSize << kind.newSize << "EIO" << EIO;
+        QTest::addRow("%s: file size limits", kind.name) << kind.oldSize << kind.newSize << "limit" << false << EFBIG;
+        QTest::addRow("%s: ENOSPC at each call", kind.name)
+            << kind.oldSize << kind.newSize << "ENOSPC" << false << ENOSPC;
+        QTest::addRow("%s: EIO at each call", kind.name) << kind.oldSize << kind.newSize << "EIO" << false << EIO;
+        // The old contents cannot be written back either: the file keeps
+        // its old length, and the old bytes, which the failed write never
+        // reached.
+        QTest::addRow("%s: EIO from each call on, the put-back failing too", kind.name)
+            << kind.oldSize << kind.newSize << "EIO" << true << EIO;
     }
 }
 
@@ -543,6 +565,7 @@ void TestAtomicFile::inPlaceWriteFailures()
     QFETCH(qsizetype, oldSize);
     QFETCH(qsizetype, newSize);
     QFETCH(QString, fault);
+    QFETCH(bool, lasting);
     QFETCH(int, error);
     if (::geteuid() != 0)
         QSKIP("needs root, to make a folder that refuses another user the replacement");
@@ -592,8 +615,9 @@ void TestAtomicFile::inPlaceWriteFailures()
     for (const QString &call : calls.split(u',')) {
         for (int n = 1; n <= made.value(call); ++n) {
             setUp();
-            const ChildRun child = run("0", {"-P", path, "-e", QString("inject=%1:error=%2:when=%3").arg(call, fault).arg(n)});
-            const QByteArray where = QString("%1 #%2").arg(call).arg(n).toUtf8();
+            const QString when = QString::number(n) + (lasting ? "+" : "");
+            const ChildRun child = run("0", {"-P", path, "-e", QString("inject=%1:error=%2:when=%3").arg(call, fault, when)});
+            const QByteArray where = QString("%1 #%2").arg(call, when).toUtf8();
             QVERIFY2(child.exited && child.code == failed, where + ": " + QByteArray::number(child.code));
             QVERIFY2(contents(path) == old, where);
             QCOMPARE(entries(folder), QStringList{"annee.bmp"});
@@ -625,6 +649,101 @@ void TestAtomicFile::largeFileNotWrittenInPlace()
              resultCode(FileReplaceResult::NotCreated, EACCES));
     QCOMPARE(QFileInfo(path).size(), size);
     QCOMPARE(contents(path).count('\0'), size);
+}
+
+void TestAtomicFile::temporaryNotMade_data()
+{
+    QTest::addColumn<bool>("exists");     // the file is there already, and may be written
+    QTest::addColumn<QString>("error");   // the new file's, injected on its open
+    QTest::addColumn<QString>("inPlace"); // empty, or an error injected on reserving room in place
+    QTest::addColumn<int>("result");
+
+    const int written = resultCode(FileReplaceResult::Replaced, 0);
+    QTest::newRow("no free inode: written in place") << true << "ENOSPC" << "" << written;
+    QTest::newRow("no quota left: written in place") << true << "EDQUOT" << "" << written;
+    QTest::newRow("an I/O error: written in place") << true << "EIO" << "" << written;
+    QTest::newRow("EXDEV: written in place") << true << "EXDEV" << "" << written;
+    QTest::newRow("an I/O error, and in place too: not written")
+        << true << "EIO" << "EIO" << resultCode(FileReplaceResult::NotWritten, EIO);
+    QTest::newRow("no free inode for a new file: not created")
+        << false << "ENOSPC" << "" << resultCode(FileReplaceResult::NotCreated, ENOSPC);
+}
+
+// Where the new file cannot be made beside a file that may be written, the
+// file is written in place, as where the folder refuses a new file; a
+// failure then is reported as a write's, never passed over as a file that
+// cannot be created. The new file's open is failed by strace.
+void TestAtomicFile::temporaryNotMade()
+{
+    QFETCH(bool, exists);
+    QFETCH(QString, error);
+    QFETCH(QString, inPlace);
+    QFETCH(int, result);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath("jourmois.ini");
+    const QByteArray old = oldData(100);
+    const QStringList arguments{path, "200", "self", "0"};
+    const QString report = dir.filePath("calls");
+    if (exists)
+        putFile(path, old);
+    QVERIFY(runChild(arguments, {"-o", report, "-e", "trace=openat"}).exited);
+    const int call = callNumber(report, "openat", "O_TMPFILE");
+    QVERIFY(call > 0);
+    QVERIFY(QFile::remove(report));
+    if (exists)
+        putFile(path, old);
+    else
+        QVERIFY(QFile::remove(path));
+
+    QStringList strace{"-e", QString("inject=openat:error=%1:when=%2").arg(error).arg(call)};
+    if (!inPlace.isEmpty())
+        strace << "-e" << QString("inject=fallocate:error=%1").arg(inPlace);
+    const ChildRun child = runChild(arguments, strace);
+    QVERIFY(child.exited);
+    QCOMPARE(child.code, result);
+    if (result == 0)
+        QCOMPARE(contents(path), newData(200));
+    else
+        QCOMPARE(contents(path), exists ? old : QByteArray("<unreadable>"));
+    QCOMPARE(entries(dir.path()), exists ? QStringList{"jourmois.ini"} : QStringList());
+}
+
+void TestAtomicFile::withoutProc_data()
+{
+    QTest::addColumn<bool>("exists");
+    QTest::newRow("a new file") << false;
+    QTest::newRow("a file replaced") << true;
+}
+
+// Without /proc (a sandbox, a container), an unnamed file cannot be given
+// a name: the data goes to a named file instead, which takes the file's
+// place as on a file system without unnamed files. The child runs in a
+// mount namespace of its own, with an empty /proc.
+void TestAtomicFile::withoutProc()
+{
+    QFETCH(bool, exists);
+    const QStringList emptyProc{"unshare", "-m", "--propagation", "private", "sh", "-c",
+                                "mount -t tmpfs none /proc && ! test -e /proc/self && exec \"$@\"", "sh"};
+    QProcess probe;
+    probe.start(emptyProc.first(), emptyProc.mid(1) + QStringList{"true"});
+    if (!probe.waitForFinished(30 * 1000) || probe.exitStatus() != QProcess::NormalExit || probe.exitCode() != 0)
+        QSKIP(qPrintable("no mount namespace with an empty /proc here: " + probe.readAllStandardError().trimmed()));
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath("annee.bmp");
+    if (exists)
+        putFile(path, oldData(1000));
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(emptyProc.first(), emptyProc.mid(1) + childCommand({path, QString::number(pictureSize), "self", "0"}, {}));
+    QVERIFY(child.waitForFinished(60 * 1000));
+    QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(child.exitCode(), 0);
+    QCOMPARE(contents(path), newData(pictureSize));
+    QCOMPARE(entries(dir.path()), QStringList{"annee.bmp"});
 }
 
 void TestAtomicFile::killedBeforeTheRename_data()

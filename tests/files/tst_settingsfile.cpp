@@ -5,6 +5,7 @@
 
 #include "files/atomicfile.h"
 #include "files/errors.h"
+#include "files/folderhandle.h"
 #include "files/settingsfile.h"
 
 #include <QDir>
@@ -15,6 +16,7 @@
 #include <QTest>
 
 #include <climits>
+#include <optional>
 #include <csignal>
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -38,15 +40,27 @@ public:
     void setHeight(int v) override { calls << QString("height %1").arg(v); }
 };
 
-// Reads path; returns the error's message, or a null text when none.
-QString readRecording(const QString &path, RecordingTarget &target)
+// Runs read; returns the error's message, or a null text when none.
+template <typename Read>
+QString messageOf(Read read)
 {
     try {
-        readSettings(path, target);
+        read();
     } catch (const ProgramError &error) {
         return error.message();
     }
     return QString();
+}
+
+QString readRecording(const QString &path, RecordingTarget &target)
+{
+    return messageOf([&] { readSettings(path, target); });
+}
+
+// Reads the settings file of folder.
+QString readRecording(const FolderHandle &folder, RecordingTarget &target)
+{
+    return messageOf([&] { readSettings(folder, QString::fromLatin1(settingsFileName), target); });
 }
 
 QString notInteger(const QString &text)
@@ -59,7 +73,51 @@ int openDescriptors()
     return QDir("/proc/self/fd").entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::System).size();
 }
 
-enum class Fixture { File, Folder, Missing, Pipe, LinkToDevice };
+enum class Fixture {
+    File,
+    Folder,
+    Missing,
+    Pipe,
+    LinkToDevice,
+    LinkToKernelFile,
+    // In a sticky folder that everyone may write, a link to the file
+    // holding the bytes, in a private folder:
+    OtherUsersLink, // of another user
+    OwnLink,        // of the user's own
+};
+
+// The unprivileged user "nobody", who owns another user's link.
+constexpr uid_t otherUser = 65534;
+
+// Sets fs.protected_symlinks, so that the kernel follows every link; the
+// setting it had comes back with the guard's end. Needs root.
+class KernelFollowsEveryLink
+{
+public:
+    KernelFollowsEveryLink()
+    {
+        QFile setting(QString::fromLatin1(path));
+        if (setting.open(QIODevice::ReadOnly))
+            m_previous = setting.readAll().trimmed();
+        m_set = !m_previous.isEmpty() && write("0");
+    }
+    ~KernelFollowsEveryLink()
+    {
+        if (m_set)
+            write(m_previous);
+    }
+    bool isSet() const { return m_set; }
+
+private:
+    static constexpr char path[] = "/proc/sys/fs/protected_symlinks";
+    static bool write(const QByteArray &value)
+    {
+        QFile setting(QString::fromLatin1(path));
+        return setting.open(QIODevice::WriteOnly) && setting.write(value + '\n') == value.size() + 1;
+    }
+    QByteArray m_previous;
+    bool m_set = false;
+};
 
 // Bytes this process has read so far, from any file.
 qint64 bytesRead()
@@ -138,6 +196,8 @@ private slots:
     void writeSkippedWhenNotCreatable();
     void writeKeepsModeAndFollowsLink();
     void writeFailureKeepsOldFile();
+    void startFolderRenamed_data();
+    void startFolderRenamed();
 };
 
 // As the program does at start-up: a write past the file size limit fails
@@ -223,6 +283,16 @@ void TestSettingsFile::read_data()
     QTest::newRow("missing file") << Fixture::Missing << QByteArray() << QStringList() << none;
     QTest::newRow("a pipe") << Fixture::Pipe << QByteArray() << QStringList() << none;
     QTest::newRow("a link to /dev/zero") << Fixture::LinkToDevice << QByteArray() << QStringList() << none;
+    // Nor is a file of the kernel's, which is regular to stat.
+    QTest::newRow("a link to /proc/self/environ") << Fixture::LinkToKernelFile << QByteArray() << QStringList()
+                                                  << none;
+
+    // Links are read where writing would follow them: in a shared folder,
+    // another user's link is not, whatever fs.protected_symlinks says.
+    const QByteArray five = "11\r\n100\r\n200\r\n900\r\n700\r\n";
+    QTest::newRow("another user's link in a sticky shared folder: not read")
+        << Fixture::OtherUsersLink << QByteArray("secret\r\n") << QStringList() << none;
+    QTest::newRow("one's own link there: read") << Fixture::OwnLink << five << allSix << none;
 }
 
 void TestSettingsFile::read()
@@ -231,10 +301,29 @@ void TestSettingsFile::read()
     QFETCH(QByteArray, bytes);
     QFETCH(QStringList, calls);
     QFETCH(QString, error);
+    const bool shared = fixture == Fixture::OtherUsersLink || fixture == Fixture::OwnLink;
+    if (shared && ::geteuid() != 0)
+        QSKIP("needs root, to give a link to another user and to set fs.protected_symlinks");
+    std::optional<KernelFollowsEveryLink> everyLink;
+    if (shared) {
+        everyLink.emplace();
+        QVERIFY2(everyLink->isSet(), "fs.protected_symlinks cannot be set");
+    }
 
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    const QString path = dir.filePath(settingsFileName);
+    QString path = dir.filePath(settingsFileName);
+    if (shared) {
+        QVERIFY(QDir(dir.path()).mkdir("shared"));
+        QVERIFY(QDir(dir.path()).mkdir("private"));
+        QCOMPARE(::chmod(QFile::encodeName(dir.filePath("shared")).constData(), 01777), 0);
+        QCOMPARE(::chmod(QFile::encodeName(dir.filePath("private")).constData(), 0700), 0);
+        putFile(dir.filePath("private/file"), bytes);
+        path = dir.filePath("shared/") + settingsFileName;
+        QVERIFY(QFile::link(dir.filePath("private/file"), path));
+        if (fixture == Fixture::OtherUsersLink)
+            QCOMPARE(::lchown(QFile::encodeName(path).constData(), otherUser, otherUser), 0);
+    }
     if (fixture == Fixture::File)
         putFile(path, bytes);
     else if (fixture == Fixture::Folder)
@@ -243,6 +332,8 @@ void TestSettingsFile::read()
         QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0666), 0);
     else if (fixture == Fixture::LinkToDevice)
         QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
+    else if (fixture == Fixture::LinkToKernelFile)
+        QVERIFY(QFile::link(QStringLiteral("/proc/self/environ"), path));
 
     const int descriptorsBefore = openDescriptors();
     RecordingTarget target;
@@ -455,6 +546,15 @@ void TestSettingsFile::writeSkippedWhenNotCreatable()
     struct stat status {};
     QCOMPARE(::lstat(QFile::encodeName(pipe).constData(), &status), 0);
     QVERIFY(S_ISFIFO(status.st_mode));
+
+    // A file of the kernel's takes no settings: this one would take them
+    // as the process's name.
+    const QString kernelFile = dir.filePath("comm.ini");
+    QVERIFY(QFile::link(QStringLiteral("/proc/self/comm"), kernelFile));
+    const QByteArray name = contents(QStringLiteral("/proc/self/comm"));
+    writeSettings(kernelFile, {true, true, 1, 2, 3, 4});
+    QCOMPARE(contents(QStringLiteral("/proc/self/comm")), name);
+    QVERIFY(QFileInfo(kernelFile).isSymLink());
 }
 
 void TestSettingsFile::writeKeepsModeAndFollowsLink()
@@ -512,6 +612,56 @@ void TestSettingsFile::writeFailureKeepsOldFile()
     QCOMPARE(message, QStringLiteral("Disque plein"));
     QCOMPARE(contents(path), old);
     QCOMPARE(entries(dir.path()), QStringList{settingsFileName});
+}
+
+void TestSettingsFile::startFolderRenamed_data()
+{
+    QTest::addColumn<QString>("oldPath"); // what takes the folder's old path once it is renamed
+    QTest::addColumn<bool>("removed");    // the folder is removed instead
+
+    QTest::newRow("renamed, nothing at its old path") << "nothing" << false;
+    QTest::newRow("renamed, a new folder at its old path") << "folder" << false;
+    QTest::newRow("renamed, a link to another folder at its old path") << "link" << false;
+    QTest::newRow("removed, a new folder at its old path") << "folder" << true;
+}
+
+// The start-up folder is held open, not named: the settings file is read
+// from it and written into it wherever it has been renamed to since, and
+// never into what took its old path. A folder removed since holds no file
+// and takes none, silently.
+void TestSettingsFile::startFolderRenamed()
+{
+    QFETCH(QString, oldPath);
+    QFETCH(bool, removed);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QDir top(dir.path());
+    QVERIFY(top.mkdir("start"));
+    QVERIFY(top.mkdir("elsewhere"));
+    putFile(dir.filePath("start/") + settingsFileName, "11\r\n100\r\n200\r\n900\r\n700\r\n");
+    const FolderHandle start(dir.filePath("start"));
+
+    if (removed)
+        QVERIFY(QDir(dir.filePath("start")).removeRecursively());
+    else
+        QVERIFY(top.rename("start", "moved"));
+    if (oldPath == "folder")
+        QVERIFY(top.mkdir("start"));
+    else if (oldPath == "link")
+        QVERIFY(QFile::link(dir.filePath("elsewhere"), dir.filePath("start")));
+
+    RecordingTarget target;
+    QVERIFY(readRecording(start, target).isNull());
+    QCOMPARE(target.calls, removed ? QStringList() : allSix);
+    writeSettings(start, QString::fromLatin1(settingsFileName), {false, true, 1, 2, 3, 4});
+    if (!removed) {
+        QCOMPARE(contents(dir.filePath("moved/") + settingsFileName), QByteArray("01\r\n1\r\n2\r\n3\r\n4\r\n"));
+        QCOMPARE(entries(dir.filePath("moved")), QStringList{settingsFileName});
+    }
+    QCOMPARE(entries(dir.filePath("elsewhere")), QStringList());
+    if (oldPath == "folder")
+        QCOMPARE(entries(dir.filePath("start")), QStringList());
 }
 
 } // namespace jourmois

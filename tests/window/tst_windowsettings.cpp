@@ -29,6 +29,7 @@ private slots:
     void positionKeptAfterStartUpBox();
     void roundTrip();
     void writtenInTheStartUpDirectory();
+    void renamedStartUpDirectory();
     void missingStartUpDirectoryClosesSilently();
     void failedWriteKeepsWindowOpenAndOldFile();
 };
@@ -216,6 +217,27 @@ void TestWindowSettings::writtenInTheStartUpDirectory()
     QVERIFY(fixture.calendar->close());
     QVERIFY(!QFile::exists(elsewhere.filePath(QStringLiteral("jourmois.ini"))));
     QCOMPARE(contents(fixture.path(QStringLiteral("jourmois.ini"))).left(4), QByteArray("10\r\n"));
+}
+
+// The start-up directory is the folder, not its name: renamed while the
+// program runs, it still takes the settings file, and the new folder that
+// took its name gets nothing.
+void TestWindowSettings::renamedStartUpDirectory()
+{
+    WindowFixture fixture;
+    const QString started = fixture.dirPath();
+    const QString moved = started + QStringLiteral("-moved");
+    QVERIFY(QDir().rename(started, moved));
+    // Back where the fixture removes it, whatever the test's end.
+    const auto restore = qScopeGuard([&] {
+        QDir().rmdir(started);
+        QDir().rename(moved, started);
+    });
+    QVERIFY(QDir().mkdir(started));
+    fixture.calendar->setSundayPosition(SundayPosition::Start);
+    QVERIFY(fixture.calendar->close());
+    QCOMPARE(contents(moved + QStringLiteral("/jourmois.ini")).left(4), QByteArray("10\r\n"));
+    QCOMPARE(entries(started), QStringList());
 }
 
 void TestWindowSettings::missingStartUpDirectoryClosesSilently()
