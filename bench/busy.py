@@ -30,9 +30,10 @@ a fresh jourmois:
      the size's right and bottom edges), the worst gap between two shown
      sizes, and the busy time.
 
-The floor is bench/bare_window (the same burst, and its busy time after a
-press), and for the burst also bench/calendar_window (Qt's QCalendarWidget),
-each run alone at the same place. Prints one table; builds nothing: build
+The floor is bench/bare_window --press of each page's size (its busy time
+after a press that fills the whole window, and the same burst), and for the
+burst also bench/calendar_window (Qt's QCalendarWidget), each run alone at
+the same place. Prints one table; builds nothing: build
 the targets jourmois, bare_window, calendar_window and press_probe first.
 Needs xdotool for the dialogs' keys. Run it pinned to cores nobody else
 uses (taskset -c ...).
@@ -211,7 +212,9 @@ def main():
             PressProbe(paths["press_probe"], session.environment) as probe:
         pages = [calendar_runs(session, probe, paths, scale, settings, parsed.hold, drag_sizes, parsed.rate)
                  for settings in (None, LARGEST_SETTINGS)]
-        bare = floor_runs(session, probe, [str(paths["bare_window"]), "--press"], drag_sizes, parsed.rate)
+        bare = [floor_runs(session, probe, [str(paths["bare_window"]), "--press", "--size", size], drag_sizes,
+                           parsed.rate)
+                for size in ("776x645", "1588x1195")]
         widget = floor_runs(session, probe, [str(paths["calendar_window"])], drag_sizes, parsed.rate)
 
     print(f"Event loop busy (the longest a ping waited, ms) on {session.describe()}; "
@@ -222,13 +225,15 @@ def main():
         print(f"{result['page']:>12}{result['key held']:>10.1f}{result['after save'][1]:>12.1f}"
               f"{result['after save'][0] or float('nan'):>11.2f}{result['after print'][1]:>13.1f}"
               f"{result['after print'][0] or float('nan'):>11.2f}{result['drag'][2]:>8.1f}")
-    print(f"{'bare window':>12}{'':>10}{bare[0][1]:>12.1f}{bare[0][0] or float('nan'):>11.2f}{'':>24}{bare[1][2]:>8.1f}"
-          "   (after a press)")
+    for result, floor in zip(pages, bare):
+        print(f"{'bare window':>12}{'':>10}{floor[0][1]:>12.1f}{floor[0][0] or float('nan'):>11.2f}{'':>24}"
+              f"{floor[1][2]:>8.1f}   (after a press; {result['page']} first)")
     print(f"\nA window resized {parsed.rate} times a second for {parsed.drag:g} s, {len(drag_sizes)} whole-cell sizes "
           f"from {drag_sizes[0][0]} × {drag_sizes[0][1]} across the range")
     print(f"{'program':<28}{'sizes shown':>12}{'worst gap ms':>14}{'busy ms':>9}")
     rows = [(f"jourmois, {result['page']} first", result["drag"]) for result in pages]
-    rows += [("bare window", bare[1]), ("QCalendarWidget window", widget[1])]
+    rows += [(f"bare window, {result['page']} first", floor[1]) for result, floor in zip(pages, bare)]
+    rows += [("QCalendarWidget window", widget[1])]
     for name, (shown, gap, busy) in rows:
         print(f"{name:<28}{shown:>8} of {len(drag_sizes):<3}{gap:>12.1f}{busy:>9.1f}")
 
