@@ -230,12 +230,12 @@ def main():
               f"{floor[1][2]:>8.1f}   (after a press; {result['page']} first)")
     print(f"\nA window resized {parsed.rate} times a second for {parsed.drag:g} s, {len(drag_sizes)} whole-cell sizes "
           f"from {drag_sizes[0][0]} × {drag_sizes[0][1]} across the range")
-    print(f"{'program':<28}{'sizes shown':>12}{'worst gap ms':>14}{'busy ms':>9}")
+    print(f"{'program':<34}{'sizes shown':>12}{'worst gap ms':>14}{'busy ms':>9}")
     rows = [(f"jourmois, {result['page']} first", result["drag"]) for result in pages]
     rows += [(f"bare window, {result['page']} first", floor[1]) for result, floor in zip(pages, bare)]
     rows += [("QCalendarWidget window", widget[1])]
     for name, (shown, gap, busy) in rows:
-        print(f"{name:<28}{shown:>8} of {len(drag_sizes):<3}{gap:>12.1f}{busy:>9.1f}")
+        print(f"{name:<34}{shown:>8} of {len(drag_sizes):<3}{gap:>12.1f}{busy:>9.1f}")
 
 
 if __name__ == "__main__":
