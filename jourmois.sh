@@ -7,7 +7,8 @@
 #   ./jourmois.sh test   install what is missing, build everything, run the
 #                        whole suite
 # JOURMOIS_BUILD_DIR names the build folder (default: build, in the checkout);
-# JOURMOIS_WERROR=ON makes compiler warnings errors, as CI does.
+# JOURMOIS_WERROR=ON makes compiler warnings errors, as CI does;
+# JOURMOIS_BENCH=ON also builds the benchmarks, as CI does.
 set -euo pipefail
 start=$PWD
 cd "$(dirname "$0")"
@@ -36,7 +37,8 @@ if ((${#missing[@]})); then
     DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
 fi
 
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DJOURMOIS_WERROR=${JOURMOIS_WERROR:-OFF}"
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DJOURMOIS_WERROR=${JOURMOIS_WERROR:-OFF}" \
+    "-DJOURMOIS_BENCH=${JOURMOIS_BENCH:-OFF}"
 
 if [[ $mode == run ]]; then
     cmake --build "$build" --target jourmois

@@ -4,7 +4,7 @@
 # metainfo, the icon at each size and in SVG in the hicolor theme, and the
 # manual pages in English and in French.
 #   cmake -DBUILD_DIR=... -DPREFIX=... -DBINDIR=bin -DDATADIR=share -DMANDIR=share/man
-#         -DAPP_ID=... -DICON_SIZES="32;..." -P checkinstall.cmake
+#         -DAPP_ID=... -DICON_SIZES=32,... -P checkinstall.cmake
 # Needs rsvg-convert (Debian package librsvg2-bin), the SVG renderer of GTK's
 # icon loader, and ImageMagick's compare.
 cmake_minimum_required(VERSION 3.25)
@@ -13,6 +13,7 @@ foreach(variable BUILD_DIR PREFIX BINDIR DATADIR MANDIR APP_ID ICON_SIZES)
         message(FATAL_ERROR "${variable} is not set")
     endif()
 endforeach()
+string(REPLACE "," ";" ICON_SIZES "${ICON_SIZES}")
 
 file(REMOVE_RECURSE ${PREFIX})
 execute_process(
@@ -32,7 +33,7 @@ endfunction()
 set(program ${bin}/jourmois)
 set(desktop ${share}/applications/${APP_ID}.desktop)
 set(metainfo ${share}/metainfo/${APP_ID}.metainfo.xml)
-set(manuals ${PREFIX}/${MANDIR}/man1/jourmois.1.gz ${PREFIX}/${MANDIR}/fr/man1/jourmois.1.gz)
+set(manuals ${PREFIX}/${MANDIR}/man1/jourmois.1 ${PREFIX}/${MANDIR}/fr/man1/jourmois.1)
 foreach(path IN ITEMS ${program} ${desktop} ${metainfo} ${manuals})
     if(NOT EXISTS ${path})
         string(APPEND failures "\n  missing: ${path}")

@@ -65,7 +65,7 @@ void removeStaleTemporaries(int from, const QByteArray &folder)
     while (const dirent *entry = ::readdir(dir)) {
         if (!isTemporaryName(entry->d_name))
             continue;
-        struct stat status {};
+        struct stat status = {};
         if (::fstatat(fd, entry->d_name, &status, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(status.st_mode)
             || status.st_uid != ::geteuid() || status.st_nlink != 1 || now - status.st_mtime < staleAfterSeconds)
             continue;
@@ -98,8 +98,8 @@ QByteArray procEntry(int fd)
 // sandbox may have none, or an empty one) and its entry leads to that file.
 bool nameable(int fd)
 {
-    struct stat own {};
-    struct stat entry {};
+    struct stat own = {};
+    struct stat entry = {};
     return ::fstat(fd, &own) == 0 && ::stat(procEntry(fd).constData(), &entry) == 0 && own.st_dev == entry.st_dev
         && own.st_ino == entry.st_ino;
 }
@@ -214,7 +214,7 @@ FileReplaceResult writeInPlace(int from, const Target &target, const QByteArray 
         ::openat(from, target.path.constData(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (!fd.valid())
         return cannot(errno == ELOOP ? EACCES : errno);
-    struct stat status {};
+    struct stat status = {};
     if (::fstat(fd.get(), &status) != 0)
         return cannot(errno);
     if (!S_ISREG(status.st_mode) || status.st_dev != target.status.st_dev || status.st_ino != target.status.st_ino)

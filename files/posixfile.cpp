@@ -23,7 +23,7 @@ constexpr int maximumLinks = 40;
 // wherever that user chooses with this user's rights.
 bool mayFollow(const struct stat &link, int from, const QByteArray &folder)
 {
-    struct stat status {};
+    struct stat status = {};
     if (::fstatat(from, folder.constData(), &status, 0) != 0)
         return false;
     const bool shared = (status.st_mode & S_ISVTX) && (status.st_mode & S_IWOTH);
@@ -60,7 +60,7 @@ Target resolve(int from, const QByteArray &path)
 {
     Target target{path};
     for (int hops = 0;; ++hops) {
-        struct stat link {};
+        struct stat link = {};
         if (::fstatat(from, target.path.constData(), &link, AT_SYMLINK_NOFOLLOW) != 0) {
             if (errno != ENOENT)
                 target.error = errno;

@@ -71,7 +71,7 @@ struct Target
 {
     QByteArray path;
     bool exists = false;
-    struct stat status {};
+    struct stat status = {};
     int error = 0; // a loop of links, a link that cannot be read or followed
 };
 

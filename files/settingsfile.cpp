@@ -150,7 +150,7 @@ int openSettings(int from, const QByteArray &path)
         return -1;
     FileDescriptor fd(
         ::openat(from, found.path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-    struct stat status {};
+    struct stat status = {};
     if (!fd.valid() || ::fstat(fd.get(), &status) != 0 || !S_ISREG(status.st_mode)
         || status.st_dev != found.status.st_dev || status.st_ino != found.status.st_ino
         || onKernelFileSystem(fd.get()))

@@ -17,6 +17,11 @@ YearStep arrowStep(int year, Direction direction)
     return {next, false};
 }
 
+int yearStepKey(Direction direction)
+{
+    return direction == Direction::Down ? Qt::Key_PageUp : Qt::Key_PageDown;
+}
+
 std::optional<std::chrono::year_month_day> pickOnPage(const PagePlace &place)
 {
     if (place.picked && yearOf(*place.picked) == place.year)
@@ -60,7 +65,7 @@ Point dayCellCorner(CellSize size, PageLayout layout, const std::chrono::year_mo
 std::optional<PagePlace> pageAfterKey(const PagePlace &place, std::chrono::year_month_day today, PageLayout layout, int key)
 {
     if (key == Qt::Key_PageUp || key == Qt::Key_PageDown) {
-        const int year = arrowStep(place.year, key == Qt::Key_PageUp ? Direction::Down : Direction::Up).year;
+        const int year = arrowStep(place.year, key == yearStepKey(Direction::Down) ? Direction::Down : Direction::Up).year;
         const std::optional<std::chrono::year_month_day> picked = pickOnPage(place);
         if (year == place.year || !picked)
             return PagePlace{year, place.picked};

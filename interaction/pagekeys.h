@@ -33,6 +33,10 @@ struct YearStep
 // and stepped inward moves one year (1800 up gives 1801).
 YearStep arrowStep(int year, Direction direction);
 
+// The key that steps the year as the arrow of that direction does: Page Up
+// as the blue one, Page Down as the red one (a Qt::Key value).
+int yearStepKey(Direction direction);
+
 // What the page shows: its year and the picked (green) day.
 struct PagePlace
 {

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <array>
+#include <limits>
 
 namespace jourmois {
 
@@ -196,16 +197,28 @@ constexpr bool inBannerBand(CellSize size, Point at)
     return at.x >= 4 && at.y >= 4 && at.y < size.h + 4;
 }
 
-// Press zones of the arrows inside the banner band, by column; wider than
-// the triangles.
+// The press zones of the arrows in the banner band, wider than the
+// triangles; the year-up zone reaches on past the page's right edge.
+constexpr Box yearDownZone(CellSize size)
+{
+    return {6 * size.w + 5, 4, 12 * size.w + size.w / 2 + 8, size.h + 4};
+}
+
+constexpr Box yearUpZone(CellSize size)
+{
+    return {15 * size.w + size.w / 2 + 13, 4, std::numeric_limits<int>::max(), size.h + 4};
+}
+
+// A point of the banner band in the arrows' zones, by column.
 constexpr bool inYearDownZone(CellSize size, int x)
 {
-    return 6 * size.w + 4 < x && x < 12 * size.w + size.w / 2 + 8;
+    const Box zone = yearDownZone(size);
+    return zone.left <= x && x < zone.right;
 }
 
 constexpr bool inYearUpZone(CellSize size, int x)
 {
-    return x > 15 * size.w + size.w / 2 + 12;
+    return x >= yearUpZone(size).left;
 }
 
 } // namespace jourmois

@@ -2,6 +2,7 @@
 #include "window/calendarwindow.h"
 
 #include "files/settingsfile.h"
+#include "interaction/spokentexts.h"
 #include "page/hittest.h"
 #include "window/calendaricon.h"
 #include "window/commanddialogs.h"
@@ -14,6 +15,7 @@
 
 #include <QCloseEvent>
 #include <QDesktopServices>
+#include <QKeySequence>
 #include <QMenu>
 #include <QResizeEvent>
 #include <QUrl>
@@ -86,6 +88,10 @@ CalendarWindow::CalendarWindow(QWidget *parent)
 
     connect(m_pageView, &PageView::pressed, this, &CalendarWindow::onPagePressed);
     connect(m_pageView, &PageView::released, this, &CalendarWindow::onPageReleased);
+    m_pageView->setToolTipSource([this](QPoint pagePixel) { return toolTipAt(pagePixel); });
+    // A key, a click or a timer that changes the page takes the tooltip of
+    // what was there away.
+    connect(this, &CalendarWindow::drawn, m_pageView, &PageView::hideToolTip);
     connect(m_repeatTimer, &YearRepeatTimer::timeout, this, &CalendarWindow::onRepeatTimeout);
 
     m_sizer->setOuterLeft(startPlace.x());
@@ -349,6 +355,30 @@ void CalendarWindow::onPagePressed(QPoint pagePixel, Qt::MouseButton button)
 void CalendarWindow::onPageReleased(QPoint, Qt::MouseButton)
 {
     guarded(this, [this] { stopYearRepeat(); });
+}
+
+PageToolTip CalendarWindow::toolTipAt(QPoint pagePixel) const
+{
+    const PagePress target = pressAt({pagePixel.x(), pagePixel.y()}, m_cellSize, m_shownYear, sundayPosition(), weekLayout());
+    const auto arrow = [this](Direction direction, Box zone) {
+        const QString key = QKeySequence(yearStepKey(direction)).toString(QKeySequence::NativeText);
+        const QRect place = QRect(QPoint(zone.left, zone.top), QPoint(zone.right - 1, zone.bottom - 1)) & m_pageView->rect();
+        return PageToolTip{yearArrowToolTip(direction, key), place};
+    };
+    switch (target.kind) {
+    case PagePress::YearDown:
+        return arrow(Direction::Down, yearDownZone(m_cellSize));
+    case PagePress::YearUp:
+        return arrow(Direction::Up, yearUpZone(m_cellSize));
+    case PagePress::Day: {
+        const Point corner = dayCellCorner(m_cellSize, {weekLayout(), sundayPosition()}, target.date);
+        return {dayToolTip(target.date, m_today, processNames()),
+                QRect(corner.x, corner.y, m_cellSize.w, m_cellSize.h)};
+    }
+    case PagePress::Nothing:
+        break;
+    }
+    return {};
 }
 
 } // namespace jourmois

@@ -9,6 +9,7 @@
 #include "interaction/pagekeys.h"
 #include "interaction/yearrepeat.h"
 #include "window/pagesurface.h"
+#include "window/pageview.h"
 
 #include <QImage>
 #include <QWidget>
@@ -18,6 +19,7 @@
 #include <optional>
 
 class QAccessibleEvent;
+class QAccessibleInterface;
 class QMenu;
 class QPaintDevice;
 class QPrinter;
@@ -26,7 +28,6 @@ namespace jourmois {
 
 class CommandDialogs;
 class ContextMenu;
-class PageView;
 class YearRepeatTimer;
 class WindowSizer;
 
@@ -117,6 +118,10 @@ public:
     // ---- Handlers --------------------------------------------------------
     void onPagePressed(QPoint pagePixel, Qt::MouseButton button);
     void onPageReleased(QPoint pagePixel, Qt::MouseButton button);
+    // What the tooltip says where a click would land: over a day, the day
+    // (dayToolTip) and its cell; over an arrow, its name and key, and its
+    // press zone; elsewhere (labels, month names, the year, margins) nothing.
+    PageToolTip toolTipAt(QPoint pagePixel) const;
     void onRepeatTimeout();
     // The client area has a new size: the cells follow it, and the page is
     // redrawn after the redraw delay.
@@ -139,8 +144,13 @@ public:
     // The year's place in the banner, in page pixels.
     QRect yearPlace() const;
 
+    // What the page last told readers of its layout, in the menu's words
+    // (sundayPositionText, weekLayoutText); empty before the first change.
+    QString pageNotice() const { return m_pageNotice; }
+
     // Tells assistive tools where the keyboard's place went and what that
-    // changed: the page's name (the year), the cells selected, the focus.
+    // changed: the page's name (the year), the cells selected, the focus;
+    // and a change of the layout, as the notice shown.
     // Empty: Qt's accessibility, while a reader listens.
     void setAccessibilityNotifier(std::function<void(QAccessibleEvent *)> notifier)
     {
@@ -179,17 +189,26 @@ private:
     void setUpKeyboard();
     bool commandKeyDown(const QKeyEvent *event);
     void setUpAccessibility();
-    // After each drawing that moved the year or the pick on the page: the
-    // events that tell readers.
+    // After each drawing that moved the year or the pick on the page, or
+    // changed its layout: the events that tell readers.
     void announcePage();
+    // To the notifier, or to Qt while a reader listens.
+    void notifyReaders(QAccessibleEvent &&event);
+    // The picked day's cell; with no pick on the page, the year's object.
+    QAccessibleInterface *keyboardPlaceAccessible() const;
+    // Tells readers the keyboard's place has the focus, while the page has.
+    void focusKeyboardPlace();
 
     struct SpokenPlace
     {
         int year = 0;
         std::optional<std::chrono::year_month_day> picked; // on the page
+        WeekLayout weekLayout = WeekLayout::Rows;
+        SundayPosition sundayPosition = SundayPosition::End;
         friend bool operator==(const SpokenPlace &, const SpokenPlace &) = default;
     };
     std::optional<SpokenPlace> m_spokenPlace; // as last drawn; none before the first drawing
+    QString m_pageNotice;
 
     int m_shownYear = 0;
     std::chrono::year_month_day m_today;                    // fixed at start-up

@@ -6,6 +6,7 @@
 #include "window/calendarwindow.h"
 
 #include "interaction/pagekeys.h"
+#include "interaction/spokentexts.h"
 #include "page/geometry.h"
 #include "window/contextmenu.h"
 #include "window/errorbox.h"
@@ -14,6 +15,7 @@
 
 #include <QAccessible>
 #include <QAction>
+#include <QApplication>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QMenu>
@@ -170,47 +172,79 @@ void CalendarWindow::setUpAccessibility()
     // Every change of the year or the pick is followed by a drawing.
     connect(this, &CalendarWindow::drawn, this, &CalendarWindow::announcePage);
     connect(this, &CalendarWindow::drawn, this, [this] { m_pageView->setKeyboardPlace(keyboardPlace()); });
+    // Back from the menu, a dialog or another window, the page gets the
+    // focus as a whole: readers are told where on it the keyboard is. Qt
+    // tells them of the page once the focus has moved, hence the queue.
+    // The focus also moves while the window is destroyed: the view, not a
+    // member of a window half gone, is compared.
+    QWidget *view = m_pageView;
+    connect(qApp, &QApplication::focusChanged, view, [this, view](QWidget *, QWidget *now) {
+        if (now == view)
+            QMetaObject::invokeMethod(this, &CalendarWindow::focusKeyboardPlace, Qt::QueuedConnection);
+    });
+}
+
+void CalendarWindow::notifyReaders(QAccessibleEvent &&event)
+{
+    if (m_accessibilityNotifier)
+        m_accessibilityNotifier(&event);
+    else if (QAccessible::isActive())
+        QAccessible::updateAccessibility(&event);
+}
+
+QAccessibleInterface *CalendarWindow::keyboardPlaceAccessible() const
+{
+    if (const std::optional<std::chrono::year_month_day> picked = pickOnPage(pagePlace()))
+        return dayAccessible(m_pageView, monthOf(*picked), dayOf(*picked));
+    return yearAccessible(m_pageView);
+}
+
+void CalendarWindow::focusKeyboardPlace()
+{
+    if (!m_pageView->hasFocus() || (!m_accessibilityNotifier && !QAccessible::isActive()))
+        return;
+    if (QAccessibleInterface *place = keyboardPlaceAccessible())
+        notifyReaders(QAccessibleEvent(place, QAccessible::Focus));
 }
 
 // The keyboard's place moves as a calendar's focus does: readers follow the
 // focus and speak what gets it, the picked day's cell or, with no pick on
-// the page, the year in the banner.
+// the page, the year in the banner. A new layout leaves the focus where it
+// is; the notice says it, once, as the menu's items do.
 void CalendarWindow::announcePage()
 {
     const PagePlace shown = pagePlace();
-    const SpokenPlace place{shown.year, pickOnPage(shown)};
+    const SpokenPlace place{shown.year, pickOnPage(shown), m_weekLayout, m_sundayPosition};
     // The first drawing only notes the place: nothing has changed for a
     // reader yet.
     const std::optional<SpokenPlace> before = std::exchange(m_spokenPlace, place);
     if (!before || *before == place)
         return;
-    const auto notify = [this](QAccessibleEvent &&event) {
-        if (m_accessibilityNotifier)
-            m_accessibilityNotifier(&event);
-        else
-            QAccessible::updateAccessibility(&event);
-    };
+    // Ctrl+D and Ctrl+E change one of the two at a time, a menu item too.
+    if (before->sundayPosition != place.sundayPosition)
+        m_pageNotice = sundayPositionText(place.sundayPosition);
+    else if (before->weekLayout != place.weekLayout)
+        m_pageNotice = weekLayoutText(place.weekLayout);
     if (!m_accessibilityNotifier && !QAccessible::isActive())
         return;
-    const auto cell = [this](std::chrono::year_month_day day) {
-        return dayAccessible(m_pageView, monthOf(day), dayOf(day));
-    };
+    if (before->sundayPosition != place.sundayPosition || before->weekLayout != place.weekLayout)
+        if (QAccessibleInterface *notice = noticeAccessible(m_pageView))
+            notifyReaders(QAccessibleEvent(notice, QAccessible::ObjectShow));
+    if (before->year == place.year && before->picked == place.picked)
+        return;
     QAccessible::State selection;
     selection.selected = true;
     if (before->year != place.year)
-        notify(QAccessibleEvent(m_pageView, QAccessible::NameChanged));
+        notifyReaders(QAccessibleEvent(m_pageView, QAccessible::NameChanged));
     else if (before->picked)
-        if (QAccessibleInterface *old = cell(*before->picked))
-            notify(QAccessibleStateChangeEvent(old, selection));
-    if (!place.picked) {
-        if (QAccessibleInterface *year = yearAccessible(m_pageView))
-            notify(QAccessibleEvent(year, QAccessible::Focus));
+        if (QAccessibleInterface *old = dayAccessible(m_pageView, monthOf(*before->picked), dayOf(*before->picked)))
+            notifyReaders(QAccessibleStateChangeEvent(old, selection));
+    QAccessibleInterface *now = keyboardPlaceAccessible();
+    if (!now)
         return;
-    }
-    if (QAccessibleInterface *now = cell(*place.picked)) {
-        notify(QAccessibleStateChangeEvent(now, selection));
-        notify(QAccessibleEvent(now, QAccessible::Focus));
-    }
+    if (place.picked)
+        notifyReaders(QAccessibleStateChangeEvent(now, selection));
+    notifyReaders(QAccessibleEvent(now, QAccessible::Focus));
 }
 
 } // namespace jourmois

@@ -4,6 +4,7 @@
 #include "page/pagecanvas.h"
 #include "window/errorbox.h"
 
+#include <QAbstractItemView>
 #include <QCompleter>
 #include <QDir>
 #include <QFileDialog>
@@ -34,6 +35,17 @@ void attachCompleters(QWidget *dialog, bool attached)
     for (QLineEdit *edit : dialog->findChildren<QLineEdit *>())
         if (QCompleter *completer = edit->completer())
             completer->setWidget(attached ? edit : nullptr);
+}
+
+// Qt's item of a list tells readers it is focused while it is its list's
+// current item, the list shown or not: a dialog kept hidden would hold
+// focused items for readers. Its lists forget their current items once it
+// has closed; it sets them again as it opens on its font.
+void forgetCurrentItems(QWidget *dialog)
+{
+    for (QAbstractItemView *view : dialog->findChildren<QAbstractItemView *>())
+        if (QItemSelectionModel *selection = view->selectionModel())
+            selection->clearCurrentIndex();
 }
 
 } // namespace
@@ -68,9 +80,12 @@ std::optional<QString> CommandDialogs::askForFontFamily()
         m_fontDialog->setOption(QFontDialog::DontUseNativeDialog);
     }
     m_fontDialog->setCurrentFont(m_dialogFont);
-    if (m_fontDialog->exec() != QDialog::Accepted)
+    const bool confirmed = m_fontDialog->exec() == QDialog::Accepted;
+    if (confirmed)
+        m_dialogFont = m_fontDialog->selectedFont();
+    forgetCurrentItems(m_fontDialog);
+    if (!confirmed)
         return std::nullopt;
-    m_dialogFont = m_fontDialog->selectedFont();
     return m_dialogFont.family();
 }
 

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/contextmenu.h"
 
+#include "window/menuitemaccessible.h"
+
 #include <QAction>
 #include <QActionGroup>
 #include <QMenu>
@@ -45,6 +47,8 @@ ContextMenu::ContextMenu(QWidget *window)
     queue(m_quitAction, &ContextMenu::quitChosen);
 
     showMarks(SundayPosition::End, WeekLayout::Rows);
+    for (QMenu *menu : {m_menu, m_sundayMenu, m_weekLayoutMenu})
+        useMenuItemAccessibility(menu);
 }
 
 QAction *ContextMenu::addItem(QMenu *menu, const QString &caption)

@@ -4,12 +4,12 @@
 #include "calendar/rules.h"
 #include "interaction/spokentexts.h"
 #include "window/calendarwindow.h"
+#include "window/monthaccessible.h"
 
 namespace jourmois {
 
 DayAccessible::DayAccessible(QWidget *view, QAccessible::Id month, std::chrono::year_month_day day)
-    : PagePart(view)
-    , m_month(month)
+    : MonthCell(view, month)
     , m_day(day)
 {
 }
@@ -20,16 +20,6 @@ bool DayAccessible::isValid() const
     return window && window->shownYear() == yearOf(m_day);
 }
 
-QWindow *DayAccessible::window() const
-{
-    return viewWindow();
-}
-
-QAccessibleInterface *DayAccessible::parent() const
-{
-    return QAccessible::accessibleInterface(m_month);
-}
-
 QAccessible::Role DayAccessible::role() const
 {
     return QAccessible::Cell;
@@ -38,7 +28,12 @@ QAccessible::Role DayAccessible::role() const
 QString DayAccessible::text(QAccessible::Text t) const
 {
     const CalendarWindow *window = calendarWindow();
-    if (t != QAccessible::Name || !window)
+    if (!window)
+        return {};
+    // The week is what a reader says when asked for more, not at every move.
+    if (t == QAccessible::Description)
+        return weekText(m_day);
+    if (t != QAccessible::Name)
         return {};
     return dayText(m_day, window->today(), processNames());
 }
@@ -63,11 +58,6 @@ QRect DayAccessible::rect() const
     return onScreen(QRect(corner.x, corner.y, size.w, size.h));
 }
 
-void *DayAccessible::interface_cast(QAccessible::InterfaceType type)
-{
-    return type == QAccessible::TableCellInterface ? static_cast<QAccessibleTableCellInterface *>(this) : nullptr;
-}
-
 bool DayAccessible::isSelected() const
 {
     const CalendarWindow *window = calendarWindow();
@@ -76,12 +66,16 @@ bool DayAccessible::isSelected() const
 
 QList<QAccessibleInterface *> DayAccessible::columnHeaderCells() const
 {
-    return {};
+    if (!isValid() || layout().weekLayout != WeekLayout::Rows)
+        return {};
+    return {weekdayHeader()};
 }
 
 QList<QAccessibleInterface *> DayAccessible::rowHeaderCells() const
 {
-    return {};
+    if (!isValid() || layout().weekLayout != WeekLayout::Columns)
+        return {};
+    return {weekdayHeader()};
 }
 
 int DayAccessible::columnIndex() const
@@ -94,27 +88,18 @@ int DayAccessible::rowIndex() const
     return isValid() ? place().y : -1;
 }
 
-int DayAccessible::columnExtent() const
-{
-    return 1;
-}
-
-int DayAccessible::rowExtent() const
-{
-    return 1;
-}
-
-QAccessibleInterface *DayAccessible::table() const
-{
-    return parent();
-}
-
+// The weekdays' labels take the grid's first row or column.
 Point DayAccessible::place() const
 {
     const PageLayout pageLayout = layout();
     const int position = firstDaySlot(yearOf(m_day), monthOf(m_day), pageLayout.sundayPosition) + dayOf(m_day) - 1;
     const int slot = position % daysPerWeek, week = position / daysPerWeek;
-    return pageLayout.weekLayout == WeekLayout::Rows ? Point{slot, week} : Point{week, slot};
+    return pageLayout.weekLayout == WeekLayout::Rows ? Point{slot, 1 + week} : Point{1 + week, slot};
+}
+
+QAccessibleInterface *DayAccessible::weekdayHeader() const
+{
+    return static_cast<const MonthAccessible *>(parent())->weekdayHeader(weekdayOf(m_day));
 }
 
 } // namespace jourmois

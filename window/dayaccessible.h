@@ -2,43 +2,39 @@
 #pragma once
 
 #include "calendar/dates.h"
-#include "window/accessibleleaf.h"
-#include "window/pagepart.h"
+#include "window/monthcell.h"
 
 namespace jourmois {
 
-// A day of a month of one year: a table cell named by dayText, selected
-// when it is the picked day, focused when it also has the keyboard. Its row
-// and column are the page's: weeks in rows, the week row and the week slot;
-// weeks in columns, the other way round. Valid while its year is shown.
-class DayAccessible : public AccessibleLeaf, public QAccessibleTableCellInterface, private PagePart
+// A day of a month of one year: a table cell named by dayText and
+// described by its week (weekText), selected when it is the picked day,
+// focused when it also has the keyboard. Its row and column are the page's:
+// weeks in rows, the week row (after the labels' row) and the week slot;
+// weeks in columns, the other way round. Its weekday's label heads it.
+// Valid while its year is shown.
+class DayAccessible : public MonthCell
 {
 public:
     DayAccessible(QWidget *view, QAccessible::Id month, std::chrono::year_month_day day);
 
     bool isValid() const override;
-    QWindow *window() const override;
-    QAccessibleInterface *parent() const override;
     QAccessible::Role role() const override;
     QString text(QAccessible::Text t) const override;
     QAccessible::State state() const override;
     QRect rect() const override;
-    void *interface_cast(QAccessible::InterfaceType type) override;
 
     bool isSelected() const override;
     QList<QAccessibleInterface *> columnHeaderCells() const override;
     QList<QAccessibleInterface *> rowHeaderCells() const override;
     int columnIndex() const override;
     int rowIndex() const override;
-    int columnExtent() const override;
-    int rowExtent() const override;
-    QAccessibleInterface *table() const override;
 
 private:
-    // Column and row in the month's grid of weeks.
+    // Column and row in the month's grid.
     Point place() const;
+    // The label of its weekday.
+    QAccessibleInterface *weekdayHeader() const;
 
-    QAccessible::Id m_month;
     std::chrono::year_month_day m_day;
 };
 

@@ -5,6 +5,7 @@
 #include "interaction/spokentexts.h"
 #include "window/calendarwindow.h"
 #include "window/dayaccessible.h"
+#include "window/weekdayaccessible.h"
 
 #include <cstddef>
 
@@ -28,15 +29,25 @@ MonthAccessible::MonthAccessible(QWidget *view, QAccessible::Id page, int year, 
 
 MonthAccessible::~MonthAccessible()
 {
-    for (QAccessible::Id id : m_days)
+    for (QAccessible::Id id : m_cells)
         QAccessible::deleteAccessibleInterface(id);
 }
 
-void MonthAccessible::makeDays(QAccessible::Id self)
+void MonthAccessible::makeCells(QAccessible::Id self)
 {
     for (int day = 1; day <= daysInMonth(m_year, m_month); ++day)
-        m_days.push_back(QAccessible::registerAccessibleInterface(
+        m_cells.push_back(QAccessible::registerAccessibleInterface(
             new DayAccessible(m_view, self, std::chrono::year{m_year} / m_month / day)));
+    // Monday first, as ISO 8601 counts them.
+    for (unsigned weekday = 1; weekday <= daysPerWeek; ++weekday)
+        m_cells.push_back(QAccessible::registerAccessibleInterface(
+            new WeekdayAccessible(m_view, self, m_month, std::chrono::weekday{weekday})));
+}
+
+QAccessibleInterface *MonthAccessible::weekdayHeader(std::chrono::weekday weekday) const
+{
+    const int firstHeader = childCount() - daysPerWeek;
+    return child(firstHeader + int(weekday.iso_encoding()) - 1);
 }
 
 bool MonthAccessible::isValid() const
@@ -64,12 +75,12 @@ QAccessibleInterface *MonthAccessible::child(int index) const
 {
     if (index < 0 || index >= childCount())
         return nullptr;
-    return QAccessible::accessibleInterface(m_days[size_t(index)]);
+    return QAccessible::accessibleInterface(m_cells[size_t(index)]);
 }
 
 int MonthAccessible::childCount() const
 {
-    return int(m_days.size());
+    return int(m_cells.size());
 }
 
 int MonthAccessible::indexOfChild(const QAccessibleInterface *child) const
@@ -82,9 +93,14 @@ QAccessibleInterface *MonthAccessible::childAt(int x, int y) const
     return childContaining(this, x, y);
 }
 
+// A group, not a Table, though it has a table's interface: readers present
+// a table's rows as records, reading the whole row whenever the focus enters
+// another one (Orca by default), where a week is no record and the user
+// moving down asks for one day. Its cells keep their table cell role, row,
+// column and headers, which readers take from the interface.
 QAccessible::Role MonthAccessible::role() const
 {
-    return QAccessible::Table;
+    return QAccessible::Grouping;
 }
 
 QString MonthAccessible::text(QAccessible::Text t) const
@@ -130,8 +146,9 @@ QAccessibleInterface *MonthAccessible::summary() const
 QAccessibleInterface *MonthAccessible::cellAt(int row, int column) const
 {
     for (int k = 0; k < childCount(); ++k) {
-        auto *cell = static_cast<DayAccessible *>(child(k));
-        if (cell->rowIndex() == row && cell->columnIndex() == column)
+        QAccessibleInterface *cell = child(k);
+        const QAccessibleTableCellInterface *place = cell->tableCellInterface();
+        if (place->rowIndex() == row && place->columnIndex() == column)
             return cell;
     }
     return nullptr;
@@ -146,7 +163,7 @@ QList<QAccessibleInterface *> MonthAccessible::selectedCells() const
 {
     QList<QAccessibleInterface *> cells;
     for (int k = 0; k < childCount(); ++k)
-        if (auto *cell = static_cast<DayAccessible *>(child(k)); cell->isSelected())
+        if (QAccessibleInterface *cell = child(k); cell->tableCellInterface()->isSelected())
             cells << cell;
     return cells;
 }
@@ -173,12 +190,12 @@ int MonthAccessible::selectedRowCount() const
 
 int MonthAccessible::columnCount() const
 {
-    return layout().weekLayout == WeekLayout::Rows ? daysPerWeek : weeksPerMonth;
+    return layout().weekLayout == WeekLayout::Rows ? daysPerWeek : 1 + weeksPerMonth;
 }
 
 int MonthAccessible::rowCount() const
 {
-    return layout().weekLayout == WeekLayout::Rows ? weeksPerMonth : daysPerWeek;
+    return layout().weekLayout == WeekLayout::Rows ? 1 + weeksPerMonth : daysPerWeek;
 }
 
 QList<int> MonthAccessible::selectedColumns() const

@@ -5,22 +5,31 @@
 
 #include <QAccessibleInterface>
 
+#include <chrono>
+
 #include <vector>
 
 namespace jourmois {
 
 // A month of one year: a table named by monthText, whose cells are its days
-// (DayAccessible), six weeks of seven days as the page lays them out. Valid
-// while its year is shown.
+// (DayAccessible), six weeks of seven days as the page lays them out, after
+// the weekdays' labels that head them (WeekdayAccessible), as the month's box
+// shows them: weeks in rows, a row of labels above six rows of weeks; weeks
+// in columns, a column of labels left of six columns of weeks. Valid while
+// its year is shown.
 class MonthAccessible : public QAccessibleInterface, public QAccessibleTableInterface, private PagePart
 {
 public:
     MonthAccessible(QWidget *view, QAccessible::Id page, int year, int month);
     ~MonthAccessible() override;
 
-    // Makes the cells, once, with the month's own id as their parent; the
-    // cache owns them and the month lets them go.
-    void makeDays(QAccessible::Id self);
+    // Makes the cells, once, with the month's own id as their parent: the
+    // days, first of month first, then the weekdays' labels, Monday first.
+    // The cache owns them and the month lets them go.
+    void makeCells(QAccessible::Id self);
+
+    // The label heading the days of a weekday.
+    QAccessibleInterface *weekdayHeader(std::chrono::weekday weekday) const;
 
     bool isValid() const override;
     QObject *object() const override;
@@ -67,7 +76,7 @@ private:
     QAccessible::Id m_page;
     int m_year;
     int m_month;
-    std::vector<QAccessible::Id> m_days;
+    std::vector<QAccessible::Id> m_cells; // the days, then the weekdays' labels
 };
 
 } // namespace jourmois

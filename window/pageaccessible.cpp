@@ -4,6 +4,7 @@
 #include "interaction/spokentexts.h"
 #include "window/calendarwindow.h"
 #include "window/monthaccessible.h"
+#include "window/noticeaccessible.h"
 #include "window/pagepart.h"
 #include "window/pageview.h"
 #include "window/yearaccessible.h"
@@ -15,8 +16,8 @@ namespace jourmois {
 
 namespace {
 
-// After the arrows: the months, then the year in the banner.
-constexpr int childrenAfterArrows = monthsPerYear + 1;
+// After the arrows: the months, the year in the banner, the notice.
+constexpr int childrenAfterArrows = monthsPerYear + 2;
 
 QAccessibleInterface *pageAccessibleFactory(const QString &className, QObject *object)
 {
@@ -36,15 +37,17 @@ PageAccessible *pageOf(QWidget *view)
 PageAccessible::PageAccessible(QWidget *view)
     : QAccessibleWidget(view, QAccessible::Client)
 {
-    // The cache owns the arrows; they go with the page.
+    // The cache owns the arrows and the notice; they go with the page.
     for (Direction direction : {Direction::Down, Direction::Up})
         m_arrows.push_back(QAccessible::registerAccessibleInterface(new YearArrowAccessible(view, direction)));
+    m_notice = QAccessible::registerAccessibleInterface(new NoticeAccessible(view));
 }
 
 PageAccessible::~PageAccessible()
 {
     for (QAccessible::Id id : m_arrows)
         QAccessible::deleteAccessibleInterface(id);
+    QAccessible::deleteAccessibleInterface(m_notice);
     dropMonths();
 }
 
@@ -76,6 +79,8 @@ QAccessibleInterface *PageAccessible::child(int index) const
     if (index < int(m_arrows.size()))
         return QAccessible::accessibleInterface(m_arrows[size_t(index)]);
     if (index == childCount() - 1)
+        return notice();
+    if (index == childCount() - 2)
         return year();
     return month(index - int(m_arrows.size()) + 1);
 }
@@ -102,6 +107,11 @@ QAccessibleInterface *PageAccessible::year() const
     return madeForShownYear() ? QAccessible::accessibleInterface(m_months.back()) : nullptr;
 }
 
+QAccessibleInterface *PageAccessible::notice() const
+{
+    return QAccessible::accessibleInterface(m_notice);
+}
+
 bool PageAccessible::madeForShownYear() const
 {
     const CalendarWindow *window = calendarWindowOf(widget());
@@ -116,7 +126,7 @@ bool PageAccessible::madeForShownYear() const
     for (int month = 1; month <= monthsPerYear; ++month) {
         auto *made = new MonthAccessible(widget(), self, year, month);
         const QAccessible::Id id = QAccessible::registerAccessibleInterface(made);
-        made->makeDays(id);
+        made->makeCells(id);
         m_months.push_back(id);
     }
     m_months.push_back(QAccessible::registerAccessibleInterface(new YearAccessible(widget(), self, year)));
@@ -142,6 +152,12 @@ QAccessibleInterface *yearAccessible(QWidget *view)
 {
     const PageAccessible *page = pageOf(view);
     return page ? page->year() : nullptr;
+}
+
+QAccessibleInterface *noticeAccessible(QWidget *view)
+{
+    const PageAccessible *page = pageOf(view);
+    return page ? page->notice() : nullptr;
 }
 
 void installPageAccessibility()

@@ -3,7 +3,9 @@
 // window's page view, named by the year shown (calendarName) and described
 // by the picked day (pickedDayText). Its children are the two year arrows,
 // buttons with a press action, then the twelve months of the shown year,
-// tables whose cells are the days, then the year in the banner.
+// groups with a table's interface whose cells are the days and the weekdays'
+// labels, then the year in the banner, then the notice that says what the
+// page's layout became.
 #pragma once
 
 #include <QAccessibleWidget>
@@ -28,7 +30,7 @@ public:
     ~PageAccessible() override;
 
     QString text(QAccessible::Text t) const override;
-    // The arrows, the twelve months, the year.
+    // The arrows, the twelve months, the year, the notice.
     int childCount() const override;
     QAccessibleInterface *child(int index) const override;
     int indexOfChild(const QAccessibleInterface *child) const override;
@@ -38,6 +40,8 @@ public:
     MonthAccessible *month(int month) const;
     // The shown year in the banner.
     QAccessibleInterface *year() const;
+    // The notice of the page's changes.
+    QAccessibleInterface *notice() const;
 
 private:
     // Makes the months and the year of the shown year, if they are not.
@@ -45,6 +49,7 @@ private:
     void dropMonths() const;
 
     std::vector<QAccessible::Id> m_arrows;
+    QAccessible::Id m_notice;
     mutable std::vector<QAccessible::Id> m_months; // of m_year, then its year; none before they are asked for
     mutable int m_year = 0;
 };
@@ -56,6 +61,10 @@ QAccessibleInterface *dayAccessible(QWidget *view, int month, int day);
 // The accessible object of the shown year in the banner of a calendar
 // window's page view, named by calendarName; null for any other widget.
 QAccessibleInterface *yearAccessible(QWidget *view);
+
+// The notice (NoticeAccessible) of a calendar window's page view; null for
+// any other widget.
+QAccessibleInterface *noticeAccessible(QWidget *view);
 
 // Lets Qt's accessibility use the page's interface for the page view of a
 // calendar window. Installing it again changes nothing.

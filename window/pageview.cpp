@@ -3,11 +3,13 @@
 
 #include "window/pagesurface.h"
 
+#include <QHelpEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPen>
 #include <QRegion>
+#include <QToolTip>
 #include <QWindow>
 
 #include <cmath>
@@ -74,7 +76,33 @@ bool PageView::event(QEvent *event)
 {
     if (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride)
         setKeyboardInput(true);
+    if (event->type() == QEvent::ToolTip) {
+        showToolTip(static_cast<QHelpEvent *>(event));
+        return true;
+    }
     return QWidget::event(event);
+}
+
+// The toolkit asks after its usual delay, and again as the pointer moves
+// while a tooltip shows, so the tooltip follows the place under it.
+void PageView::showToolTip(QHelpEvent *event)
+{
+    const PageToolTip tip = m_toolTipSource ? m_toolTipSource(pagePixel(event->pos())) : PageToolTip{};
+    if (tip.text.isEmpty()) {
+        QToolTip::hideText();
+        event->ignore();
+        return;
+    }
+    m_toolTip = tip.text;
+    QToolTip::showText(event->globalPos(), tip.text, this, tip.place);
+}
+
+// Only the page's own: a dialog's tooltip stays while a redraw happens
+// behind it.
+void PageView::hideToolTip()
+{
+    if (QToolTip::isVisible() && QToolTip::text() == m_toolTip)
+        QToolTip::hideText();
 }
 
 void PageView::focusOutEvent(QFocusEvent *event)
@@ -86,13 +114,15 @@ void PageView::focusOutEvent(QFocusEvent *event)
 // Widgets get pointer positions rounded to whole page pixels; the window
 // gets them as they are, a fraction of a pixel at a fractional scale. So the
 // window's own events are watched, and each press or release on the page
-// takes the pixel its pointer position lies in (floor), not the nearest.
+// takes the pixel its pointer position lies in (floor), not the nearest; so
+// does a tooltip, at the last move's.
 bool PageView::eventFilter(QObject *watched, QEvent *event)
 {
     switch (event->type()) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
     case QEvent::MouseButtonRelease:
+    case QEvent::MouseMove:
         m_pointer = static_cast<QMouseEvent *>(event)->position();
         break;
     default:
@@ -113,9 +143,8 @@ void PageView::showEvent(QShowEvent *event)
     }
 }
 
-QPoint PageView::pagePixel(const QMouseEvent *event) const
+QPoint PageView::pagePixel(QPointF at) const
 {
-    QPointF at = event->position();
     // The window's position of the same event, if it is that one.
     const QPointF precise = m_pointer - QPointF(mapTo(window(), QPoint(0, 0)));
     if (std::abs(precise.x() - at.x()) <= roundingTolerance && std::abs(precise.y() - at.y()) <= roundingTolerance)
@@ -151,7 +180,7 @@ void PageView::paintKeyboardPlace(QPainter &painter) const
 void PageView::mousePressEvent(QMouseEvent *event)
 {
     setKeyboardInput(false);
-    const QPoint at = pagePixel(event);
+    const QPoint at = pagePixel(event->position());
     emit pressed(at, event->button());
 }
 
@@ -163,7 +192,7 @@ void PageView::mouseDoubleClickEvent(QMouseEvent *event)
 
 void PageView::mouseReleaseEvent(QMouseEvent *event)
 {
-    const QPoint at = pagePixel(event);
+    const QPoint at = pagePixel(event->position());
     emit released(at, event->button());
     if (event->button() == Qt::RightButton && m_contextMenu && rect().contains(at))
         m_contextMenu->popup(event->globalPosition().toPoint());

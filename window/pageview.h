@@ -2,9 +2,14 @@
 #pragma once
 
 #include <QPointer>
+#include <QRect>
+#include <QString>
 #include <QWindow>
 #include <QWidget>
 
+#include <functional>
+
+class QHelpEvent;
 class QMenu;
 class QPainter;
 
@@ -12,12 +17,21 @@ namespace jourmois {
 
 class PageSurface;
 
+// What the tooltip over a place of the page says (empty: nothing), and the
+// box of page pixels it speaks of: it goes when the pointer leaves the box.
+struct PageToolTip
+{
+    QString text;
+    QRect place;
+};
+
 // Shows the page as PageSurface paints it, without erasing anything first.
 //
 // Reports presses and releases at the page pixel under the pointer (the
 // widget keeps the mouse while a button is held, so a release arrives
 // wherever it happens) and opens its context menu at the pointer when the
 // right button is released on it. The keyboard's menu key opens nothing.
+// Where the pointer rests, the toolkit's tooltip says what is under it.
 class PageView : public QWidget
 {
     Q_OBJECT
@@ -39,6 +53,11 @@ public:
 
     void setContextMenu(QMenu *menu) { m_contextMenu = menu; }
 
+    // What the tooltip says at a page pixel; none: no tooltip.
+    void setToolTipSource(std::function<PageToolTip(QPoint pagePixel)> source) { m_toolTipSource = std::move(source); }
+    // The page changed under the pointer: the tooltip it showed goes.
+    void hideToolTip();
+
 signals:
     // A mouse button pressed (a double click's second press too) or
     // released, at the page pixel under the pointer.
@@ -56,16 +75,19 @@ protected:
     void focusOutEvent(QFocusEvent *event) override;
 
 private:
-    QPoint pagePixel(const QMouseEvent *event) const;
+    QPoint pagePixel(QPointF at) const;
+    void showToolTip(QHelpEvent *event);
     void setKeyboardInput(bool keyboard);
     void paintKeyboardPlace(QPainter &painter) const;
 
     PageSurface *m_surface = nullptr;
     QMenu *m_contextMenu = nullptr;
     QPointer<QWindow> m_watched; // the window whose pointer positions are taken
-    QPointF m_pointer;           // the last press's or release's there
+    QPointF m_pointer;           // the last press's, release's or move's there
     QRect m_keyboardPlace;
     bool m_keyboardInput = false; // the last input was a key
+    std::function<PageToolTip(QPoint)> m_toolTipSource;
+    QString m_toolTip; // the text last shown
 };
 
 } // namespace jourmois

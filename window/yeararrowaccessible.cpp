@@ -66,28 +66,40 @@ void *YearArrowAccessible::interface_cast(QAccessible::InterfaceType type)
     return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface *>(this) : nullptr;
 }
 
+// Named in French; Qt's own name for a press is taken too, as Qt's tools
+// ask for it.
 QStringList YearArrowAccessible::actionNames() const
 {
-    return {pressAction()};
+    return {pressActionName()};
+}
+
+QString YearArrowAccessible::localizedActionName(const QString &actionName) const
+{
+    return isPress(actionName) ? pressActionName() : QString();
 }
 
 void YearArrowAccessible::doAction(const QString &actionName)
 {
-    if (actionName == pressAction())
+    if (isPress(actionName))
         if (CalendarWindow *window = calendarWindow())
             window->pageKeyDown(pageKey(), Qt::NoModifier);
 }
 
 QStringList YearArrowAccessible::keyBindingsForAction(const QString &actionName) const
 {
-    if (actionName != pressAction())
+    if (!isPress(actionName))
         return {};
     return {QKeySequence(pageKey()).toString(QKeySequence::NativeText)};
 }
 
+bool YearArrowAccessible::isPress(const QString &actionName)
+{
+    return actionName == pressActionName() || actionName == pressAction();
+}
+
 int YearArrowAccessible::pageKey() const
 {
-    return m_direction == Direction::Down ? Qt::Key_PageUp : Qt::Key_PageDown;
+    return yearStepKey(m_direction);
 }
 
 } // namespace jourmois

@@ -27,10 +27,12 @@ public:
     void *interface_cast(QAccessible::InterfaceType type) override;
 
     QStringList actionNames() const override;
+    QString localizedActionName(const QString &actionName) const override;
     void doAction(const QString &actionName) override;
     QStringList keyBindingsForAction(const QString &actionName) const override;
 
 private:
+    static bool isPress(const QString &actionName);
     int pageKey() const;
 
     Direction m_direction;

@@ -29,6 +29,8 @@ static_assert(weekdayOfSlot(6, SundayPosition::End) == chrono::Sunday);
 static_assert(daysInMonth(2000, 2) == 29 && daysInMonth(1900, 2) == 28);
 static_assert(dateOf(2024, 2, 29) == chrono::year{2024} / chrono::February / 29);
 static_assert(!dateOf(2024, 1, 257) && !dateOf(10000, 1, 1));
+static_assert(isoWeekOf(chrono::year{2008} / chrono::May / 1) == IsoWeek{2008, 18});
+static_assert(holidaysOn(chrono::year{2008} / chrono::May / 1).size() == 2);
 
 // Weekday 0 = Sunday .. 6 = Saturday by Sakamoto's method (proleptic Gregorian).
 int sakamotoWeekday(int y, int m, int d)
@@ -71,6 +73,32 @@ auto zoneRestorer()
     });
 }
 
+// The ISO week of a date counted from the Monday of week 1, the week that
+// holds 4 January, found by its weekday (Sakamoto's).
+std::pair<int, int> weekFromFourthOfJanuary(int y, int m, int d)
+{
+    const auto firstMonday = [](int year) {
+        return QDate(year, 1, 4).addDays(-((sakamotoWeekday(year, 1, 4) + 6) % 7));
+    };
+    const QDate day(y, m, d);
+    int year = y;
+    if (y < maximumYear && day >= firstMonday(y + 1))
+        ++year;
+    else if (y > minimumYear && day < firstMonday(y))
+        --year;
+    return {year, int(firstMonday(year).daysTo(day) / 7 + 1)};
+}
+
+QString names(const HolidaysOfDay &holidays, bool inSentence)
+{
+    QStringList list;
+    for (const PublicHoliday *holiday : holidays) {
+        const std::string_view name = inSentence ? holiday->nameInSentence : holiday->name;
+        list << QString::fromUtf8(name.data(), qsizetype(name.size()));
+    }
+    return list.join(QLatin1String(" + "));
+}
+
 QByteArray ymd(int y, int m, int d)
 {
     return QByteArray::number(y) + '-' + QByteArray::number(m) + '-' + QByteArray::number(d);
@@ -92,6 +120,13 @@ private slots:
     void holidaysPerYear_data();
     void holidaysPerYear();
     void holidaysOfEveryYear();
+    void holidayNames_data();
+    void holidayNames();
+    void namesOfEveryYear();
+
+    void isoWeekKnown_data();
+    void isoWeekKnown();
+    void isoWeekEveryDay();
 
     void firstDaySlotKnown_data();
     void firstDaySlotKnown();
@@ -238,6 +273,116 @@ void TestCalendar::holidaysOfEveryYear()
                                      .arg(days, 0, 2)
                                      .arg(each, 0, 2)
                                      .arg(expected[size_t(m)], 0, 2)));
+        }
+    }
+}
+
+void TestCalendar::holidayNames_data()
+{
+    QTest::addColumn<QDate>("day");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("inSentence");
+    // 2027: Easter on 28 March, no two holidays on one day.
+    QTest::newRow("1 January") << QDate(2027, 1, 1) << "Jour de l'an" << "jour de l'an";
+    QTest::newRow("Easter Monday") << QDate(2027, 3, 29) << "Lundi de Pâques" << "lundi de Pâques";
+    QTest::newRow("1 May") << QDate(2027, 5, 1) << "Fête du Travail" << "fête du Travail";
+    QTest::newRow("8 May") << QDate(2027, 5, 8) << "Victoire 1945" << "Victoire 1945";
+    QTest::newRow("Ascension") << QDate(2027, 5, 6) << "Ascension" << "Ascension";
+    QTest::newRow("Whit Monday") << QDate(2027, 5, 17) << "Lundi de Pentecôte" << "lundi de Pentecôte";
+    QTest::newRow("14 July") << QDate(2027, 7, 14) << "Fête nationale" << "fête nationale";
+    QTest::newRow("15 August") << QDate(2027, 8, 15) << "Assomption" << "Assomption";
+    QTest::newRow("1 November") << QDate(2027, 11, 1) << "Toussaint" << "Toussaint";
+    QTest::newRow("11 November") << QDate(2027, 11, 11) << "Armistice 1918" << "armistice 1918";
+    QTest::newRow("25 December") << QDate(2027, 12, 25) << "Noël" << "Noël";
+    QTest::newRow("two on a day: Ascension on 1 May 2008, in the order of the year")
+        << QDate(2008, 5, 1) << "Fête du Travail + Ascension" << "fête du Travail + Ascension";
+    QTest::newRow("two on a day: Ascension on 8 May 1975")
+        << QDate(1975, 5, 8) << "Victoire 1945 + Ascension" << "Victoire 1945 + Ascension";
+    QTest::newRow("Easter Sunday is none") << QDate(2027, 3, 28) << "" << "";
+    QTest::newRow("Whit Sunday is none") << QDate(2027, 5, 16) << "" << "";
+    QTest::newRow("an ordinary day") << QDate(2027, 3, 30) << "" << "";
+}
+
+void TestCalendar::holidayNames()
+{
+    QFETCH(QDate, day);
+    QFETCH(QString, title);
+    QFETCH(QString, inSentence);
+    const HolidaysOfDay holidays = holidaysOn(chronoDate(day));
+    QCOMPARE(names(holidays, false), title);
+    QCOMPARE(names(holidays, true), inSentence);
+}
+
+// In every year, each of the eleven holidays is named on one day only, the
+// days named are the public holidays, and a day named twice is Ascension
+// on 1 or 8 May, the fixed holiday first.
+void TestCalendar::namesOfEveryYear()
+{
+    for (int year = minimumYear; year <= maximumYear; ++year) {
+        std::array<int, publicHolidays.size()> seen{};
+        for (int m = 1; m <= 12; ++m) {
+            for (int d = 1; d <= daysInMonth(year, m); ++d) {
+                const HolidaysOfDay holidays = holidaysOn(date(year, m, d));
+                for (const PublicHoliday *holiday : holidays)
+                    ++seen[size_t(holiday - publicHolidays.data())];
+                const bool twoAllowed = m == 5 && (d == 1 || d == 8) && holidays.size() == 2
+                    && !holidays[0].isMovable() && holidays[1].name == "Ascension";
+                if (holidays.empty() == isPublicHoliday(date(year, m, d)) || (holidays.size() > 1 && !twoAllowed))
+                    QFAIL(("names on " + ymd(year, m, d) + ": " + names(holidays, false).toUtf8()).constData());
+            }
+        }
+        if (seen != decltype(seen){1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1})
+            QFAIL(("a holiday named more or less than once in " + QByteArray::number(year)).constData());
+    }
+}
+
+void TestCalendar::isoWeekKnown_data()
+{
+    QTest::addColumn<QDate>("day");
+    QTest::addColumn<int>("weekYear");
+    QTest::addColumn<int>("week");
+    QTest::newRow("1 May 2008") << QDate(2008, 5, 1) << 2008 << 18;
+    QTest::newRow("Easter Monday 2027") << QDate(2027, 4, 5) << 2027 << 14;
+    QTest::newRow("a Thursday 1 January is in week 1") << QDate(2026, 1, 1) << 2026 << 1;
+    QTest::newRow("a Friday 1 January is in week 53 before") << QDate(2027, 1, 1) << 2026 << 53;
+    QTest::newRow("a Thursday 31 December is in week 53") << QDate(2026, 12, 31) << 2026 << 53;
+    QTest::newRow("Saturday 1 January 2005 in week 53 of 2004") << QDate(2005, 1, 1) << 2004 << 53;
+    QTest::newRow("Sunday 2 January 2005 in week 53 of 2004") << QDate(2005, 1, 2) << 2004 << 53;
+    QTest::newRow("Monday 3 January 2005 starts week 1") << QDate(2005, 1, 3) << 2005 << 1;
+    QTest::newRow("Sunday 3 January 2010 in week 53 of 2009") << QDate(2010, 1, 3) << 2009 << 53;
+    QTest::newRow("Sunday 1 January 2023 in week 52 of 2022") << QDate(2023, 1, 1) << 2022 << 52;
+    QTest::newRow("Monday 29 December 2008 in week 1 of 2009") << QDate(2008, 12, 29) << 2009 << 1;
+    QTest::newRow("Tuesday 31 December 2024 in week 1 of 2025") << QDate(2024, 12, 31) << 2025 << 1;
+    QTest::newRow("Sunday 29 December 2024 ends week 52") << QDate(2024, 12, 29) << 2024 << 52;
+    QTest::newRow("the first day, a Monday") << QDate(1, 1, 1) << 1 << 1;
+    QTest::newRow("the last day, a Friday") << QDate(9999, 12, 31) << 9999 << 52;
+}
+
+void TestCalendar::isoWeekKnown()
+{
+    QFETCH(QDate, day);
+    QFETCH(int, weekYear);
+    QFETCH(int, week);
+    QCOMPARE(isoWeekOf(chronoDate(day)), (IsoWeek{weekYear, week}));
+}
+
+// Every day of years 1..9999 against the week counted from 4 January, and
+// against QDate's own week number.
+void TestCalendar::isoWeekEveryDay()
+{
+    for (int y = minimumYear; y <= maximumYear; ++y) {
+        for (int m = 1; m <= 12; ++m) {
+            for (int d = 1; d <= daysInMonth(y, m); ++d) {
+                const IsoWeek week = isoWeekOf(date(y, m, d));
+                const auto [year, number] = weekFromFourthOfJanuary(y, m, d);
+                int qtYear = 0;
+                const int qtWeek = QDate(y, m, d).weekNumber(&qtYear);
+                if (week.year != year || week.week != number || week.week != qtWeek || week.year != qtYear)
+                    QFAIL(("week of " + ymd(y, m, d) + ": " + QByteArray::number(week.year) + "-W"
+                           + QByteArray::number(week.week) + ", expected " + QByteArray::number(year) + "-W"
+                           + QByteArray::number(number))
+                              .constData());
+            }
         }
     }
 }

@@ -83,6 +83,17 @@ def pump(seconds):
             time.sleep(0.01)
 
 
+def press(key, heard, *cleared):
+    """Sends a key, once the lists of events are emptied, and waits until
+    `heard` has one."""
+    for events in (heard,) + cleared:
+        del events[:]
+    subprocess.run(["xdotool", "key", key], timeout=TIMEOUT)
+    deadline = time.monotonic() + TIMEOUT
+    while not heard and time.monotonic() < deadline:
+        pump(0.05)
+
+
 def main():
     if len(sys.argv) != 2:
         sys.exit("usage: tst_atspi.py <jourmois>")
@@ -146,31 +157,59 @@ def main():
         months = ["janvier", "février", "mars", "avril", "mai", "juin", "juillet", "août", "septembre",
                   "octobre", "novembre", "décembre"]
         check(children_names[2:14] == [m + " 2026" for m in months], "then the twelve months: %s" % children_names[2:14])
-        check(children_names[14:] == ["Calendrier 2026"], "then the year in the banner: %s" % children_names[14:])
+        check(children_names[14:] == ["Calendrier 2026", ""],
+              "then the year in the banner and the notice, silent yet: %s" % children_names[14:])
         lengths = [31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31]
-        counted = [page.getChildAtIndex(2 + k).childCount for k in range(12)]
+
+        def cells_of(month):
+            return [month.getChildAtIndex(k) for k in range(month.childCount)
+                    if month.getChildAtIndex(k).getRole() == pyatspi.ROLE_TABLE_CELL]
+
+        counted = [len(cells_of(page.getChildAtIndex(2 + k))) for k in range(12)]
         check(counted == lengths, "each month's cells count its days: %s" % counted)
         january = page.getChildAtIndex(2)
-        check(january.getRole() == pyatspi.ROLE_TABLE, "a month is a table: " + january.getRoleName())
+        # Orca reads the whole row of a table on entering it; a month is a
+        # group whose table interface gives its cells' places and headers.
+        check(january.getRole() == pyatspi.ROLE_PANEL, "a month is a group: " + january.getRoleName())
+        check("Table" in pyatspi.listInterfaces(january), "with a table's interface")
         new_year = january.getChildAtIndex(0)
         check(new_year.getRole() == pyatspi.ROLE_TABLE_CELL, "a day is a table cell: " + new_year.getRoleName())
-        check(new_year.name == "jeudi 1 janvier 2026, férié", "a holiday's cell says so: " + new_year.name)
+        check(new_year.name == "jeudi 1 janvier 2026, jour de l'an, férié", "a holiday's cell names it: " + new_year.name)
+        easter_monday = page.getChildAtIndex(2 + 3).getChildAtIndex(5)
+        check(easter_monday.name == "lundi 6 avril 2026, lundi de Pâques, férié",
+              "a movable holiday's cell names it: " + easter_monday.name)
+        check(easter_monday.description == "semaine 15", "a cell's description is its week: " + easter_monday.description)
         table = january.queryTable()
-        check((table.nRows, table.nColumns) == (6, 7), "weeks in rows: %d × %d" % (table.nRows, table.nColumns))
-        # 1 January 2026 is a Thursday: slot 3 of the first week (Monday first).
-        check(table.getAccessibleAt(0, 3).name == new_year.name, "the cell at row 0, column 3 is 1 January")
+        check((table.nRows, table.nColumns) == (7, 7), "the labels' row and six weeks: %d × %d" % (table.nRows, table.nColumns))
+        # 1 January 2026 is a Thursday: slot 3 of the first week (Monday first),
+        # found as Orca finds a cell's place, from its index.
+        index = new_year.getIndexInParent()
+        check((table.getRowAtIndex(index), table.getColumnAtIndex(index)) == (1, 3),
+              "1 January is at row 1, column 3: %d, %d" % (table.getRowAtIndex(index), table.getColumnAtIndex(index)))
+        check(table.getAccessibleAt(1, 3).name == new_year.name, "the cell at row 1, column 3 is 1 January")
+        # Every column has its weekday's label for header, those with no day
+        # in the first week too.
+        weekdays = ["lundi", "mardi", "mercredi", "jeudi", "vendredi", "samedi", "dimanche"]
+        headers = [table.getColumnHeader(c) for c in range(7)]
+        header_names = [h.name if h else None for h in headers]
+        check(header_names == weekdays, "the columns' headers: %s" % header_names)
+        check(headers[0] is not None and headers[0].getRole() == pyatspi.ROLE_TABLE_COLUMN_HEADER,
+              "a label is a column header")
         june = page.getChildAtIndex(2 + 5)
         check(june.getChildAtIndex(14).name == "lundi 15 juin 2026, aujourd'hui", "today's cell says so")
         arrow = page.getChildAtIndex(1)
         action = arrow.queryAction()
-        check(action.nActions == 1 and action.getName(0) == "Press", "an arrow has its press action")
+        check(action.nActions == 1 and action.getName(0) == "Appuyer", "an arrow has its press action, in French: "
+              + action.getName(0))
 
         # ---- Focus follows the keys --------------------------------------
         focused = []
+        roles = []  # of what was focused, for a failure's message
 
         def on_focus(event):
             if event.detail1 == 1:
                 focused.append((event.source.name, event.source.getState().contains(pyatspi.STATE_SELECTED)))
+                roles.append(event.source.getRoleName())
 
         pyatspi.Registry.registerEventListener(on_focus, "object:state-changed:focused")
         window = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--pid", str(jourmois.pid)],
@@ -179,25 +218,61 @@ def main():
         subprocess.run(["xdotool", "mousemove", "--window", window, "400", "300"], timeout=TIMEOUT)
         pump(1)
 
+        # Each move focuses one day (or the year), which a reader speaks
+        # alone. After Ctrl+G and Escape the dialog's field had the focus,
+        # then the day again; Ctrl+D and Ctrl+E leave the focus where it is.
         table_of_keys = [
             ("Page_Down", "Calendrier 2027", False),
-            ("Right", "vendredi 1 janvier 2027, férié", True),
+            ("Right", "vendredi 1 janvier 2027, jour de l'an, férié", True),
             ("Down", "vendredi 8 janvier 2027", True),
             ("Page_Up", "jeudi 8 janvier 2026", True),
             ("Left", "mercredi 7 janvier 2026", True),
+            ("ctrl+g", None, None),
+            ("Escape", "mercredi 7 janvier 2026", True),
             ("Page_Up", "mardi 7 janvier 2025", True),
             ("Home", "Calendrier 2026", False),
             ("Right", "lundi 15 juin 2026, aujourd'hui", True),
         ]
         for key, name, selected in table_of_keys:
-            del focused[:]
-            subprocess.run(["xdotool", "key", key], timeout=TIMEOUT)
-            deadline = time.monotonic() + TIMEOUT
-            while not focused and time.monotonic() < deadline:
-                pump(0.05)
+            press(key, focused, roles)
+            if name is None:
+                check(bool(focused), "%s moves the focus" % key)
+                continue
+            # The last of a few: the window's focus comes first on a return.
+            pump(0.3)
             got = focused[-1] if focused else ("nothing", False)
-            check(got == (name, selected), "%s focuses « %s »%s: got « %s »" % (
-                key, name, " (selected)" if selected else "", got[0]))
+            check(got == (name, selected), "%s focuses « %s »%s: got « %s » (%s)" % (
+                key, name, " (selected)" if selected else "", got[0], list(zip(focused, roles))))
+        pyatspi.Registry.deregisterEventListener(on_focus, "object:state-changed:focused")
+
+        # ---- A new layout is said once, the focus left on the day -------
+        shown = []
+
+        def on_showing(event):
+            if event.detail1 == 1 and event.source.getRole() == pyatspi.ROLE_NOTIFICATION:
+                shown.append(event.source.name)
+
+        pyatspi.Registry.registerEventListener(on_showing, "object:state-changed:showing")
+        pyatspi.Registry.registerEventListener(on_focus, "object:state-changed:focused")
+        for key, notice in [("ctrl+d", "Dimanche : début"), ("ctrl+e", "Semaine : verticale"),
+                            ("ctrl+e", "Semaine : horizontale"), ("ctrl+d", "Dimanche : fin")]:
+            press(key, shown, focused)
+            pump(0.3)
+            check(shown == [notice] and not focused, "%s says « %s » once, and nothing else: %s, focus %s" % (
+                key, notice, shown, focused))
+        pyatspi.Registry.deregisterEventListener(on_showing, "object:state-changed:showing")
+
+        # ---- Weeks in columns: the labels head the rows ------------------
+        subprocess.run(["xdotool", "key", "ctrl+e"], timeout=TIMEOUT)
+        pump(0.5)
+        press("Down", focused)
+        check(focused == [("mardi 16 juin 2026", True)], "weeks in columns, Down focuses the next day alone: %s" % focused)
+        june_table = page.getChildAtIndex(2 + 5).queryTable()  # made again for 2026
+        row_headers = [june_table.getRowHeader(r) for r in range(7)]
+        row_names = [h.name if h else None for h in row_headers]
+        check(row_names == weekdays, "the rows' headers: %s" % row_names)
+        check(row_headers[0] is not None and row_headers[0].getRole() == pyatspi.ROLE_TABLE_ROW_HEADER,
+              "a label is a row header")
         pyatspi.Registry.deregisterEventListener(on_focus, "object:state-changed:focused")
     finally:
         for child in reversed(children):

@@ -369,6 +369,7 @@ private slots:
     void restartsComeBackUnchanged_data();
     void restartsComeBackUnchanged();
     void commandKeysWithoutAClick();
+    void toolkitOptionsAreIgnored();
     void tiledWindowsPaintEveryPixel();
 
 private:
@@ -379,8 +380,8 @@ private:
         return run(QStringLiteral("xdotool"), arguments, timeout);
     }
 
-    std::unique_ptr<QProcess> launch(const QString &folder);
-    bool startProgram();
+    std::unique_ptr<QProcess> launch(const QString &folder, const QStringList &arguments = {});
+    bool startProgram(const QStringList &arguments = {});
     void stopProgram();
     bool findWindow();
     std::optional<QString> windowOf(const QProcess &program);
@@ -448,10 +449,11 @@ std::optional<QString> TestEndToEnd::run(const QString &program, const QStringLi
     return QString::fromLocal8Bit(process.readAllStandardOutput()).trimmed();
 }
 
-std::unique_ptr<QProcess> TestEndToEnd::launch(const QString &folder)
+std::unique_ptr<QProcess> TestEndToEnd::launch(const QString &folder, const QStringList &arguments)
 {
     auto program = std::make_unique<QProcess>();
     program->setProgram(QStringLiteral(JOURMOIS_PROGRAM));
+    program->setArguments(arguments);
     program->setWorkingDirectory(folder);
     program->setProcessChannelMode(QProcess::ForwardedErrorChannel);
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -469,9 +471,9 @@ std::unique_ptr<QProcess> TestEndToEnd::launch(const QString &folder)
     return program;
 }
 
-bool TestEndToEnd::startProgram()
+bool TestEndToEnd::startProgram(const QStringList &arguments)
 {
-    m_program = launch(m_dir.path());
+    m_program = launch(m_dir.path(), arguments);
     return m_program != nullptr;
 }
 
@@ -1343,6 +1345,31 @@ void TestEndToEnd::tiledWindowsPaintEveryPixel()
     QVERIFY(frame);
     QVERIFY2(quitAndWait(), qPrintable(m_lastError));
     QCOMPARE(settingsText(), settingsLines(frame->y(), frame->x(), frame->width(), frame->height()));
+}
+
+// The command line's arguments, the toolkit's own among them, change
+// nothing: given a platform that does not exist, a right-to-left layout and
+// a geometry, the program opens its window on X11, the platform its
+// environment names, at its default size, and quits as usual.
+void TestEndToEnd::toolkitOptionsAreIgnored()
+{
+    stopProgram();
+    QFile::remove(m_dir.filePath(QStringLiteral("jourmois.ini")));
+    QVERIFY2(startProgram({QStringLiteral("-platform"), QStringLiteral("nosuchplatform"), QStringLiteral("-reverse"),
+                           QStringLiteral("-geometry"), QStringLiteral("300x200+400+300")}),
+             qPrintable(m_lastError));
+    QVERIFY2(findWindow(), qPrintable(m_lastError));
+    const int slack = desktop.scale == 1 ? 0 : 1;
+    QVERIFY2(waitForClient(
+                 [slack](QRect found) {
+                     return std::abs(found.width() - onScreen(776)) <= slack
+                         && std::abs(found.height() - onScreen(645)) <= slack;
+                 },
+                 &m_client),
+             qPrintable(m_lastError));
+    QVERIFY2(quitAndWait(), qPrintable(m_lastError));
+    QCOMPARE(m_program->exitStatus(), QProcess::NormalExit);
+    QCOMPARE(m_program->exitCode(), 0);
 }
 
 // The X server (and window manager) come first: the test's own drawing and

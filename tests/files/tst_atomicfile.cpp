@@ -375,7 +375,7 @@ void TestAtomicFile::folderRefusingTheReplacement()
 
     QCOMPARE(stage, int(written ? FileReplaceResult::Replaced : FileReplaceResult::NotCreated));
     QCOMPARE(contents(path), written ? data : QByteArray("11\r\n100\r\n200\r\n900\r\n700\r\n"));
-    struct stat status {};
+    struct stat status = {};
     QCOMPARE(::stat(QFile::encodeName(path).constData(), &status), 0);
     QCOMPARE(status.st_uid, uid_t(0));
     QCOMPARE(int(status.st_mode & 07777), fileMode);
@@ -520,7 +520,7 @@ void TestAtomicFile::notRegularFiles()
 
     const auto write = [&] { return resultCode(replaceFile(path, "00\r\n1\r\n2\r\n3\r\n4\r\n")); };
     QCOMPARE(asOther ? asAnotherUser(write) : write(), resultCode(FileReplaceResult::NotCreated, EACCES));
-    struct stat status {};
+    struct stat status = {};
     QCOMPARE(::lstat(name.constData(), &status), 0);
     QCOMPARE(status.st_mode & S_IFMT, type);
     QCOMPARE(entries(folder), before);

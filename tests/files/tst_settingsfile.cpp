@@ -543,7 +543,7 @@ void TestSettingsFile::writeSkippedWhenNotCreatable()
     const QString pipe = dir.filePath("pipe.ini");
     QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0666), 0);
     writeSettings(pipe, {true, true, 1, 2, 3, 4});
-    struct stat status {};
+    struct stat status = {};
     QCOMPARE(::lstat(QFile::encodeName(pipe).constData(), &status), 0);
     QVERIFY(S_ISFIFO(status.st_mode));
 
@@ -564,7 +564,7 @@ void TestSettingsFile::writeKeepsModeAndFollowsLink()
     const QString path = dir.filePath(settingsFileName);
 
     // A new file gets the usual mode; a replaced one keeps its own.
-    struct stat status {};
+    struct stat status = {};
     const mode_t mask = ::umask(022);
     {
         const auto restore = qScopeGuard([mask] { ::umask(mask); });
