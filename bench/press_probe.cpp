@@ -216,15 +216,14 @@ private:
             int ms = 0;
             if (!(words >> ms) || ms < 0)
                 return "error wait needs MS";
-            readEvents(now() + Nanoseconds(ms) * 1'000'000, [](const xcb_generic_event_t *, Nanoseconds) {
-                return false;
-            });
+            readEvents(now() + Nanoseconds(ms) * 1'000'000,
+                       [](const xcb_generic_event_t *, Nanoseconds) { return false; });
             return "waited";
         }
         if (command == "busy")
             return busy();
-        if (command != "geometry" && command != "focus" && command != "press" && command != "size"
-            && command != "key" && command != "drag" && command != "watch")
+        if (command != "geometry" && command != "focus" && command != "press" && command != "size" && command != "key"
+            && command != "drag" && command != "watch")
             return "error unknown command: " + command;
         xcb_window_t window = 0;
         if (!(words >> window) || !m_damages.contains(window))
@@ -283,10 +282,7 @@ private:
     }
 
     // A round trip: the server has done every request sent before.
-    void sync()
-    {
-        std::free(xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr));
-    }
+    void sync() { std::free(xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr)); }
 
     // Reads events until `until`, handing each to `handle` with the time it
     // was read, and stops early once `handle` returns true.
@@ -448,7 +444,8 @@ private:
             const Nanoseconds next = start + Nanoseconds(k + 1) * second / rate;
             readEvents(next, [&](const xcb_generic_event_t *event, Nanoseconds at) { return drawn(event, at, start); });
         }
-        readEvents(now() + second, [&](const xcb_generic_event_t *event, Nanoseconds at) { return drawn(event, at, start); });
+        readEvents(now() + second,
+                   [&](const xcb_generic_event_t *event, Nanoseconds at) { return drawn(event, at, start); });
 
         std::vector<Nanoseconds> times;
         for (Nanoseconds at : shown)
@@ -520,8 +517,8 @@ private:
             const auto consider = [&](xcb_window_t window) {
                 if (ownerPid(window) != pid || !viewable(window))
                     return;
-                auto geometry =
-                    owned(xcb_get_geometry_reply(m_connection, xcb_get_geometry(m_connection, window), nullptr));
+                auto geometry = owned(
+                    xcb_get_geometry_reply(m_connection, xcb_get_geometry(m_connection, window), nullptr));
                 if (geometry && geometry->width * geometry->height > largest) {
                     largest = geometry->width * geometry->height;
                     found = window;
@@ -556,14 +553,13 @@ private:
     // "X Y WIDTH HEIGHT": the client area in root coordinates.
     std::string describe(xcb_window_t window)
     {
-        auto geometry =
-            owned(xcb_get_geometry_reply(m_connection, xcb_get_geometry(m_connection, window), nullptr));
+        auto geometry = owned(xcb_get_geometry_reply(m_connection, xcb_get_geometry(m_connection, window), nullptr));
         auto place = owned(xcb_translate_coordinates_reply(
             m_connection, xcb_translate_coordinates(m_connection, window, m_root, 0, 0), nullptr));
         if (!geometry || !place)
             return "0 0 0 0";
-        return std::to_string(place->dst_x) + ' ' + std::to_string(place->dst_y) + ' '
-            + std::to_string(geometry->width) + ' ' + std::to_string(geometry->height);
+        return std::to_string(place->dst_x) + ' ' + std::to_string(place->dst_y) + ' ' + std::to_string(geometry->width)
+            + ' ' + std::to_string(geometry->height);
     }
 
     bool windowManagerRuns()
@@ -593,8 +589,7 @@ private:
         }
         const Nanoseconds deadline = now() + 2 * second;
         do {
-            auto focused =
-                owned(xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr));
+            auto focused = owned(xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr));
             if (focused && focused->focus == window)
                 return "focused";
             ::usleep(5'000);
@@ -618,9 +613,8 @@ private:
         Coverage coverage(target);
         std::vector<Nanoseconds> frames;
         const Nanoseconds start = now();
-        const std::uint16_t pressed =
-            std::uint16_t(xcb_test_fake_input(m_connection, XCB_BUTTON_PRESS, 1, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0)
-                              .sequence);
+        const std::uint16_t pressed = std::uint16_t(
+            xcb_test_fake_input(m_connection, XCB_BUTTON_PRESS, 1, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0).sequence);
         xcb_flush(m_connection);
         const auto frameDrawn = [&](const xcb_generic_event_t *event, Nanoseconds at) {
             const std::optional<Rect> drawn = drawing(event, window, pressed);
@@ -653,8 +647,7 @@ private:
 
     std::string resize(xcb_window_t window, int width, int height)
     {
-        auto geometry =
-            owned(xcb_get_geometry_reply(m_connection, xcb_get_geometry(m_connection, window), nullptr));
+        auto geometry = owned(xcb_get_geometry_reply(m_connection, xcb_get_geometry(m_connection, window), nullptr));
         if (!geometry)
             return "error the window has gone";
         if (geometry->width == width && geometry->height == height)
