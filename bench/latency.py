@@ -206,7 +206,7 @@ def report_hold(held, seconds):
 def main():
     parsed = options()
     build = parsed.build.resolve()
-    paths = programs_built(build, ["jourmois", "bare_window", "press_probe"])
+    paths = programs_built(build, ["jourmois", "bare_window", "press_probe"], parsed.jourmois)
     scale = float(parsed.scale or 1)
 
     with Session(SCREEN, parsed.wm, parsed.scale) as session, \

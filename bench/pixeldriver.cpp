@@ -110,7 +110,7 @@ QAction *menuAction(const QMenu &menu, const QString &caption)
 // Runs `answer` on the next visible modal dialog of type Dialog, polled at
 // every pass of the event loop, so that the answer comes before any of the
 // window's own timers can.
-template <typename Dialog>
+template<typename Dialog>
 void whenDialog(std::function<void(Dialog *)> answer)
 {
     auto *poll = new QTimer;
@@ -129,7 +129,9 @@ void whenDialog(std::function<void(Dialog *)> answer)
 class Driver
 {
 public:
-    Driver(QSet<int> keep, QString keepDir) : m_keep(std::move(keep)), m_keepDir(std::move(keepDir))
+    Driver(QSet<int> keep, QString keepDir)
+        : m_keep(std::move(keep))
+        , m_keepDir(std::move(keepDir))
     {
         if (!m_folder.isValid() || !QDir::setCurrent(m_folder.path()))
             fail(QStringLiteral("no temporary start-up directory"));
@@ -191,9 +193,9 @@ public:
         const QByteArray screen = hashOf(keep(screenImage(), "screen.png"));
         const QSize size = m_calendar->size();
         ++m_index;
-        return "screen=" + screen + made + " drawings=" + QByteArray::number(m_drawings) + " year="
-            + QByteArray::number(m_calendar->shownYear()) + " client=" + QByteArray::number(size.width()) + 'x'
-            + QByteArray::number(size.height());
+        return "screen=" + screen + made + " drawings=" + QByteArray::number(m_drawings)
+            + " year=" + QByteArray::number(m_calendar->shownYear()) + " client=" + QByteArray::number(size.width())
+            + 'x' + QByteArray::number(size.height());
     }
 
 private:
@@ -254,7 +256,8 @@ private:
         QImage picture;
         picture.loadFromData(bytes, "BMP");
         keep(picture, "save.png");
-        return hashOf(picture) + ",file:" + QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex().left(16);
+        return hashOf(picture)
+            + ",file:" + QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex().left(16);
     }
 
     QByteArray print(int dpi)
@@ -275,8 +278,8 @@ private:
             fail(QStringLiteral("pdfimages failed on ") + output + QStringLiteral(" (package poppler-utils): ")
                  + QString::fromLocal8Bit(pdfimages.readAllStandardError()));
         QFile::remove(output);
-        const QStringList images = QDir(m_folder.path())
-                                       .entryList({QStringLiteral("print%1-*.png").arg(m_index)}, QDir::Files, QDir::Name);
+        const QStringList images =
+            QDir(m_folder.path()).entryList({QStringLiteral("print%1-*.png").arg(m_index)}, QDir::Files, QDir::Name);
         QByteArray hashes;
         for (const QString &image : images) {
             const QString path = m_folder.filePath(image);

@@ -28,12 +28,36 @@
 //                   waits for the first drawing into the window after it
 //                   (at most 2 s): "size W H", the size the window then
 //                   has, or "size timeout W H"
+//   key ID KEYSYM COUNT INTERVAL_MS [MODIFIER_KEYSYM...]
+//                   COUNT presses of the key, INTERVAL_MS apart, each
+//                   released just before the next, as the X server reports
+//                   a held key's repeats, through XTest, with the modifier
+//                   keys held around them (keysyms in hexadecimal):
+//                   "keys COUNT"
+//   drag ID RATE W H W H ...
+//                   asks for each client size in turn, RATE a second, as a
+//                   window manager does while a frame is dragged, then
+//                   reads events one second more: "drag SHOWN WORST_GAP_MS
+//                   INDEX:MS ...", the sizes shown (a drawing that reaches
+//                   the size's right and bottom edges while it is the latest
+//                   request of that size), each with its time from the first
+//                   request, and the longest time between two of them
+//   watch ID        from now on, pings the window (_NET_WM_PING, which Qt
+//                   and GTK answer from their event loops) every millisecond
+//                   while the probe waits for anything: "watching"
+//   wait MS         reads events MS milliseconds (pinging if watching):
+//                   "waited"
+//   busy            stops the pings, once the last is answered (at most
+//                   5 s): "busy PINGS LONGEST_MS P99_MS", the longest time
+//                   the window's event loop took to answer one
 //   quit
 //
 // Nothing sleeps between the press and the report that ends its time: the
 // probe waits in poll() on the X connection and reads the time as it reads
 // each event. Only drawing the server did after it had done the press
-// counts (the sequence number each event carries).
+// counts (the sequence number each event carries). A ping's answer comes
+// back to the root window, sent to those who take its structure events,
+// which the probe selects.
 
 #include "probesupport.h"
 
@@ -147,8 +171,15 @@ public:
         m_pidAtom = probe::internAtom(m_connection, "_NET_WM_PID");
         m_activeWindowAtom = probe::internAtom(m_connection, "_NET_ACTIVE_WINDOW");
         m_managerCheckAtom = probe::internAtom(m_connection, "_NET_SUPPORTING_WM_CHECK");
-        if (!m_pidAtom || !m_activeWindowAtom || !m_managerCheckAtom)
+        m_protocolsAtom = probe::internAtom(m_connection, "WM_PROTOCOLS");
+        m_pingAtom = probe::internAtom(m_connection, "_NET_WM_PING");
+        if (!m_pidAtom || !m_activeWindowAtom || !m_managerCheckAtom || !m_protocolsAtom || !m_pingAtom)
             fail("cannot intern the window manager's atoms");
+        // Where the toolkits send a ping's answer: Qt to the root's
+        // structure listeners, GTK to its substructure's.
+        const std::uint32_t rootEvents = XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+        xcb_change_window_attributes(m_connection, m_root, XCB_CW_EVENT_MASK, &rootEvents);
+        loadKeyboard();
     }
 
     ~PressProbe() { xcb_disconnect(m_connection); }
@@ -181,7 +212,18 @@ private:
                 return "error window needs a process id";
             return findWindow(std::uint32_t(pid));
         }
-        if (command != "geometry" && command != "focus" && command != "press" && command != "size")
+        if (command == "wait") {
+            int ms = 0;
+            if (!(words >> ms) || ms < 0)
+                return "error wait needs MS";
+            readEvents(now() + Nanoseconds(ms) * 1'000'000,
+                       [](const xcb_generic_event_t *, Nanoseconds) { return false; });
+            return "waited";
+        }
+        if (command == "busy")
+            return busy();
+        if (command != "geometry" && command != "focus" && command != "press" && command != "size" && command != "key"
+            && command != "drag" && command != "watch")
             return "error unknown command: " + command;
         xcb_window_t window = 0;
         if (!(words >> window) || !m_damages.contains(window))
@@ -190,6 +232,39 @@ private:
             return "geometry " + std::to_string(window) + ' ' + describe(window);
         if (command == "focus")
             return focus(window);
+        if (command == "watch") {
+            m_pinged = window;
+            m_pingDue = now();
+            m_pingTimes.clear();
+            return "watching";
+        }
+        if (command == "key") {
+            unsigned keysym = 0;
+            int count = 0, intervalMs = 0;
+            if (!(words >> std::hex >> keysym >> std::dec >> count >> intervalMs) || count < 1 || intervalMs < 0)
+                return "error key needs KEYSYM COUNT INTERVAL_MS [MODIFIER_KEYSYM...]";
+            std::vector<xcb_keycode_t> modifiers;
+            for (unsigned modifier = 0; words >> std::hex >> modifier;) {
+                const xcb_keycode_t code = keycode(modifier);
+                if (!code)
+                    return "error no key for a modifier keysym";
+                modifiers.push_back(code);
+            }
+            const xcb_keycode_t code = keycode(keysym);
+            if (!code)
+                return "error no key for that keysym";
+            return keys(code, count, intervalMs, modifiers);
+        }
+        if (command == "drag") {
+            int rate = 0;
+            std::vector<std::pair<int, int>> sizes;
+            words >> rate;
+            for (int width = 0, height = 0; words >> width >> height;)
+                sizes.emplace_back(width, height);
+            if (rate < 1 || sizes.empty())
+                return "error drag needs RATE W H [W H ...]";
+            return drag(window, rate, sizes);
+        }
         if (command == "press") {
             int x = 0, y = 0;
             Rect target;
@@ -207,32 +282,189 @@ private:
     }
 
     // A round trip: the server has done every request sent before.
-    void sync()
-    {
-        std::free(xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr));
-    }
+    void sync() { std::free(xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr)); }
 
     // Reads events until `until`, handing each to `handle` with the time it
     // was read, and stops early once `handle` returns true.
+    // While a window is watched, it is pinged meanwhile: a ping a
+    // millisecond after the last one was answered.
     template<typename Handle>
     bool readEvents(Nanoseconds until, Handle handle)
     {
         for (;;) {
             while (xcb_generic_event_t *event = xcb_poll_for_event(m_connection)) {
                 const Nanoseconds at = now();
-                const bool done = handle(event, at);
+                const bool done = !pingAnswered(event, at) && handle(event, at);
                 std::free(event);
                 if (done)
                     return true;
             }
             if (xcb_connection_has_error(m_connection))
                 fail("the X connection broke");
-            const Nanoseconds left = until - now();
+            Nanoseconds left = until - now();
             if (left <= 0)
                 return false;
+            if (m_pinged && !m_pingSent) {
+                if (now() >= m_pingDue)
+                    ping();
+                else
+                    left = std::min(left, m_pingDue - now());
+            }
             pollfd watched{xcb_get_file_descriptor(m_connection), POLLIN, 0};
             ::poll(&watched, 1, int((left + 999'999) / 1'000'000));
         }
+    }
+
+    void ping()
+    {
+        xcb_client_message_event_t message{};
+        message.response_type = XCB_CLIENT_MESSAGE;
+        message.format = 32;
+        message.window = m_pinged;
+        message.type = m_protocolsAtom;
+        message.data.data32[0] = m_pingAtom;
+        message.data.data32[1] = ++m_pingSerial; // a timestamp, as the window sends it back
+        message.data.data32[2] = m_pinged;
+        xcb_send_event(m_connection, 0, m_pinged, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char *>(&message));
+        xcb_flush(m_connection);
+        m_pingSent = now();
+    }
+
+    // Whether the event is the answer to the ping in flight, which it
+    // then counts.
+    bool pingAnswered(const xcb_generic_event_t *event, Nanoseconds at)
+    {
+        if ((event->response_type & 0x7f) != XCB_CLIENT_MESSAGE)
+            return false;
+        const auto *message = reinterpret_cast<const xcb_client_message_event_t *>(event);
+        if (message->type != m_protocolsAtom || message->data.data32[0] != m_pingAtom)
+            return false;
+        if (m_pingSent && message->data.data32[1] == m_pingSerial) {
+            m_pingTimes.push_back(at - m_pingSent);
+            m_pingSent = 0;
+            m_pingDue = at + 1'000'000;
+        }
+        return true;
+    }
+
+    std::string busy()
+    {
+        if (!m_pinged)
+            return "error busy needs a watch before";
+        if (m_pingSent)
+            readEvents(now() + 5 * second, [this](const xcb_generic_event_t *, Nanoseconds) { return !m_pingSent; });
+        const Nanoseconds unanswered = m_pingSent ? now() - m_pingSent : 0;
+        m_pinged = 0;
+        m_pingSent = 0;
+        std::vector<Nanoseconds> times = m_pingTimes;
+        if (unanswered)
+            times.push_back(unanswered);
+        if (times.empty())
+            return "busy 0 0 0";
+        std::sort(times.begin(), times.end());
+        const Nanoseconds p99 = times[std::min(times.size() - 1, times.size() * 99 / 100)];
+        char answer[96];
+        std::snprintf(answer, sizeof answer, "busy %zu %.3f %.3f", times.size(), probe::milliseconds(times.back()),
+                      probe::milliseconds(p99));
+        return answer;
+    }
+
+    // The server's keyboard map: the first keycode of each keysym.
+    void loadKeyboard()
+    {
+        const xcb_setup_t *setup = xcb_get_setup(m_connection);
+        const int count = setup->max_keycode - setup->min_keycode + 1;
+        auto mapping = owned(xcb_get_keyboard_mapping_reply(
+            m_connection, xcb_get_keyboard_mapping(m_connection, setup->min_keycode, std::uint8_t(count)), nullptr));
+        if (!mapping)
+            fail("cannot read the keyboard map");
+        const xcb_keysym_t *symbols = xcb_get_keyboard_mapping_keysyms(mapping.get());
+        for (int code = 0; code < count; ++code)
+            for (int level = 0; level < mapping->keysyms_per_keycode; ++level)
+                m_keycodes.emplace(symbols[code * mapping->keysyms_per_keycode + level],
+                                   xcb_keycode_t(setup->min_keycode + code));
+    }
+
+    xcb_keycode_t keycode(xcb_keysym_t keysym) const
+    {
+        const auto found = m_keycodes.find(keysym);
+        return found == m_keycodes.end() ? 0 : found->second;
+    }
+
+    void fakeKey(std::uint8_t type, xcb_keycode_t code)
+    {
+        xcb_test_fake_input(m_connection, type, code, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+    }
+
+    std::string keys(xcb_keycode_t code, int count, int intervalMs, const std::vector<xcb_keycode_t> &modifiers)
+    {
+        for (xcb_keycode_t modifier : modifiers)
+            fakeKey(XCB_KEY_PRESS, modifier);
+        const Nanoseconds start = now();
+        for (int k = 0; k < count; ++k) {
+            if (k > 0)
+                fakeKey(XCB_KEY_RELEASE, code);
+            fakeKey(XCB_KEY_PRESS, code);
+            xcb_flush(m_connection);
+            readEvents(start + Nanoseconds(k + 1) * intervalMs * 1'000'000,
+                       [](const xcb_generic_event_t *, Nanoseconds) { return false; });
+        }
+        fakeKey(XCB_KEY_RELEASE, code);
+        for (auto modifier = modifiers.rbegin(); modifier != modifiers.rend(); ++modifier)
+            fakeKey(XCB_KEY_RELEASE, *modifier);
+        sync();
+        return "keys " + std::to_string(count);
+    }
+
+    std::string drag(xcb_window_t window, int rate, const std::vector<std::pair<int, int>> &sizes)
+    {
+        readEvents(now(), [](const xcb_generic_event_t *, Nanoseconds) { return false; });
+        std::vector<Nanoseconds> shown(sizes.size(), -1);
+        std::map<std::pair<int, int>, std::size_t> latest; // size → the latest request of it
+        std::uint16_t firstAsked = 0;
+        const auto drawn = [&](const xcb_generic_event_t *event, Nanoseconds at, Nanoseconds start) {
+            const std::optional<Rect> rect = drawing(event, window, firstAsked);
+            if (!rect)
+                return false;
+            const auto request = latest.find({rect->right, rect->bottom});
+            if (request != latest.end() && shown[request->second] < 0)
+                shown[request->second] = at - start;
+            return false;
+        };
+        const Nanoseconds start = now();
+        for (std::size_t k = 0; k < sizes.size(); ++k) {
+            const std::uint32_t size[] = {std::uint32_t(sizes[k].first), std::uint32_t(sizes[k].second)};
+            const std::uint16_t asked = std::uint16_t(
+                xcb_configure_window(m_connection, window, XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, size)
+                    .sequence);
+            if (k == 0)
+                firstAsked = asked;
+            latest[sizes[k]] = k;
+            xcb_flush(m_connection);
+            const Nanoseconds next = start + Nanoseconds(k + 1) * second / rate;
+            readEvents(next, [&](const xcb_generic_event_t *event, Nanoseconds at) { return drawn(event, at, start); });
+        }
+        readEvents(now() + second,
+                   [&](const xcb_generic_event_t *event, Nanoseconds at) { return drawn(event, at, start); });
+
+        std::vector<Nanoseconds> times;
+        for (Nanoseconds at : shown)
+            if (at >= 0)
+                times.push_back(at);
+        std::sort(times.begin(), times.end());
+        Nanoseconds worst = 0;
+        for (std::size_t k = 1; k < times.size(); ++k)
+            worst = std::max(worst, times[k] - times[k - 1]);
+        char number[48];
+        std::snprintf(number, sizeof number, "drag %zu %.3f", times.size(), probe::milliseconds(worst));
+        std::string answer = number;
+        for (std::size_t k = 0; k < shown.size(); ++k) {
+            if (shown[k] < 0)
+                continue;
+            std::snprintf(number, sizeof number, " %zu:%.1f", k, probe::milliseconds(shown[k]));
+            answer += number;
+        }
+        return answer;
     }
 
     // The drawn rectangle an event reports for this window since the
@@ -285,8 +517,8 @@ private:
             const auto consider = [&](xcb_window_t window) {
                 if (ownerPid(window) != pid || !viewable(window))
                     return;
-                auto geometry =
-                    owned(xcb_get_geometry_reply(m_connection, xcb_get_geometry(m_connection, window), nullptr));
+                auto geometry = owned(
+                    xcb_get_geometry_reply(m_connection, xcb_get_geometry(m_connection, window), nullptr));
                 if (geometry && geometry->width * geometry->height > largest) {
                     largest = geometry->width * geometry->height;
                     found = window;
@@ -321,14 +553,13 @@ private:
     // "X Y WIDTH HEIGHT": the client area in root coordinates.
     std::string describe(xcb_window_t window)
     {
-        auto geometry =
-            owned(xcb_get_geometry_reply(m_connection, xcb_get_geometry(m_connection, window), nullptr));
+        auto geometry = owned(xcb_get_geometry_reply(m_connection, xcb_get_geometry(m_connection, window), nullptr));
         auto place = owned(xcb_translate_coordinates_reply(
             m_connection, xcb_translate_coordinates(m_connection, window, m_root, 0, 0), nullptr));
         if (!geometry || !place)
             return "0 0 0 0";
-        return std::to_string(place->dst_x) + ' ' + std::to_string(place->dst_y) + ' '
-            + std::to_string(geometry->width) + ' ' + std::to_string(geometry->height);
+        return std::to_string(place->dst_x) + ' ' + std::to_string(place->dst_y) + ' ' + std::to_string(geometry->width)
+            + ' ' + std::to_string(geometry->height);
     }
 
     bool windowManagerRuns()
@@ -358,8 +589,7 @@ private:
         }
         const Nanoseconds deadline = now() + 2 * second;
         do {
-            auto focused =
-                owned(xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr));
+            auto focused = owned(xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr));
             if (focused && focused->focus == window)
                 return "focused";
             ::usleep(5'000);
@@ -383,9 +613,8 @@ private:
         Coverage coverage(target);
         std::vector<Nanoseconds> frames;
         const Nanoseconds start = now();
-        const std::uint16_t pressed =
-            std::uint16_t(xcb_test_fake_input(m_connection, XCB_BUTTON_PRESS, 1, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0)
-                              .sequence);
+        const std::uint16_t pressed = std::uint16_t(
+            xcb_test_fake_input(m_connection, XCB_BUTTON_PRESS, 1, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0).sequence);
         xcb_flush(m_connection);
         const auto frameDrawn = [&](const xcb_generic_event_t *event, Nanoseconds at) {
             const std::optional<Rect> drawn = drawing(event, window, pressed);
@@ -418,8 +647,7 @@ private:
 
     std::string resize(xcb_window_t window, int width, int height)
     {
-        auto geometry =
-            owned(xcb_get_geometry_reply(m_connection, xcb_get_geometry(m_connection, window), nullptr));
+        auto geometry = owned(xcb_get_geometry_reply(m_connection, xcb_get_geometry(m_connection, window), nullptr));
         if (!geometry)
             return "error the window has gone";
         if (geometry->width == width && geometry->height == height)
@@ -445,7 +673,18 @@ private:
     xcb_atom_t m_pidAtom = 0;
     xcb_atom_t m_activeWindowAtom = 0;
     xcb_atom_t m_managerCheckAtom = 0;
+    xcb_atom_t m_protocolsAtom = 0;
+    xcb_atom_t m_pingAtom = 0;
     std::map<xcb_window_t, xcb_damage_damage_t> m_damages;
+    std::map<xcb_keysym_t, xcb_keycode_t> m_keycodes; // the first key of each keysym
+
+    // The window pinged (0: none), the ping in flight (its sending time, 0
+    // when none), when the next is due, and the times of those answered.
+    xcb_window_t m_pinged = 0;
+    Nanoseconds m_pingSent = 0;
+    Nanoseconds m_pingDue = 0;
+    std::uint32_t m_pingSerial = 0;
+    std::vector<Nanoseconds> m_pingTimes;
 };
 
 } // namespace

@@ -135,7 +135,7 @@ def sizes_between(count, rng):
 def main():
     parsed = options()
     build = parsed.build.resolve()
-    paths = programs_built(build, ["jourmois", "bare_window", "press_probe"])
+    paths = programs_built(build, ["jourmois", "bare_window", "press_probe"], parsed.jourmois)
     scale = float(parsed.scale or 1)
     rng = random.Random(parsed.seed)
     total = parsed.resizes + parsed.steps

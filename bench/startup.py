@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 """Start-up of jourmois against a bare Qt window, side by side on a private Xvfb.
 
-  bench/startup.py [--build DIR] [--rounds N] [--wm openbox] [--scale F] [--settle MS]
+  bench/startup.py [--build DIR] [--jourmois PATH] [--rounds N] [--wm openbox]
+                   [--scale F] [--settle MS] [--others] [--largest]
 
 Runs three programs of the build directory (default: build-bench beside
 bench/), interleaved round after round, the order rotating by one each round:
@@ -10,6 +11,11 @@ bench/), interleaved round after round, the order rotating by one each round:
   jourmois              window/jourmois
   bare window           bench/bare_window
   bare window + label   bench/bare_window --label
+
+and with --others the window calendars a user could pick instead, those
+installed: Qt's own QCalendarWidget in a window (bench/calendar_window),
+yad --calendar, zenity --calendar and GNOME Calendar. With --largest,
+jourmois starts on its largest page (a jourmois.ini asking for 1600 × 1200).
 
 Each run starts in a fresh empty folder (so jourmois reads no settings
 file) under bench/startup_probe, which times it from outside: exec to the X
@@ -34,6 +40,8 @@ and for --wm openbox, openbox and x11-utils (xprop).
 
 import argparse
 import math
+import os
+import pathlib
 import shutil
 import statistics
 import subprocess
@@ -41,13 +49,37 @@ import tempfile
 
 from xsession import Session, add_session_options, fail, programs_built
 
-SCREEN = "3840x2160x24"  # room for the window at QT_SCALE_FACTOR=2
+SCREEN = "3840x2560x24"  # room for the largest window at QT_SCALE_FACTOR=2
+# A jourmois.ini (top 32, left 53) asking for the largest window.
+LARGEST_SETTINGS = "00\r\n32\r\n53\r\n1600\r\n1200\r\n"
+
+
+def other_calendars(build):
+    """The window calendars a user could run instead, those installed, as
+    (name, command)."""
+    candidates = [("QCalendarWidget window", [str(build / "bench" / "calendar_window")]),
+                  ("yad --calendar", ["yad", "--calendar"]),
+                  ("zenity --calendar", ["zenity", "--calendar"]),
+                  ("GNOME Calendar", ["gnome-calendar"])]
+    found = []
+    for name, command in candidates:
+        if shutil.which(command[0]) or os.access(command[0], os.X_OK):
+            found.append((name, command))
+        else:
+            print(f"({name} is not installed: left out)")
+    return found
 
 
 def options():
     parser = argparse.ArgumentParser(description="Start-up of jourmois against a bare Qt window.")
     add_session_options(parser)
     parser.add_argument("--rounds", type=int, default=11, help="counted rounds (default: %(default)s)")
+    parser.add_argument("--others", action="store_true",
+                        help="also time the window calendars a user could pick instead: Qt's QCalendarWidget "
+                             "in a window (bench/calendar_window), yad --calendar, zenity --calendar and "
+                             "GNOME Calendar, those installed")
+    parser.add_argument("--largest", action="store_true",
+                        help="jourmois on its largest page (a jourmois.ini asking for 1600 × 1200)")
     parser.add_argument("--settle", type=int, default=600,
                         help="milliseconds from the first paint to the RSS reading (default: %(default)s, "
                              "past jourmois's redraw 500 ms after its first showing)")
@@ -57,10 +89,12 @@ def options():
     return parsed
 
 
-def measure(probe, command, settle, environment):
-    """One run in a fresh start-up folder: (map ms, CPU ms to the map, paint ms, CPU ms to the paint,
-    peak RSS MiB)."""
+def measure(probe, command, settle, environment, settings=None):
+    """One run in a fresh start-up folder, holding that jourmois.ini if any: (map ms, CPU ms to the map,
+    paint ms, CPU ms to the paint, peak RSS MiB)."""
     folder = tempfile.mkdtemp(prefix="jourmois-startup-")
+    if settings:
+        pathlib.Path(folder, "jourmois.ini").write_bytes(settings.encode("ascii"))
     try:
         answer = subprocess.run([str(probe), "--settle", str(settle), "--", *command], cwd=folder,
                                 env=environment, capture_output=True, text=True, timeout=120)
@@ -82,19 +116,23 @@ def quartiles(values):
 def main():
     parsed = options()
     build = parsed.build.resolve()
-    paths = programs_built(build, ["jourmois", "bare_window", "startup_probe"])
+    paths = programs_built(build, ["jourmois", "bare_window", "startup_probe"], parsed.jourmois)
     programs = [
         ("jourmois", [str(paths["jourmois"])]),
         ("bare window", [str(paths["bare_window"])]),
         ("bare window + label", [str(paths["bare_window"]), "--label"]),
     ]
+    if parsed.others:
+        programs += [(name, command) for name, command in other_calendars(build)]
+    settings = LARGEST_SETTINGS if parsed.largest else None
 
     results = {name: [] for name, _ in programs}
     with Session(SCREEN, parsed.wm, parsed.scale) as session:
         for round_number in range(-1, parsed.rounds):  # round -1 warms up
             shift = round_number % len(programs)
             for name, command in programs[shift:] + programs[:shift]:
-                run = measure(paths["startup_probe"], command, parsed.settle, session.environment)
+                run = measure(paths["startup_probe"], command, parsed.settle, session.environment,
+                              settings if name == "jourmois" else None)
                 if round_number >= 0:
                     results[name].append(run)
 
@@ -102,7 +140,8 @@ def main():
     medians = {name: [statistics.median([run[i] for run in runs if not math.isnan(run[i])] or [math.nan])
                       for i in range(5)]
                for name, runs in results.items()}
-    print(f"Medians of {parsed.rounds} interleaved rounds on {session.describe()}")
+    page = ", jourmois on its largest page" if parsed.largest else ""
+    print(f"Medians of {parsed.rounds} interleaved rounds on {session.describe()}{page}")
     print(f"{'program':<22}{'exec→map ms':>13}{'(quartiles)':>16}{'CPU ms':>8}{'exec→paint ms':>15}"
           f"{'CPU ms':>8}{'(quartiles)':>14}{'peak RSS MiB':>14}")
     for name, (mapped, processor, painted, paint_processor, peak) in medians.items():

@@ -43,12 +43,14 @@ def add_session_options(parser):
                         help="build directory (default: %(default)s)")
     parser.add_argument("--wm", choices=["openbox"], help="run under this window manager")
     parser.add_argument("--scale", type=scale_factor, help="QT_SCALE_FACTOR for the programs")
+    parser.add_argument("--jourmois", type=pathlib.Path,
+                        help="the jourmois measured, if not the build's (another build's, to compare)")
 
 
-def programs_built(build, targets):
-    """The paths of the build's executables, by target name; ends the script
-    with a note when one is missing."""
-    places = {"jourmois": build / "window" / "jourmois"}
+def programs_built(build, targets, jourmois=None):
+    """The paths of the build's executables, by target name (jourmois: that
+    one if given); ends the script with a note when one is missing."""
+    places = {"jourmois": jourmois.resolve() if jourmois else build / "window" / "jourmois"}
     paths = {target: places.get(target, build / "bench" / target) for target in targets}
     for path in paths.values():
         if not os.access(path, os.X_OK):

@@ -12,6 +12,7 @@
 #include "window/printing.h"
 #include "window/qtsettings.h"
 #include "window/windowsizer.h"
+#include "window/x11window.h"
 #include "window/yearrepeattimer.h"
 
 #include <QCloseEvent>
@@ -171,6 +172,7 @@ void CalendarWindow::createSurface()
 void CalendarWindow::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
+    askForPlainFrame(windowHandle());
     m_sizer->shown();
     // The first showing makes the window the program's focused window.
     if (!std::exchange(m_shown, true))

@@ -14,6 +14,7 @@
 #include <QWindow>
 
 #include <cmath>
+#include <utility>
 
 namespace jourmois {
 
@@ -152,9 +153,17 @@ void PageView::hideToolTip()
         QToolTip::hideText();
 }
 
+void PageView::focusInEvent(QFocusEvent *event)
+{
+    QWidget::focusInEvent(event);
+    if (std::exchange(m_keyboardInputAway, false))
+        setKeyboardInput(true);
+}
+
 void PageView::focusOutEvent(QFocusEvent *event)
 {
     QWidget::focusOutEvent(event);
+    m_keyboardInputAway = m_keyboardInput;
     setKeyboardInput(false);
 }
 
@@ -255,6 +264,7 @@ void PageView::paintKeyboardPlace(QPainter &painter) const
 
 void PageView::mousePressEvent(QMouseEvent *event)
 {
+    m_keyboardInputAway = false;
     setKeyboardInput(false);
     const QPoint at = pagePixel(event->position());
     emit pressed(at, event->button());

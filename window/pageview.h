@@ -71,8 +71,9 @@ public:
     // The keyboard's place on the page, in page pixels (empty: none). While
     // the last input the window had was a key, a dotted box in the desktop's
     // highlight colour is drawn over it on the screen, never on the surface.
-    // A mouse press, or the window losing the keyboard, hides it until the
-    // next key.
+    // A mouse press hides it until the next key; while the keyboard is away
+    // from the page (a dialog, another window) it is hidden too, and back
+    // when the keyboard is.
     void setKeyboardPlace(const QRect &box);
     // A key reached the window, maybe without passing through the view.
     void noteKeyPress();
@@ -99,6 +100,7 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
 
 private:
@@ -124,6 +126,7 @@ private:
     QPointF m_pointer;           // the last press's, release's or move's there
     QRect m_keyboardPlace;
     bool m_keyboardInput = false; // the last input was a key
+    bool m_keyboardInputAway = false; // m_keyboardInput as the focus left
     std::function<PageToolTip(QPoint)> m_toolTipSource;
     QString m_toolTip; // the text last shown
 };

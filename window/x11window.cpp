@@ -24,12 +24,45 @@ constexpr uint32_t resizeIncrementFlag = 1u << 6;
 constexpr uint32_t baseSizeFlag = 1u << 8;
 constexpr uint32_t falseHints = resizeIncrementFlag | baseSizeFlag;
 
+// _MOTIF_WM_HINTS, as Motif's window manager reads it and the others
+// after it: five cardinals, the first saying which of the next ones hold.
+constexpr uint32_t motifHintsLength = 5;
+constexpr uint32_t motifDecorationsGiven = 1u << 1;
+constexpr uint32_t motifBorder = 1u << 1;
+constexpr uint32_t motifResizeHandles = 1u << 2;
+constexpr uint32_t motifTitle = 1u << 3;
+
 xcb_connection_t *connectionOf(void *connection)
 {
     return static_cast<xcb_connection_t *>(connection);
 }
 
+xcb_atom_t internAtom(xcb_connection_t *connection, const char *name)
+{
+    const xcb_intern_atom_cookie_t cookie = xcb_intern_atom(connection, 0, uint16_t(std::strlen(name)), name);
+    const std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
+        xcb_intern_atom_reply(connection, cookie, nullptr), &std::free);
+    return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+}
+
 } // namespace
+
+void askForPlainFrame(QWindow *window)
+{
+    auto *x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!window || !window->handle() || !x11 || !x11->connection())
+        return;
+    xcb_connection_t *connection = x11->connection();
+    const xcb_atom_t motifHints = internAtom(connection, "_MOTIF_WM_HINTS");
+    if (motifHints == XCB_ATOM_NONE)
+        return;
+    // Flags, functions, decorations, input mode, status.
+    const uint32_t hints[motifHintsLength] = {motifDecorationsGiven, 0, motifBorder | motifResizeHandles | motifTitle,
+                                              0, 0};
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, xcb_window_t(window->winId()), motifHints, motifHints, 32,
+                        motifHintsLength, hints);
+    xcb_flush(connection);
+}
 
 std::unique_ptr<X11Window> X11Window::watch(QWindow *window)
 {

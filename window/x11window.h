@@ -9,6 +9,10 @@
 // here. At a fractional screen scale Qt also publishes a resize increment of
 // a screen pixel or two and a negative base size where the window asked for
 // none.
+//
+// Its frame is asked for here too: Qt's Motif hints for a window without
+// buttons also forbid the functions the buttons would have, closing and
+// maximising among them.
 #pragma once
 
 #include <QAbstractNativeEventFilter>
@@ -21,6 +25,16 @@
 class QWindow;
 
 namespace jourmois {
+
+// Where the application runs on X11 and `window` has its platform window:
+// asks for a frame with a title and borders, no buttons and no window menu,
+// through the decoration hints alone (_MOTIF_WM_HINTS), leaving the window
+// manager every function it offers. A window manager that draws a close or
+// maximise button all the same may; the window must stay closable (Alt+F4,
+// a task bar's or a desktop's quit) and maximisable or tiled. Qt writes the
+// hints as it makes the platform window and when the window's flags change:
+// asked for after that, before the window is mapped.
+void askForPlainFrame(QWindow *window);
 
 class X11Window : public QObject, public QAbstractNativeEventFilter
 {

@@ -1258,14 +1258,35 @@ void TestEndToEnd::commandKeysWithoutAClick()
     QVERIFY(waitUntil([&] { return saveDialogWindow().isEmpty(); }, commandTimeout));
     QVERIFY(!QFile::exists(m_dir.filePath(QStringLiteral("jourmois.ini"))));
 
-    // Ctrl+G opens the year entry; once it is closed, the keys that switch
-    // Sunday and the weeks still work.
+    // → picks today, and the dotted box marks its cell. Ctrl+G opens the
+    // year entry; once it is closed, the box is on the screen again, and the
+    // keys that switch Sunday and the weeks still work.
     QVERIFY2(pointAt(m_client.center()), qPrintable(m_lastError));
+    QVERIFY2(xdotool({QStringLiteral("key"), QStringLiteral("Right")}), qPrintable(m_lastError));
+    const Shown todayPicked{m_year, m_today, m_today, Layout{}, QSize(776, 645)};
+    const QPoint todayCorner = dayCorner(todayPicked.layout, m_year, monthOf(m_today), dayOf(m_today));
+    const CellSize cell = todayPicked.layout.cell;
+    const QRect todayBox(onClient(todayCorner), onClient(todayCorner + QPoint(cell.w + 1, cell.h + 1)));
+    const QImage expected = expectedScreen(todayPicked, m_client.size());
+    // Where the screen differs from the page: the box, inside today's cell.
+    const auto boxShown = [&] {
+        const QImage screen = clientShot();
+        QRect differs;
+        for (int y = 0; y < expected.height(); ++y)
+            for (int x = 0; x < expected.width(); ++x)
+                if (screen.pixel(x, y) != expected.pixel(x, y))
+                    differs |= QRect(x, y, 1, 1);
+        return !differs.isEmpty() && todayBox.contains(differs);
+    };
+    QVERIFY2(waitUntil(boxShown, pageTimeout), "→ does not mark today's cell");
     QVERIFY2(xdotool({QStringLiteral("key"), QStringLiteral("ctrl+g")}), qPrintable(m_lastError));
     QVERIFY2(waitUntil([&] { return !dialogWindow(QStringLiteral("Année")).isEmpty(); }, windowTimeout),
              "Ctrl+G opened no year entry");
     QVERIFY2(xdotool({QStringLiteral("key"), QStringLiteral("Escape")}), qPrintable(m_lastError));
     QVERIFY(waitUntil([&] { return dialogWindow(QStringLiteral("Année")).isEmpty(); }, commandTimeout));
+    QVERIFY2(waitUntil(boxShown, pageTimeout),
+             qPrintable(QStringLiteral("the box is not back once the year entry has closed; see %1")
+                            .arg(keepForInspection(clientShot(), QStringLiteral("box-after-dialog")))));
     QVERIFY2(pointAt(m_client.center()), qPrintable(m_lastError));
     QVERIFY2(xdotool({QStringLiteral("key"), QStringLiteral("ctrl+d")}), qPrintable(m_lastError));
     QVERIFY2(xdotool({QStringLiteral("key"), QStringLiteral("ctrl+e")}), qPrintable(m_lastError));

@@ -67,6 +67,48 @@ bool activate(WindowFixture &fixture, Marks marks = {})
     return active;
 }
 
+QRgb highlightOf(const CalendarWindow &calendar)
+{
+    return calendar.pageView()->palette().color(QPalette::Active, QPalette::Highlight).rgb();
+}
+
+QRect pageRect(const CalendarWindow &calendar)
+{
+    return QRect(0, 0, pageWidth(calendar.cellSize().w), pageHeight(calendar.cellSize().h));
+}
+
+// The page as the screen shows it.
+QImage screenOf(const CalendarWindow &calendar)
+{
+    return calendar.pageView()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// Where the screen and the surface differ on the page, every such pixel the
+// highlight's: the keyboard's mark; (-1, -1, 1, 1) when another colour
+// differs.
+QRect keyboardMark(CalendarWindow &calendar, const QImage &screen)
+{
+    const QImage surface = calendar.surface().convertToFormat(QImage::Format_RGB32);
+    const QRgb highlight = highlightOf(calendar) | 0xFF000000;
+    const QRect page = pageRect(calendar);
+    QRect box;
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x)
+            if (at(screen, x, y) != at(surface, x, y)) {
+                if (at(screen, x, y) != highlight)
+                    return QRect(-1, -1, 1, 1);
+                box |= QRect(x, y, 1, 1);
+            }
+    return box;
+}
+
+// Whether a mark is the box of a place: inside its edges, close to them.
+bool within(QRect box, QRect place)
+{
+    return !box.isEmpty() && place.contains(box) && box.width() >= place.width() - 4
+           && box.height() >= place.height() - 4;
+}
+
 // The cell of a day of the shown year, as the window draws it now.
 QRect dayBox(const CalendarWindow &calendar, QDate date)
 {
@@ -96,6 +138,8 @@ private slots:
     void switchKeys();
     void keyboardPlaceOnTheScreenOnly_data();
     void keyboardPlaceOnTheScreenOnly();
+    void keyboardPlaceBackAfterADialog_data();
+    void keyboardPlaceBackAfterADialog();
     void saveAndPrintShortcuts();
     void quitShortcut();
     void commandKeysInAWindowNotActive_data();
@@ -357,27 +401,10 @@ void TestKeyboard::keyboardPlaceOnTheScreenOnly()
     WindowFixture fixture;
     CalendarWindow &calendar = *fixture.calendar;
     QVERIFY(activate(fixture, {vertical, sundayFirst}));
-    const QRgb highlight = calendar.pageView()->palette().color(QPalette::Active, QPalette::Highlight).rgb();
-    const QRect page(0, 0, pageWidth(calendar.cellSize().w), pageHeight(calendar.cellSize().h));
-    const auto shown = [&calendar] { return calendar.pageView()->grab().toImage().convertToFormat(QImage::Format_RGB32); };
-    // Where the screen and the surface differ, and that every such pixel
-    // is the highlight's.
-    const auto marked = [&](const QImage &screen) {
-        const QImage surface = calendar.surface().convertToFormat(QImage::Format_RGB32);
-        QRect box;
-        for (int y = 0; y < page.height(); ++y)
-            for (int x = 0; x < page.width(); ++x)
-                if (at(screen, x, y) != at(surface, x, y)) {
-                    if (at(screen, x, y) != (highlight | 0xFF000000))
-                        return QRect(-1, -1, 1, 1);
-                    box |= QRect(x, y, 1, 1);
-                }
-        return box;
-    };
-    const auto within = [](QRect box, QRect place) {
-        return !box.isEmpty() && place.contains(box) && box.width() >= place.width() - 4
-               && box.height() >= place.height() - 4;
-    };
+    const QRgb highlight = highlightOf(calendar);
+    const QRect page = pageRect(calendar);
+    const auto shown = [&calendar] { return screenOf(calendar); };
+    const auto marked = [&](const QImage &screen) { return keyboardMark(calendar, screen); };
 
     QCOMPARE(marked(shown()), QRect());
     press(calendar, Qt::Key_PageDown);
@@ -400,6 +427,62 @@ void TestKeyboard::keyboardPlaceOnTheScreenOnly()
     // Home shows this year, where the pick is not: the year is marked.
     press(calendar, Qt::Key_Home);
     QVERIFY2(within(marked(shown()), year), "the next key does not show the place again");
+}
+
+void TestKeyboard::keyboardPlaceBackAfterADialog_data()
+{
+    QTest::addColumn<QKeyCombination>("command");
+    QTest::addColumn<QString>("dialogClass");
+    QTest::addColumn<int>("closingKey");
+
+    QTest::newRow("« Année » closed with Escape") << (Qt::CTRL | Qt::Key_G) << "QInputDialog" << int(Qt::Key_Escape);
+    QTest::newRow("« Année » closed with OK") << (Qt::CTRL | Qt::Key_G) << "QInputDialog" << int(Qt::Key_Return);
+    QTest::newRow("« Police » closed with OK") << (Qt::CTRL | Qt::Key_L) << "QFontDialog" << int(Qt::Key_Return);
+    QTest::newRow("« Enregistrer » closed with Escape") << (Qt::CTRL | Qt::Key_S) << "QFileDialog" << int(Qt::Key_Escape);
+    QTest::newRow("« Imprimer » closed with Escape") << (Qt::CTRL | Qt::Key_P) << "QPrintDialog" << int(Qt::Key_Escape);
+    QTest::newRow("« Crédit » closed with OK") << QKeyCombination(Qt::Key_F1) << "QMessageBox" << int(Qt::Key_Return);
+}
+
+// The keyboard's place, marked after a key, is hidden while a dialog has the
+// keyboard and marked again once the window has it back, the dialog opened
+// and closed by keys alone.
+void TestKeyboard::keyboardPlaceBackAfterADialog()
+{
+    QFETCH(QKeyCombination, command);
+    QFETCH(QString, dialogClass);
+    QFETCH(int, closingKey);
+    WindowFixture fixture;
+    CalendarWindow &calendar = *fixture.calendar;
+    calendar.setUrlOpener({});
+    QVERIFY(activate(fixture));
+    press(calendar, Qt::Key_Right); // today, 15 March
+    const QRect place = dayBox(calendar, today).adjusted(0, 0, 1, 1);
+    QVERIFY2(within(keyboardMark(calendar, screenOf(calendar)), place), "no mark after the key");
+
+    QString shownClass;
+    QRect markWhileOpen;
+    whenDialog<QDialog>([&](QDialog *dialog) {
+        shownClass = QString::fromLatin1(dialog->metaObject()->className());
+        // As a desktop activates a new window; the offscreen platform does
+        // only now and then.
+        dialog->activateWindow();
+        if (!QTest::qWaitFor([dialog] { return QGuiApplication::focusWindow() == dialog->windowHandle(); }))
+            return; // left for UnansweredDialogs, which names it
+        markWhileOpen = keyboardMark(calendar, screenOf(calendar));
+        // The dialog's own keys: Escape rejects it, Return presses its
+        // default button.
+        QTest::keyClick(dialog, Qt::Key(closingKey));
+    });
+    press(calendar, command);
+    QCOMPARE(shownClass, dialogClass);
+    QCOMPARE(markWhileOpen, QRect());
+    // The offscreen platform leaves the closed dialog active; a desktop
+    // gives the activation back to the window.
+    QVERIFY(activate(fixture));
+    QTRY_COMPARE(QGuiApplication::focusWindow(), calendar.windowHandle());
+    QCOMPARE(calendar.pickedDay(), dateValue(today));
+    QVERIFY2(within(keyboardMark(calendar, screenOf(calendar)), place), "no mark once the window is back");
+    QCOMPARE(m_unanswered->closed, QStringList());
 }
 
 // Ctrl+S and Ctrl+P run their commands through the real dialogs, as the

@@ -32,6 +32,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <functional>
+
 Q_DECLARE_METATYPE(Qt::MouseButton)
 
 namespace jourmois {
@@ -150,6 +152,7 @@ private slots:
 
     void credit();
 
+    void shownKeysAreNoCaptions();
     void quitClosesTheWindow();
 
     void standardDialogsSpeakFrench();
@@ -170,6 +173,33 @@ void TestMenu::init()
 {
     m_unanswered->closed.clear();
     dropPendingAnswers();
+}
+
+// The key shown beside an item, as the menu writes it, is never the caption
+// of an item of the menu or its submenus: Home, right above « Dimanche »
+// ▸ « Début », is « Origine ».
+void TestMenu::shownKeysAreNoCaptions()
+{
+    WindowFixture fixture;
+    CalendarWindow &calendar = *fixture.calendar;
+    QStringList captions;
+    QList<QAction *> items;
+    const std::function<void(const QMenu *)> collect = [&](const QMenu *menu) {
+        for (QAction *action : menu->actions()) {
+            captions << plainCaption(action->text());
+            items << action;
+            if (action->menu())
+                collect(action->menu());
+        }
+    };
+    collect(calendar.contextMenu());
+    QCOMPARE(menuAction(calendar, QStringLiteral("&Aujourd'hui"))->shortcut().toString(QKeySequence::NativeText),
+             QStringLiteral("Origine"));
+    for (const QAction *action : std::as_const(items)) {
+        const QString shown = action->shortcut().toString(QKeySequence::NativeText);
+        QVERIFY2(shown.isEmpty() || !captions.contains(shown, Qt::CaseInsensitive),
+                 qPrintable(QStringLiteral("%1 shows the key %2").arg(action->text(), shown)));
+    }
 }
 
 void TestMenu::menuItems()
