@@ -105,6 +105,8 @@ int main(int argc, char **argv)
                 calendar.devicePixelRatioF());
 
     std::vector<double> keys, updates, sums;
+    QElapsedTimer wall;
+    wall.start();
     for (int k = 0; k < presses; ++k) {
         app.keyMs = app.updateMs = 0;
         QTest::keyClick(calendar.windowHandle(), Qt::Key_PageDown);
@@ -115,6 +117,7 @@ int main(int argc, char **argv)
         updates.push_back(app.updateMs);
         sums.push_back(app.keyMs + app.updateMs);
     }
+    std::printf("%d presses in %.0f ms\n", presses, double(wall.nsecsElapsed()) / 1e6);
     print("key (drawing)", keys);
     print("update (paint)", updates);
     print("both", sums);
