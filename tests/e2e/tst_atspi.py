@@ -83,15 +83,39 @@ def pump(seconds):
             time.sleep(0.01)
 
 
+QUIET = 0.5  # seconds with no new event before a list is taken as whole
+
+
+def settle(*lists):
+    """Waits until none of the lists has grown for QUIET seconds. Events are
+    read as they come: those of a slow program may still trickle in after the
+    first one, and one left over from a key would be taken for the next's."""
+    deadline = time.monotonic() + TIMEOUT
+    sizes = None
+    while time.monotonic() < deadline:
+        before = [len(events) for events in lists]
+        if before == sizes:
+            return
+        sizes = before
+        pump(QUIET)
+
+
+def until(condition):
+    """Lets the bus's events in until the condition holds, or TIMEOUT."""
+    deadline = time.monotonic() + TIMEOUT
+    while not condition() and time.monotonic() < deadline:
+        pump(0.05)
+    return condition()
+
+
 def press(key, heard, *cleared):
-    """Sends a key, once the lists of events are emptied, and waits until
-    `heard` has one."""
+    """Sends a key once what came before it has settled and the lists of
+    events are emptied, and waits until `heard` has one."""
+    settle(heard, *cleared)
     for events in (heard,) + cleared:
         del events[:]
     subprocess.run(["xdotool", "key", key], timeout=TIMEOUT)
-    deadline = time.monotonic() + TIMEOUT
-    while not heard and time.monotonic() < deadline:
-        pump(0.05)
+    until(lambda: heard)
 
 
 def main():
@@ -206,10 +230,23 @@ def main():
         focused = []
         roles = []  # of what was focused, for a failure's message
 
+        gone = []  # focus events of objects already gone when read
+
         def on_focus(event):
-            if event.detail1 == 1:
-                focused.append((event.source.name, event.source.getState().contains(pyatspi.STATE_SELECTED)))
-                roles.append(event.source.getRoleName())
+            if event.detail1 != 1:
+                return
+            # The cells and the year are made again for each year and layout:
+            # an event can reach us after its object was dropped, when it can
+            # be neither read nor spoken. The role is asked first since a
+            # gone object still answers an empty name and state.
+            try:
+                role = event.source.getRoleName()
+            except Exception:
+                gone.append(event.source.path)
+                print("NOTE   : a focus event of an object gone: " + event.source.path, flush=True)
+                return
+            focused.append((event.source.name, event.source.getState().contains(pyatspi.STATE_SELECTED)))
+            roles.append(role)
 
         pyatspi.Registry.registerEventListener(on_focus, "object:state-changed:focused")
         window = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--pid", str(jourmois.pid)],
@@ -236,10 +273,14 @@ def main():
         for key, name, selected in table_of_keys:
             press(key, focused, roles)
             if name is None:
-                check(bool(focused), "%s moves the focus" % key)
+                # The dialog's field has the focus before Escape is sent.
+                check(until(lambda: any(role in ("text", "entry") for role in roles)),
+                      "%s moves the focus to the dialog's field: %s" % (key, list(zip(focused, roles))))
                 continue
-            # The last of a few: the window's focus comes first on a return.
-            pump(0.3)
+            # The last of a few: the window's focus (the page) comes first on a
+            # return, the day after it; nothing may follow the day.
+            until(lambda: focused and focused[-1] == (name, selected))
+            settle(focused)
             got = focused[-1] if focused else ("nothing", False)
             check(got == (name, selected), "%s focuses « %s »%s: got « %s » (%s)" % (
                 key, name, " (selected)" if selected else "", got[0], list(zip(focused, roles))))
@@ -257,15 +298,16 @@ def main():
         for key, notice in [("ctrl+d", "Dimanche : début"), ("ctrl+e", "Semaine : verticale"),
                             ("ctrl+e", "Semaine : horizontale"), ("ctrl+d", "Dimanche : fin")]:
             press(key, shown, focused)
-            pump(0.3)
+            settle(shown, focused)
             check(shown == [notice] and not focused, "%s says « %s » once, and nothing else: %s, focus %s" % (
                 key, notice, shown, focused))
         pyatspi.Registry.deregisterEventListener(on_showing, "object:state-changed:showing")
 
         # ---- Weeks in columns: the labels head the rows ------------------
         subprocess.run(["xdotool", "key", "ctrl+e"], timeout=TIMEOUT)
-        pump(0.5)
         press("Down", focused)
+        until(lambda: ("mardi 16 juin 2026", True) in focused)
+        settle(focused)
         check(focused == [("mardi 16 juin 2026", True)], "weeks in columns, Down focuses the next day alone: %s" % focused)
         june_table = page.getChildAtIndex(2 + 5).queryTable()  # made again for 2026
         row_headers = [june_table.getRowHeader(r) for r in range(7)]
