@@ -12,6 +12,7 @@
 
 #include "page/yearpage.h"
 #include "page/pagecanvas.h"
+#include "window/pagesurface.h"
 
 #include <benchmark/benchmark.h>
 
@@ -51,7 +52,7 @@ QImage &surface(const PageSize &size)
     QImage &image = surfaces[size.name];
     if (image.isNull()) {
         const QSize visible(pageWidth(size.w), pageHeight(size.h));
-        image = QImage(size.scale == 1 ? QSize(1600, 1200) : visible * size.scale, QImage::Format_RGB32);
+        image = pageImage(size.scale == 1 ? QSize(1600, 1200) : visible * size.scale);
         image.fill(Qt::white);
     }
     return image;

@@ -12,6 +12,7 @@
 #include "window/pageview.h"
 
 #include <QImage>
+#include <QThreadPool>
 #include <QWidget>
 
 #include <functional>
@@ -229,6 +230,9 @@ private:
     ContextMenu *m_menu = nullptr;
     std::unique_ptr<CommandDialogs> m_dialogs;
     std::unique_ptr<PageSurface> m_surface;
+    // One thread, kept for the window's life (and with it the fonts Qt
+    // loads for it), on which the surface is drawn beside the screen.
+    QThreadPool m_surfaceThread;
     std::function<void(const QUrl &)> m_urlOpener;
     std::function<void(QAccessibleEvent *)> m_accessibilityNotifier;
 };

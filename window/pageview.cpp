@@ -66,11 +66,17 @@ void PageView::screenChanged()
     update();
 }
 
+bool PageView::drawsAtScreenResolution() const
+{
+    const qreal scale = devicePixelRatioF();
+    return scale != 1 && scale <= largestScreenScale;
+}
+
 void PageView::drawScreenPage()
 {
     const qreal scale = devicePixelRatioF();
     const QSize pixels = m_page ? screenPixels(drawnPart(*m_page), scale) : QSize();
-    if (pixels.isEmpty() || scale == 1 || scale > largestScreenScale) {
+    if (pixels.isEmpty() || !drawsAtScreenResolution()) {
         m_screenCanvas.reset();
         m_screenPage = QImage();
         return;
@@ -78,7 +84,7 @@ void PageView::drawScreenPage()
     if (!m_screenCanvas || m_screenPage.size() != pixels || m_screenScale != scale) {
         m_screenCanvas.reset();
         m_screenPage = QImage(); // freed before its successor is made
-        m_screenPage = QImage(pixels, QImage::Format_RGB32);
+        m_screenPage = pageImage(pixels);
         m_screenScale = scale;
         m_screenCanvas = std::make_unique<PageCanvas>(m_screenPage, scale);
     }

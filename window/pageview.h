@@ -62,6 +62,9 @@ public:
     // `page` was just drawn on the surface: it is drawn at the screen's
     // resolution too where the screen shows it so, and the view is updated.
     void showDrawing(const YearPage &page);
+    // Whether showDrawing() draws the page at the screen's resolution too,
+    // at the view's current device pixel ratio.
+    bool drawsAtScreenResolution() const;
     // The window moved to a screen of another device pixel ratio: the last
     // drawing is drawn again at its resolution.
     void screenChanged();

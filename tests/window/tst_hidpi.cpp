@@ -53,6 +53,7 @@ private slots:
     void grownViewShowsWhatEarlierDrawingsLeft();
     void sameStateSameScreenWhateverCameBefore();
     void surfaceGetsEveryDrawing();
+    void pictureTakenKeepsItsPixels();
 };
 
 void TestHiDpi::initTestCase()
@@ -178,6 +179,25 @@ void TestHiDpi::surfaceGetsEveryDrawing()
     QCOMPARE(calendar.surface(), surfaceAfter(drawn));
     // For a printer at scale 1: the surface itself.
     QCOMPARE(calendar.surfaceAtScale(QSize(1600, 1200), 1), calendar.surface());
+}
+
+// A picture of the surface taken (as a save takes it) shares its pixels
+// until the next drawing, made on another thread: that drawing goes to the
+// surface alone, and the picture outlives the window.
+void TestHiDpi::pictureTakenKeepsItsPixels()
+{
+    QImage taken;
+    std::vector<YearPage> drawn;
+    {
+        WindowFixture fixture;
+        CalendarWindow &calendar = *fixture.calendar;
+        fixture.settle();
+        drawn.push_back(stateOf(calendar));
+        taken = calendar.surface();
+        calendar.stepYear(Direction::Up);
+        QCOMPARE(calendar.surface(), surfaceAfter({drawn.back(), stateOf(calendar)}));
+    }
+    QCOMPARE(taken, surfaceAfter(drawn));
 }
 
 } // namespace jourmois
