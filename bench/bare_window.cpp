@@ -3,7 +3,7 @@
 // calendar's client size, place and flags, started the way the calendar
 // starts (QApplication, show, exec), with nothing else in it.
 //
-//   bare_window [--label] [--press] [--size WIDTHxHEIGHT] [--at X,Y]
+//   bare_window [--label] [--press] [--image] [--size WIDTHxHEIGHT] [--at X,Y]
 //
 //   --label   the window holds one short label, which also pays the font
 //             database: the floor for any program that draws text
@@ -12,6 +12,9 @@
 //             later and then every 250 ms, on a precise timer, as the
 //             calendar's year arrows repeat. The image follows the window's
 //             size at the next press.
+//   --image   as --press, and the image is made and shown from the start:
+//             the floor for a program that shows its window from an image
+//             of its own, as the calendar does
 //   --size    the client size (default 776x645, the calendar's first)
 //   --at      the frame's place on the screen (default 53,32, the calendar's)
 //
@@ -52,6 +55,9 @@ public:
                 m_repeat.setInterval(250);
         });
     }
+
+    // The image of --image, made at the window's size once it is shown.
+    void showImage() { fill(); }
 
 protected:
     void mousePressEvent(QMouseEvent *event) override
@@ -114,7 +120,7 @@ bool parsePair(const QString &text, QChar separator, int &first, int &second)
 
 [[noreturn]] void usage()
 {
-    std::fputs("usage: bare_window [--label] [--press] [--size WIDTHxHEIGHT] [--at X,Y]\n", stderr);
+    std::fputs("usage: bare_window [--label] [--press] [--image] [--size WIDTHxHEIGHT] [--at X,Y]\n", stderr);
     std::exit(2);
 }
 
@@ -125,6 +131,7 @@ int main(int argc, char *argv[])
     QApplication application(argc, argv);
     bool withLabel = false;
     bool pressable = false;
+    bool withImage = false;
     // The calendar's default client size and its place on the screen.
     int width = 776, height = 645, left = 53, top = 32;
     const QStringList arguments = QCoreApplication::arguments().mid(1);
@@ -134,6 +141,8 @@ int main(int argc, char *argv[])
             withLabel = true;
         } else if (argument == QLatin1String("--press")) {
             pressable = true;
+        } else if (argument == QLatin1String("--image")) {
+            pressable = withImage = true;
         } else if (argument == QLatin1String("--size") && i + 1 < arguments.size()) {
             if (!parsePair(arguments[++i], QLatin1Char('x'), width, height) || width < 1 || height < 1)
                 usage();
@@ -153,5 +162,7 @@ int main(int argc, char *argv[])
     window.move(left, top);
     window.resize(width, height);
     window.show();
+    if (withImage)
+        window.showImage();
     return QApplication::exec();
 }

@@ -10,8 +10,8 @@
 // as the program is (the project's default build type, RelWithDebInfo), so
 // that it times the code users run.
 
-#include "page/yearpage.h"
 #include "page/pagecanvas.h"
+#include "page/yearpage.h"
 #include "window/pagesurface.h"
 
 #include <benchmark/benchmark.h>
@@ -40,8 +40,8 @@ constexpr int repetitions = 5;
 
 // The page of the default window and the largest page the surface holds,
 // on the page surface and on a screen scaled by 2.
-constexpr PageSize pageSizes[] = {{"default", 27, 25, 1}, {"largest", 55, 45, 1},
-                                  {"default@2", 27, 25, 2}, {"largest@2", 55, 45, 2}};
+constexpr PageSize pageSizes[] = {
+    {"default", 27, 25, 1}, {"largest", 55, 45, 1}, {"default@2", 27, 25, 2}, {"largest@2", 55, 45, 2}};
 
 // The surface the window draws that page on: at scale 1 the 1600 × 1200
 // page surface; at scale 2 the view's image of the page at the screen's
@@ -111,7 +111,7 @@ public:
             const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
             if (median || (run.run_type == Run::RT_Iteration && !times.contains(run.run_name.function_name)))
                 times[run.run_name.function_name] = {run.GetAdjustedRealTime() * multiplier(run.time_unit),
-                                             run.GetAdjustedCPUTime() * multiplier(run.time_unit)};
+                                                     run.GetAdjustedCPUTime() * multiplier(run.time_unit)};
         }
     }
 
@@ -124,18 +124,22 @@ public:
         const Time &r = redrawn->second, &c = cleared->second;
         std::printf("%s page (w %d, h %d, scale %d): redraw %.0f us, clear %.0f us, redraw / clear = %.2f"
                     " (CPU time: %.0f us, %.0f us, %.2f)\n",
-                    size.name, size.w, size.h, size.scale, r.real / 1000, c.real / 1000, r.real / c.real,
-                    r.cpu / 1000, c.cpu / 1000, r.cpu / c.cpu);
+                    size.name, size.w, size.h, size.scale, r.real / 1000, c.real / 1000, r.real / c.real, r.cpu / 1000,
+                    c.cpu / 1000, r.cpu / c.cpu);
     }
 
 private:
     static double multiplier(benchmark::TimeUnit unit)
     {
         switch (unit) {
-        case benchmark::kSecond: return 1e9;
-        case benchmark::kMillisecond: return 1e6;
-        case benchmark::kMicrosecond: return 1e3;
-        default: return 1;
+        case benchmark::kSecond:
+            return 1e9;
+        case benchmark::kMillisecond:
+            return 1e6;
+        case benchmark::kMicrosecond:
+            return 1e3;
+        default:
+            return 1;
         }
     }
 

@@ -15,7 +15,11 @@ bench/), interleaved round after round, the order rotating by one each round:
 and with --others the window calendars a user could pick instead, those
 installed: Qt's own QCalendarWidget in a window (bench/calendar_window),
 yad --calendar, zenity --calendar and GNOME Calendar. With --largest,
-jourmois starts on its largest page (a jourmois.ini asking for 1600 × 1200).
+jourmois starts on its largest page (a jourmois.ini asking for 1600 × 1200),
+and beside it runs the floor at that size for a program that shows its
+window from an image of its own:
+
+  image window, largest bench/bare_window --label --image --size 1588x1195
 
 Each run starts in a fresh empty folder (so jourmois reads no settings
 file) under bench/startup_probe, which times it from outside: exec to the X
@@ -52,6 +56,7 @@ from xsession import Session, add_session_options, fail, programs_built
 SCREEN = "3840x2560x24"  # room for the largest window at QT_SCALE_FACTOR=2
 # A jourmois.ini (top 32, left 53) asking for the largest window.
 LARGEST_SETTINGS = "00\r\n32\r\n53\r\n1600\r\n1200\r\n"
+LARGEST_PAGE = "1588x1195"  # the largest whole-cell page within 1600 × 1200
 
 
 def other_calendars(build):
@@ -122,6 +127,9 @@ def main():
         ("bare window", [str(paths["bare_window"])]),
         ("bare window + label", [str(paths["bare_window"]), "--label"]),
     ]
+    if parsed.largest:
+        programs.append(("image window, largest",
+                         [str(paths["bare_window"]), "--label", "--image", "--size", LARGEST_PAGE]))
     if parsed.others:
         programs += [(name, command) for name, command in other_calendars(build)]
     settings = LARGEST_SETTINGS if parsed.largest else None

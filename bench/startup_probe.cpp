@@ -323,8 +323,8 @@ private:
                 if (known.foreign)
                     continue;
             }
-            auto attributes = owned(
-                xcb_get_window_attributes_reply(m_connection, xcb_get_window_attributes(m_connection, window), nullptr));
+            auto attributes = owned(xcb_get_window_attributes_reply(
+                m_connection, xcb_get_window_attributes(m_connection, window), nullptr));
             if (attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE) {
                 m_map = at;
                 m_target = window;
@@ -333,7 +333,8 @@ private:
                 // that nobody drew into (so Xvfb does). Reset the damage now:
                 // the program cannot have drawn yet, as it must first read
                 // its Expose event, paint, and send the picture.
-                m_resetSequence = std::uint16_t(xcb_damage_subtract(m_connection, known.damage, XCB_NONE, XCB_NONE).sequence);
+                m_resetSequence = std::uint16_t(
+                    xcb_damage_subtract(m_connection, known.damage, XCB_NONE, XCB_NONE).sequence);
                 xcb_flush(m_connection);
                 m_mapCpu = processorTime(m_pid);
                 return;

@@ -30,7 +30,7 @@ chrono::year_month_day localDate(chrono::system_clock::time_point instant)
     if (!localtime_r(&seconds, &local)) // a year the C library cannot hold: the UTC date
         return chrono::year_month_day{chrono::floor<chrono::days>(instant)};
     return chrono::year{local.tm_year + 1900} / chrono::month{unsigned(local.tm_mon + 1)}
-        / chrono::day{unsigned(local.tm_mday)};
+    / chrono::day{unsigned(local.tm_mday)};
 }
 
 chrono::year_month_day currentDate()

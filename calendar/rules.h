@@ -80,7 +80,8 @@ struct IsoWeek
 constexpr IsoWeek isoWeekOf(const std::chrono::year_month_day &date)
 {
     const std::chrono::sys_days day{date};
-    const std::chrono::sys_days thursday = day - (std::chrono::weekday{day} - std::chrono::Monday) + std::chrono::days{3};
+    const std::chrono::sys_days thursday = day - (std::chrono::weekday{day} - std::chrono::Monday)
+        + std::chrono::days{3};
     const std::chrono::year year = std::chrono::year_month_day{thursday}.year();
     // The first Thursday of the year falls on 1 to 7 January.
     const int daysAfterFirst = int((thursday - std::chrono::sys_days{year / std::chrono::January / 1}).count());

@@ -84,8 +84,14 @@ QByteArray temporaryName(const QByteArray &folder)
     return folder + name;
 }
 
-FileReplaceResult notCreated(int error) { return {FileReplaceResult::NotCreated, error}; }
-FileReplaceResult notWritten(int error) { return {FileReplaceResult::NotWritten, error}; }
+FileReplaceResult notCreated(int error)
+{
+    return {FileReplaceResult::NotCreated, error};
+}
+FileReplaceResult notWritten(int error)
+{
+    return {FileReplaceResult::NotWritten, error};
+}
 
 // The descriptor's entry in /proc, through which an unnamed file is given
 // a name.
@@ -210,8 +216,7 @@ bool refusedByFolder(int error)
 FileReplaceResult writeInPlace(int from, const Target &target, const QByteArray &data, FileReplaceResult unable)
 {
     const auto cannot = [&unable](int error) { return FileReplaceResult{unable.stage, error}; };
-    FileDescriptor fd(
-        ::openat(from, target.path.constData(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    FileDescriptor fd(::openat(from, target.path.constData(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (!fd.valid())
         return cannot(errno == ELOOP ? EACCES : errno);
     struct stat status = {};

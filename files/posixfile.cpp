@@ -96,15 +96,17 @@ bool onKernelFileSystem(int fd)
     // The magic numbers of <linux/magic.h>; a few are spelt out where that
     // header does not name them.
     constexpr decltype(statfs::f_type) kernelFileSystems[] = {
-        PROC_SUPER_MAGIC,  SYSFS_MAGIC,        DEBUGFS_MAGIC,       TRACEFS_MAGIC,         SECURITYFS_MAGIC,
-        SELINUX_MAGIC,     SMACK_MAGIC,        CGROUP_SUPER_MAGIC,  CGROUP2_SUPER_MAGIC,   DEVPTS_SUPER_MAGIC,
-        BPF_FS_MAGIC,      PSTOREFS_MAGIC,     EFIVARFS_MAGIC,      BINFMTFS_MAGIC,        USBDEVICE_SUPER_MAGIC,
-        NSFS_MAGIC,        RDTGROUP_SUPER_MAGIC,
+        PROC_SUPER_MAGIC, SYSFS_MAGIC,          DEBUGFS_MAGIC,      TRACEFS_MAGIC,       SECURITYFS_MAGIC,
+        SELINUX_MAGIC,    SMACK_MAGIC,          CGROUP_SUPER_MAGIC, CGROUP2_SUPER_MAGIC, DEVPTS_SUPER_MAGIC,
+        BPF_FS_MAGIC,     PSTOREFS_MAGIC,       EFIVARFS_MAGIC,     BINFMTFS_MAGIC,      USBDEVICE_SUPER_MAGIC,
+        NSFS_MAGIC,       RDTGROUP_SUPER_MAGIC,
         0x62656570, // configfs
         0x65735543, // fusectl
         0x19800202, // mqueue
     };
-    struct statfs system {};
+    struct statfs system
+    {
+    };
     if (::fstatfs(fd, &system) != 0)
         return false;
     for (const auto type : kernelFileSystems)

@@ -32,7 +32,10 @@ constexpr qsizetype longestLine = 64 * 1024;
 class LineReader
 {
 public:
-    explicit LineReader(QIODevice &device) : device_(device) {}
+    explicit LineReader(QIODevice &device)
+        : device_(device)
+    {
+    }
 
     struct Line
     {
@@ -152,8 +155,7 @@ int openSettings(int from, const QByteArray &path)
         ::openat(from, found.path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     struct stat status = {};
     if (!fd.valid() || ::fstat(fd.get(), &status) != 0 || !S_ISREG(status.st_mode)
-        || status.st_dev != found.status.st_dev || status.st_ino != found.status.st_ino
-        || onKernelFileSystem(fd.get()))
+        || status.st_dev != found.status.st_dev || status.st_ino != found.status.st_ino || onKernelFileSystem(fd.get()))
         return -1;
     return fd.release();
 }

@@ -2,8 +2,8 @@
 #include "fuzz/settingsinput.h"
 
 #include "files/errors.h"
-#include "files/settingsfile.h"
 #include "files/parseinteger.h"
+#include "files/settingsfile.h"
 
 #include <QBuffer>
 #include <QByteArray>

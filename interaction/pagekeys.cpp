@@ -62,10 +62,12 @@ Point dayCellCorner(CellSize size, PageLayout layout, const std::chrono::year_mo
     return cellOrigin(size, origin, dayCell(position % daysPerWeek, position / daysPerWeek, layout.weekLayout));
 }
 
-std::optional<PagePlace> pageAfterKey(const PagePlace &place, std::chrono::year_month_day today, PageLayout layout, int key)
+std::optional<PagePlace> pageAfterKey(const PagePlace &place, std::chrono::year_month_day today, PageLayout layout,
+                                      int key)
 {
     if (key == Qt::Key_PageUp || key == Qt::Key_PageDown) {
-        const int year = arrowStep(place.year, key == yearStepKey(Direction::Down) ? Direction::Down : Direction::Up).year;
+        const int year =
+            arrowStep(place.year, key == yearStepKey(Direction::Down) ? Direction::Down : Direction::Up).year;
         const std::optional<std::chrono::year_month_day> picked = pickOnPage(place);
         if (year == place.year || !picked)
             return PagePlace{year, place.picked};

@@ -75,6 +75,7 @@ Point dayCellCorner(CellSize size, PageLayout layout, const std::chrono::year_mo
 //   page, else 1 January of the shown year.
 // Any other key is none of the page's: std::nullopt. A page key that changes
 // nothing gives the place unchanged.
-std::optional<PagePlace> pageAfterKey(const PagePlace &place, std::chrono::year_month_day today, PageLayout layout, int key);
+std::optional<PagePlace> pageAfterKey(const PagePlace &place, std::chrono::year_month_day today, PageLayout layout,
+                                      int key);
 
 } // namespace jourmois

@@ -8,7 +8,10 @@ namespace jourmois::floodfill {
 namespace {
 
 // Colours are compared on their RGB part only.
-constexpr QRgb rgbOf(QRgb color) { return color & 0x00FFFFFF; }
+constexpr QRgb rgbOf(QRgb color)
+{
+    return color & 0x00FFFFFF;
+}
 
 // A run of pixels the fill has filled: columns left .. right of a row.
 struct Span

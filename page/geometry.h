@@ -72,8 +72,14 @@ constexpr CellSize cellSize(int clientWidth, int clientHeight)
     return {(clientWidth - pageFrame) / cellsAcross, (clientHeight - pageFrame) / cellsDown};
 }
 
-constexpr int pageWidth(int w) { return cellsAcross * w + pageFrame; }
-constexpr int pageHeight(int h) { return cellsDown * h + pageFrame; }
+constexpr int pageWidth(int w)
+{
+    return cellsAcross * w + pageFrame;
+}
+constexpr int pageHeight(int h)
+{
+    return cellsDown * h + pageFrame;
+}
 
 // Origin of month block (i, j): block row i = 0..2, block column j = 0..3,
 // holding month 4·i + j + 1.
@@ -82,7 +88,10 @@ constexpr Point blockOrigin(CellSize size, int i, int j)
     return {j * (7 * size.w + 4) + 4, i * (8 * size.h + 4) + 8};
 }
 
-constexpr int monthOfBlock(int i, int j) { return 4 * i + j + 1; }
+constexpr int monthOfBlock(int i, int j)
+{
+    return 4 * i + j + 1;
+}
 
 // Top-left corner of cell (column, row) of the block at origin: column
 // 0..6, row 0..8, as labelCell and dayCell give them.

@@ -22,7 +22,10 @@ constexpr QRgb defaultBrush = 0xFFFFFFFF;
 // Room for the rounding of a scale such as 1.1 times a whole number.
 constexpr qreal scaleTolerance = 1e-9;
 
-constexpr QRgb opaque(QRgb color) { return color | 0xFF000000; }
+constexpr QRgb opaque(QRgb color)
+{
+    return color | 0xFF000000;
+}
 
 // Puts the corners of a box given in any order top-left first; false when
 // the box is empty.
@@ -83,9 +86,18 @@ int PageCanvas::scaled(int v) const
     return int(std::ceil(v * m_scale - scaleTolerance));
 }
 
-void PageCanvas::setPenColor(QRgb color) { m_pen = opaque(color); }
-void PageCanvas::setBrushColor(QRgb color) { m_brush = opaque(color); }
-void PageCanvas::setFontColor(QRgb color) { m_fontColor = opaque(color); }
+void PageCanvas::setPenColor(QRgb color)
+{
+    m_pen = opaque(color);
+}
+void PageCanvas::setBrushColor(QRgb color)
+{
+    m_brush = opaque(color);
+}
+void PageCanvas::setFontColor(QRgb color)
+{
+    m_fontColor = opaque(color);
+}
 
 void PageCanvas::setFontName(const QString &name)
 {
@@ -118,7 +130,10 @@ int PageCanvas::fontHeight() const
     return TextCache::fitted(currentFont()).cellHeight();
 }
 
-QFont PageCanvas::font() const { return TextCache::fitted(currentFont()).font(); }
+QFont PageCanvas::font() const
+{
+    return TextCache::fitted(currentFont()).font();
+}
 
 // Made when first asked for: measuring a text fills the cache without
 // changing what the canvas draws.
@@ -148,7 +163,10 @@ void PageCanvas::drawRect(int x1, int y1, int x2, int y2)
     }
 }
 
-void PageCanvas::moveTo(int x, int y) { m_current = {x, y}; }
+void PageCanvas::moveTo(int x, int y)
+{
+    m_current = {x, y};
+}
 
 void PageCanvas::lineTo(int x, int y)
 {
@@ -263,8 +281,14 @@ void PageCanvas::ellipse(int x1, int y1, int x2, int y2, bool fill)
     paintEllipse(painter, box, fill);
 }
 
-void PageCanvas::drawEllipse(int x1, int y1, int x2, int y2) { ellipse(x1, y1, x2, y2, true); }
-void PageCanvas::drawArc(int x1, int y1, int x2, int y2) { ellipse(x1, y1, x2, y2, false); }
+void PageCanvas::drawEllipse(int x1, int y1, int x2, int y2)
+{
+    ellipse(x1, y1, x2, y2, true);
+}
+void PageCanvas::drawArc(int x1, int y1, int x2, int y2)
+{
+    ellipse(x1, y1, x2, y2, false);
+}
 
 // The inside first, in the brush colour; then the closed outline through
 // every point, in the pen colour, with the same lines as lineTo (each point

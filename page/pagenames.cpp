@@ -11,12 +11,12 @@ namespace {
 // The program's own French lists, for a locale that gives no names (the
 // C/POSIX locale); the weekdays from Sunday, as their C numbers.
 constexpr const char *frenchWeekdays[7] = {"Dim", "Lun", "Mar", "Mer", "Jeu", "Ven", "Sam"};
-constexpr const char *frenchMonths[12] = {"Janvier", "Février", "Mars", "Avril", "Mai", "Juin",
-                                          "Juillet", "Août", "Septembre", "Octobre", "Novembre", "Décembre"};
+constexpr const char *frenchMonths[12] = {"Janvier", "Février", "Mars",      "Avril",   "Mai",      "Juin",
+                                          "Juillet", "Août",    "Septembre", "Octobre", "Novembre", "Décembre"};
 // In a date the names are written in lower case: "jeudi 1 janvier".
 constexpr const char *frenchFullWeekdays[7] = {"dimanche", "lundi", "mardi", "mercredi", "jeudi", "vendredi", "samedi"};
-constexpr const char *frenchMonthsInDate[12] = {"janvier", "février", "mars", "avril", "mai", "juin",
-                                                "juillet", "août", "septembre", "octobre", "novembre", "décembre"};
+constexpr const char *frenchMonthsInDate[12] = {"janvier", "février", "mars",      "avril",   "mai",      "juin",
+                                                "juillet", "août",    "septembre", "octobre", "novembre", "décembre"};
 
 // The value of the LC_TIME category, as the C library resolves it.
 QString timeCategory(const QProcessEnvironment &environment)
@@ -75,7 +75,8 @@ LocaleNames localeNames(const QProcessEnvironment &environment)
     for (int month = 1; month <= 12; ++month) {
         const size_t k = size_t(month - 1);
         names.months[k] = pick([&] { return locale.standaloneMonthName(month, QLocale::LongFormat); }, frenchMonths[k]);
-        names.monthsInDate[k] = pick([&] { return locale.monthName(month, QLocale::LongFormat); }, frenchMonthsInDate[k]);
+        names.monthsInDate[k] = pick([&] { return locale.monthName(month, QLocale::LongFormat); },
+                                     frenchMonthsInDate[k]);
     }
     return names;
 }

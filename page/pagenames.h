@@ -18,9 +18,9 @@ namespace jourmois {
 struct LocaleNames
 {
     // Weekdays by their C number, std::chrono::weekday::c_encoding(): 0 = Sunday.
-    std::array<QString, 7> weekdays; // abbreviated
-    std::array<QString, 12> months;  // full, as they stand alone, index 0 = January
-    std::array<QString, 7> fullWeekdays; // full, as in a date
+    std::array<QString, 7> weekdays;      // abbreviated
+    std::array<QString, 12> months;       // full, as they stand alone, index 0 = January
+    std::array<QString, 7> fullWeekdays;  // full, as in a date
     std::array<QString, 12> monthsInDate; // full, as in a date (genitive where the language has one)
 };
 

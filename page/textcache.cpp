@@ -37,7 +37,10 @@ struct Rendered
 class TextCache::Font
 {
 public:
-    Font(const QString &name, int height, bool bold) : m_fitted(name, height, bold) {}
+    Font(const QString &name, int height, bool bold)
+        : m_fitted(name, height, bold)
+    {
+    }
 
 private:
     friend class TextCache;
@@ -57,7 +60,10 @@ TextCache::Font &TextCache::font(const QString &name, int height, bool bold)
     return *slot;
 }
 
-const FittedFont &TextCache::fitted(const Font &font) { return font.m_fitted; }
+const FittedFont &TextCache::fitted(const Font &font)
+{
+    return font.m_fitted;
+}
 
 int TextCache::width(Font &font, const QString &text)
 {
@@ -68,8 +74,8 @@ int TextCache::width(Font &font, const QString &text)
     return found->width;
 }
 
-const TextRendering &TextCache::rendering(Font &font, const QString &text, QSize box, QRgb color,
-                                          QRgb background, qreal scale)
+const TextRendering &TextCache::rendering(Font &font, const QString &text, QSize box, QRgb color, QRgb background,
+                                          qreal scale)
 {
     const RenderingKey key{text, color, background, box};
     auto found = font.m_renderings.find(key);
@@ -83,7 +89,8 @@ void TextCache::forgetUnused(const Font *current)
 {
     m_fonts.removeIf([current](QHash<Key, std::shared_ptr<Font>>::iterator entry) {
         Font &font = *entry.value();
-        font.m_widths.removeIf([](QHash<QString, Measured>::iterator text) { return !std::exchange(text->used, false); });
+        font.m_widths.removeIf(
+            [](QHash<QString, Measured>::iterator text) { return !std::exchange(text->used, false); });
         font.m_renderings.removeIf(
             [](QHash<RenderingKey, Rendered>::iterator text) { return !std::exchange(text->used, false); });
         return font.m_widths.isEmpty() && font.m_renderings.isEmpty() && &font != current;

@@ -10,8 +10,8 @@ namespace jourmois {
 
 // Rendered with room around the box; what stays is the box and the ink that
 // actually reaches out of it.
-TextRendering::TextRendering(const FittedFont &font, const QString &text, QSize boxSize, QRgb color,
-                             QRgb background, qreal scale)
+TextRendering::TextRendering(const FittedFont &font, const QString &text, QSize boxSize, QRgb color, QRgb background,
+                             qreal scale)
     : m_color(color)
     , m_background(background)
     , m_box(boxSize)

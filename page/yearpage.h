@@ -38,7 +38,7 @@ inline constexpr QRgb red = 0xFFFF0000;
 inline constexpr QRgb yellow = 0xFFFFFF00;
 inline constexpr QRgb fuchsia = 0xFFFF00FF;
 inline constexpr QRgb green = 0xFF008000;
-}
+} // namespace PageColor
 
 // Clears the visible part of the canvas and draws the banner, the twelve
 // months and the arrows.

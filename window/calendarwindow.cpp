@@ -264,8 +264,8 @@ QImage CalendarWindow::surfaceAtScale(QSize area, qreal scale) const
 
 YearPage CalendarWindow::yearPage() const
 {
-    return {m_shownYear, m_today,      m_pickedDay, m_cellSize, m_fontFamily,
-            sundayPosition(), weekLayout(), m_pageView->size()};
+    return {m_shownYear,  m_today,          m_pickedDay,  m_cellSize,
+            m_fontFamily, sundayPosition(), weekLayout(), m_pageView->size()};
 }
 
 void CalendarWindow::showYear(int year)
@@ -366,7 +366,8 @@ void CalendarWindow::onPagePressed(QPoint pagePixel, Qt::MouseButton button)
     guarded(this, [&] {
         if (button != Qt::LeftButton)
             return;
-        const PagePress press = pressAt({pagePixel.x(), pagePixel.y()}, m_cellSize, m_shownYear, sundayPosition(), weekLayout());
+        const PagePress press = pressAt({pagePixel.x(), pagePixel.y()}, m_cellSize, m_shownYear, sundayPosition(),
+                                        weekLayout());
         switch (press.kind) {
         case PagePress::YearDown:
             armYearRepeat(Direction::Down);
@@ -391,10 +392,12 @@ void CalendarWindow::onPageReleased(QPoint, Qt::MouseButton)
 
 PageToolTip CalendarWindow::toolTipAt(QPoint pagePixel) const
 {
-    const PagePress target = pressAt({pagePixel.x(), pagePixel.y()}, m_cellSize, m_shownYear, sundayPosition(), weekLayout());
+    const PagePress target = pressAt({pagePixel.x(), pagePixel.y()}, m_cellSize, m_shownYear, sundayPosition(),
+                                     weekLayout());
     const auto arrow = [this](Direction direction, Box zone) {
         const QString key = QKeySequence(yearStepKey(direction)).toString(QKeySequence::NativeText);
-        const QRect place = QRect(QPoint(zone.left, zone.top), QPoint(zone.right - 1, zone.bottom - 1)) & m_pageView->rect();
+        const QRect place = QRect(QPoint(zone.left, zone.top), QPoint(zone.right - 1, zone.bottom - 1))
+            & m_pageView->rect();
         return PageToolTip{yearArrowToolTip(direction, key), place};
     };
     switch (target.kind) {

@@ -4,10 +4,10 @@
 #include "calendar/dates.h"
 #include "calendar/rules.h"
 #include "files/folderhandle.h"
-#include "page/yearpage.h"
-#include "page/geometry.h"
 #include "interaction/pagekeys.h"
 #include "interaction/yearrepeat.h"
+#include "page/geometry.h"
+#include "page/yearpage.h"
 #include "window/pagesurface.h"
 #include "window/pageview.h"
 

@@ -28,7 +28,8 @@ void CalendarWindow::showCurrentYear()
 void CalendarWindow::askForYear()
 {
     guarded(this, [this] {
-        if (const std::optional<QString> text = m_dialogs->askForText(QStringLiteral("Année"), QStringLiteral("Donnez une année"))) {
+        if (const std::optional<QString> text = m_dialogs->askForText(QStringLiteral("Année"),
+                                                                      QStringLiteral("Donnez une année"))) {
             // A text that is not a year in 1..9999 ends the command silently.
             int year;
             try {

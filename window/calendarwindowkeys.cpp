@@ -71,9 +71,8 @@ void CalendarWindow::setUpKeyboard()
     switchKey(m_menu->sundayMenu(), Qt::CTRL | Qt::Key_D, [this] {
         setSundayPosition(m_sundayPosition == SundayPosition::End ? SundayPosition::Start : SundayPosition::End);
     });
-    switchKey(m_menu->weekLayoutMenu(), Qt::CTRL | Qt::Key_E, [this] {
-        setWeekLayout(m_weekLayout == WeekLayout::Rows ? WeekLayout::Columns : WeekLayout::Rows);
-    });
+    switchKey(m_menu->weekLayoutMenu(), Qt::CTRL | Qt::Key_E,
+              [this] { setWeekLayout(m_weekLayout == WeekLayout::Rows ? WeekLayout::Columns : WeekLayout::Rows); });
 }
 
 PagePlace CalendarWindow::pagePlace() const

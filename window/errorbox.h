@@ -31,7 +31,7 @@ void showErrorBox(const QString &message, QWidget *parent = nullptr);
 // Runs an event handler; a failure inside it shows the error box and returns
 // false. Every handler enters through here, so that no exception ever unwinds
 // through Qt's own frames.
-template <typename Handler>
+template<typename Handler>
 bool guarded(QWidget *parent, Handler &&handler)
 {
     try {

@@ -168,7 +168,8 @@ QStringList MenuItemAccessible::keyBindingsForAction(const QString &actionName) 
     if (!actionNames().contains(actionName))
         return {};
     const QKeySequence mnemonic = QKeySequence::mnemonic(m_action->text());
-    const QString letter = mnemonic.isEmpty() ? QString() : QKeySequence(mnemonic[0].key()).toString(QKeySequence::NativeText);
+    const QString letter = mnemonic.isEmpty() ? QString()
+                                              : QKeySequence(mnemonic[0].key()).toString(QKeySequence::NativeText);
     return {QStringLiteral("%1;;%2").arg(letter, text(QAccessible::Accelerator))};
 }
 

@@ -29,9 +29,9 @@ void savePageFile(const QImage &picture, const QString &fileName)
     const QString path = QFileInfo(fileName).absoluteFilePath();
     const FileReplaceResult result = replaceFile(path, bytes);
     if (result.stage == FileReplaceResult::NotCreated)
-        throw ProgramError(QStringLiteral("Impossible de créer le fichier \"%1\". %2")
-                               .arg(QDir::toNativeSeparators(path),
-                                    fileErrorText(result.error, FileErrorWording::SystemReason)));
+        throw ProgramError(
+            QStringLiteral("Impossible de créer le fichier \"%1\". %2")
+                .arg(QDir::toNativeSeparators(path), fileErrorText(result.error, FileErrorWording::SystemReason)));
     if (result.stage == FileReplaceResult::NotWritten)
         throw ProgramError(writeError);
 }

@@ -108,8 +108,8 @@ QImage pageImage(QSize size)
     auto *mapping = bytes == 0 ? nullptr : PageMapping::make(bytes);
     if (!mapping)
         return QImage(size, QImage::Format_RGB32);
-    return QImage(static_cast<uchar *>(mapping->start), size.width(), size.height(), rowBytes,
-                  QImage::Format_RGB32, PageMapping::release, mapping);
+    return QImage(static_cast<uchar *>(mapping->start), size.width(), size.height(), rowBytes, QImage::Format_RGB32,
+                  PageMapping::release, mapping);
 }
 
 QSize screenPixels(QSize area, qreal scale)

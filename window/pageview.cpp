@@ -241,7 +241,7 @@ void PageView::paintScreenPage(QPainter &painter, const QRect &exposed) const
     const QRect source = QRect(QPoint(int(std::floor(exposed.left() * scale)), int(std::floor(exposed.top() * scale))),
                                QPoint(int(std::ceil((exposed.right() + 1) * scale)) - 1,
                                       int(std::ceil((exposed.bottom() + 1) * scale)) - 1))
-                         & m_screenPage.rect();
+        & m_screenPage.rect();
     if (source.isEmpty())
         return;
     const QRectF target(QPointF(source.topLeft()) / scale, QSizeF(source.size()) / scale);

@@ -7,8 +7,8 @@
 #include <QPointer>
 #include <QRect>
 #include <QString>
-#include <QWindow>
 #include <QWidget>
+#include <QWindow>
 
 #include <functional>
 #include <memory>
@@ -125,7 +125,7 @@ private:
     QPointer<QWindow> m_watched; // the window whose pointer positions are taken
     QPointF m_pointer;           // the last press's, release's or move's there
     QRect m_keyboardPlace;
-    bool m_keyboardInput = false; // the last input was a key
+    bool m_keyboardInput = false;     // the last input was a key
     bool m_keyboardInputAway = false; // m_keyboardInput as the focus left
     std::function<PageToolTip(QPoint)> m_toolTipSource;
     QString m_toolTip; // the text last shown

@@ -78,8 +78,7 @@ std::optional<ClientSize> WindowGeometry::frameReported(FrameMargins reading, Cl
     if (!m_pendingWidth && !m_pendingHeight)
         return std::nullopt;
     const ClientSize size{m_pendingWidth ? atLeastOne(*m_pendingWidth - (long long)m_frame.width()) : client.width,
-                          m_pendingHeight ? atLeastOne(*m_pendingHeight - (long long)m_frame.height())
-                                          : client.height};
+                          m_pendingHeight ? atLeastOne(*m_pendingHeight - (long long)m_frame.height()) : client.height};
     m_pendingWidth.reset();
     m_pendingHeight.reset();
     return size;
@@ -176,9 +175,11 @@ Area WindowGeometry::placed(Area outer, const std::vector<Area> &screens, int ti
     const bool wider = outer.width > screen.width;
     const bool higher = outer.height > screen.height;
     if (wider)
-        outer.width = snappedWithin(screen.width - m_frame.width(), pageWidth(0), pageWidth(1) - pageWidth(0)) + m_frame.width();
+        outer.width = snappedWithin(screen.width - m_frame.width(), pageWidth(0), pageWidth(1) - pageWidth(0))
+            + m_frame.width();
     if (higher)
-        outer.height = snappedWithin(screen.height - m_frame.height(), pageHeight(0), pageHeight(1) - pageHeight(0)) + m_frame.height();
+        outer.height = snappedWithin(screen.height - m_frame.height(), pageHeight(0), pageHeight(1) - pageHeight(0))
+            + m_frame.height();
     if (m_knowsPosition && (wider || m_broughtIn))
         outer.left = movedIn(outer.left, outer.width, screen.left, screen.width);
     if (m_knowsPosition && (higher || m_broughtIn))
@@ -198,8 +199,8 @@ void WindowGeometry::sizeAsked(ClientSize size)
 
 WindowGeometry::Answer WindowGeometry::sizeReported(ClientSize size, int tolerance, bool managed)
 {
-    if (!managed && std::none_of(m_asked.begin(), m_asked.end(),
-                                 [&](ClientSize asked) { return near(asked, size, tolerance); }))
+    if (!managed
+        && std::none_of(m_asked.begin(), m_asked.end(), [&](ClientSize asked) { return near(asked, size, tolerance); }))
         m_asked.clear();
     if (m_asked.empty()) {
         if (m_imposed && !near(*m_imposed, size, tolerance))

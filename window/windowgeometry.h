@@ -184,8 +184,8 @@ private:
     bool m_knowsPosition;
     FrameMargins m_frame;
     bool m_frameKnown = false;
-    int m_top = 0;  // as set, for window systems that keep positions
-    int m_left = 0; // to themselves
+    int m_top = 0;                      // as set, for window systems that keep positions
+    int m_left = 0;                     // to themselves
     std::optional<int> m_pendingWidth;  // outer sizes set before the frame
     std::optional<int> m_pendingHeight; // was known
     // Sizes asked for that the window system has not answered yet, the
@@ -195,9 +195,9 @@ private:
     static constexpr size_t askedKept = 8;
     std::optional<ClientSize> m_imposed; // the window system's answer of its own
     State m_state = State::Normal;
-    bool m_restoring = false;          // back to normal, not settled yet
-    std::optional<ClientSize> m_normal; // the size the normal state has had
-    bool m_broughtIn = false;           // placed() has moved or shrunk the window
+    bool m_restoring = false;                 // back to normal, not settled yet
+    std::optional<ClientSize> m_normal;       // the size the normal state has had
+    bool m_broughtIn = false;                 // placed() has moved or shrunk the window
     std::optional<ClientSize> m_exactlyAsked; // a snapped size asked for once more, exactly
 };
 

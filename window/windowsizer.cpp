@@ -163,8 +163,8 @@ void WindowSizer::frameChanged()
         return;
     const QRect outer = m_window.frameGeometry();
     const QRect client = m_window.geometry();
-    const FrameMargins reading{client.left() - outer.left(), client.top() - outer.top(),
-                               outer.right() - client.right(), outer.bottom() - client.bottom()};
+    const FrameMargins reading{client.left() - outer.left(), client.top() - outer.top(), outer.right() - client.right(),
+                               outer.bottom() - client.bottom()};
     const bool frameWasKnown = m_bounds.frameKnown();
     const std::optional<ClientSize> pending = m_bounds.frameReported(reading, clientSizeOf(m_window.size()));
     updateLargestSize();
@@ -303,8 +303,8 @@ void WindowSizer::windowSystemSettled()
             m_settle.start();
             return;
         }
-        const std::optional<ClientSize> wanted =
-            m_bounds.settled(clientSizeOf(m_window.size()), clientSizeOf(m_snapped), sizeTolerance());
+        const std::optional<ClientSize> wanted = m_bounds.settled(clientSizeOf(m_window.size()),
+                                                                  clientSizeOf(m_snapped), sizeTolerance());
         if (!wanted)
             return;
         const QSize size(wanted->width, wanted->height);
@@ -332,7 +332,8 @@ void WindowSizer::shown()
             connect(m_x11.get(), &X11Window::sizesReported, this, &WindowSizer::followWindowSystemSize);
         // Qt publishes the size hints as it maps the window, after this.
         if (m_x11 && !m_exactHints)
-            QMetaObject::invokeMethod(this, [this] { m_x11->dropFalseHints(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this] { m_x11->dropFalseHints(); }, Qt::QueuedConnection);
     }
     frameChanged();
 }

@@ -93,16 +93,16 @@ private:
 
     QWidget &m_window;
     const QPoint m_startPlace;
-    const bool m_placesWindows; // the window system tells and sets window positions (not Wayland)
-    WindowGeometry m_bounds;    // outer bounds, frame, snapping
-    QSize m_requestedSize;      // the client size last asked for
+    const bool m_placesWindows;                   // the window system tells and sets window positions (not Wayland)
+    WindowGeometry m_bounds;                      // outer bounds, frame, snapping
+    QSize m_requestedSize;                        // the client size last asked for
     QSize m_snapped{pageWidth(0), pageHeight(0)}; // the client size of whole cells last asked for
-    bool m_exactHints = true;   // the snapping is published as size hints
+    bool m_exactHints = true;                     // the snapping is published as size hints
     // Where the window system's sizes come from: Qt's resize events, and on
     // X11 every report the window system makes.
     std::unique_ptr<X11Window> m_x11;
     bool m_sizeFromWindowSystem = false; // the size being handled is the window system's
-    QTimer m_settle; // runs from each size or state the window system sets until it is quiet
+    QTimer m_settle;                     // runs from each size or state the window system sets until it is quiet
 };
 
 } // namespace jourmois

@@ -121,8 +121,8 @@ void X11Window::dropFalseHints()
 {
     xcb_connection_t *connection = connectionOf(m_connection);
     const auto window = xcb_window_t(m_window->winId());
-    const xcb_get_property_cookie_t cookie = xcb_get_property(
-        connection, 0, window, XCB_ATOM_WM_NORMAL_HINTS, XCB_ATOM_WM_SIZE_HINTS, 0, sizeHintsLength);
+    const xcb_get_property_cookie_t cookie = xcb_get_property(connection, 0, window, XCB_ATOM_WM_NORMAL_HINTS,
+                                                              XCB_ATOM_WM_SIZE_HINTS, 0, sizeHintsLength);
     const std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(
         xcb_get_property_reply(connection, cookie, nullptr), &std::free);
     if (!reply || reply->format != 32 || reply->value_len < sizeHintsLength)
@@ -132,8 +132,8 @@ void X11Window::dropFalseHints()
     if (!(hints[0] & falseHints))
         return;
     hints[0] &= ~falseHints;
-    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_NORMAL_HINTS,
-                        XCB_ATOM_WM_SIZE_HINTS, 32, sizeHintsLength, hints);
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_NORMAL_HINTS, XCB_ATOM_WM_SIZE_HINTS, 32,
+                        sizeHintsLength, hints);
     xcb_flush(connection);
 }
 

@@ -85,9 +85,9 @@ private:
     X11Window(QWindow *window, void *connection);
 
     QWindow *m_window;
-    void *m_connection; // xcb_connection_t
-    QList<QSize> m_reports; // in the window system's pixels, not told yet
-    int m_reportedWidth = 0; // in the last report, in the window
+    void *m_connection;       // xcb_connection_t
+    QList<QSize> m_reports;   // in the window system's pixels, not told yet
+    int m_reportedWidth = 0;  // in the last report, in the window
     int m_reportedHeight = 0; // system's pixels; 0: none yet
 };
 

@@ -283,24 +283,39 @@ void TestCalendar::holidayNames_data()
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("inSentence");
     // 2027: Easter on 28 March, no two holidays on one day.
-    QTest::newRow("1 January") << QDate(2027, 1, 1) << "Jour de l'an" << "jour de l'an";
-    QTest::newRow("Easter Monday") << QDate(2027, 3, 29) << "Lundi de Pâques" << "lundi de Pâques";
-    QTest::newRow("1 May") << QDate(2027, 5, 1) << "Fête du Travail" << "fête du Travail";
-    QTest::newRow("8 May") << QDate(2027, 5, 8) << "Victoire 1945" << "Victoire 1945";
-    QTest::newRow("Ascension") << QDate(2027, 5, 6) << "Ascension" << "Ascension";
-    QTest::newRow("Whit Monday") << QDate(2027, 5, 17) << "Lundi de Pentecôte" << "lundi de Pentecôte";
-    QTest::newRow("14 July") << QDate(2027, 7, 14) << "Fête nationale" << "fête nationale";
-    QTest::newRow("15 August") << QDate(2027, 8, 15) << "Assomption" << "Assomption";
-    QTest::newRow("1 November") << QDate(2027, 11, 1) << "Toussaint" << "Toussaint";
-    QTest::newRow("11 November") << QDate(2027, 11, 11) << "Armistice 1918" << "armistice 1918";
-    QTest::newRow("25 December") << QDate(2027, 12, 25) << "Noël" << "Noël";
+    QTest::newRow("1 January") << QDate(2027, 1, 1) << "Jour de l'an"
+                               << "jour de l'an";
+    QTest::newRow("Easter Monday") << QDate(2027, 3, 29) << "Lundi de Pâques"
+                                   << "lundi de Pâques";
+    QTest::newRow("1 May") << QDate(2027, 5, 1) << "Fête du Travail"
+                           << "fête du Travail";
+    QTest::newRow("8 May") << QDate(2027, 5, 8) << "Victoire 1945"
+                           << "Victoire 1945";
+    QTest::newRow("Ascension") << QDate(2027, 5, 6) << "Ascension"
+                               << "Ascension";
+    QTest::newRow("Whit Monday") << QDate(2027, 5, 17) << "Lundi de Pentecôte"
+                                 << "lundi de Pentecôte";
+    QTest::newRow("14 July") << QDate(2027, 7, 14) << "Fête nationale"
+                             << "fête nationale";
+    QTest::newRow("15 August") << QDate(2027, 8, 15) << "Assomption"
+                               << "Assomption";
+    QTest::newRow("1 November") << QDate(2027, 11, 1) << "Toussaint"
+                                << "Toussaint";
+    QTest::newRow("11 November") << QDate(2027, 11, 11) << "Armistice 1918"
+                                 << "armistice 1918";
+    QTest::newRow("25 December") << QDate(2027, 12, 25) << "Noël"
+                                 << "Noël";
     QTest::newRow("two on a day: Ascension on 1 May 2008, in the order of the year")
-        << QDate(2008, 5, 1) << "Fête du Travail + Ascension" << "fête du Travail + Ascension";
-    QTest::newRow("two on a day: Ascension on 8 May 1975")
-        << QDate(1975, 5, 8) << "Victoire 1945 + Ascension" << "Victoire 1945 + Ascension";
-    QTest::newRow("Easter Sunday is none") << QDate(2027, 3, 28) << "" << "";
-    QTest::newRow("Whit Sunday is none") << QDate(2027, 5, 16) << "" << "";
-    QTest::newRow("an ordinary day") << QDate(2027, 3, 30) << "" << "";
+        << QDate(2008, 5, 1) << "Fête du Travail + Ascension"
+        << "fête du Travail + Ascension";
+    QTest::newRow("two on a day: Ascension on 8 May 1975") << QDate(1975, 5, 8) << "Victoire 1945 + Ascension"
+                                                           << "Victoire 1945 + Ascension";
+    QTest::newRow("Easter Sunday is none") << QDate(2027, 3, 28) << ""
+                                           << "";
+    QTest::newRow("Whit Sunday is none") << QDate(2027, 5, 16) << ""
+                                         << "";
+    QTest::newRow("an ordinary day") << QDate(2027, 3, 30) << ""
+                                     << "";
 }
 
 void TestCalendar::holidayNames()
@@ -325,8 +340,8 @@ void TestCalendar::namesOfEveryYear()
                 const HolidaysOfDay holidays = holidaysOn(date(year, m, d));
                 for (const PublicHoliday *holiday : holidays)
                     ++seen[size_t(holiday - publicHolidays.data())];
-                const bool twoAllowed = m == 5 && (d == 1 || d == 8) && holidays.size() == 2
-                    && !holidays[0].isMovable() && holidays[1].name == "Ascension";
+                const bool twoAllowed = m == 5 && (d == 1 || d == 8) && holidays.size() == 2 && !holidays[0].isMovable()
+                    && holidays[1].name == "Ascension";
                 if (holidays.empty() == isPublicHoliday(date(year, m, d)) || (holidays.size() > 1 && !twoAllowed))
                     QFAIL(("names on " + ymd(year, m, d) + ": " + names(holidays, false).toUtf8()).constData());
             }
@@ -481,11 +496,11 @@ void TestCalendar::everyDay()
                 const chrono::weekday dow = weekdayOf(v);
                 const qint64 count = days.time_since_epoch().count();
                 if (days != previous + chrono::days{1} || back != v || !isCalendarDate(v) || dateOf(y, m, d) != v
-                    || daysAfter(chrono::year_month_day{previous}, 1) != v || daysAfter(v, -1) != chrono::year_month_day{previous}
-                    || dow != weekday + chrono::days{1} || dow != chrono::weekday{days}
-                    || count != QDate(y, m, d).toJulianDay() - julianDayOf1970)
-                    QFAIL(("at " + ymd(y, m, d) + ": count " + QByteArray::number(count) + ", back "
-                           + dateText(back) + ", weekday " + QByteArray::number(dow.c_encoding()))
+                    || daysAfter(chrono::year_month_day{previous}, 1) != v
+                    || daysAfter(v, -1) != chrono::year_month_day{previous} || dow != weekday + chrono::days{1}
+                    || dow != chrono::weekday{days} || count != QDate(y, m, d).toJulianDay() - julianDayOf1970)
+                    QFAIL(("at " + ymd(y, m, d) + ": count " + QByteArray::number(count) + ", back " + dateText(back)
+                           + ", weekday " + QByteArray::number(dow.c_encoding()))
                               .constData());
                 previous = days;
                 weekday = dow;
@@ -546,7 +561,7 @@ void TestCalendar::invalidDates()
 
 void TestCalendar::localDateAtInstant_data()
 {
-    QTest::addColumn<QByteArray>("zone"); // TZ, a POSIX rule: no time zone database needed
+    QTest::addColumn<QByteArray>("zone");        // TZ, a POSIX rule: no time zone database needed
     QTest::addColumn<qint64>("utcMilliseconds"); // the instant, from 1 January 1970 UTC
     QTest::addColumn<QDate>("local");
     const auto utc = [](int y, int m, int d, int hh, int mm, int ss = 0, int ms = 0) {
@@ -564,8 +579,7 @@ void TestCalendar::localDateAtInstant_data()
     QTest::newRow("UTC+5:30") << QByteArray("<+0530>-5:30") << utc(2024, 3, 15, 18, 30) << QDate(2024, 3, 16);
     QTest::newRow("UTC+14 across a year") << QByteArray("<+14>-14") << utc(2026, 12, 31, 10, 0) << QDate(2027, 1, 1);
     QTest::newRow("UTC-11 on a leap day") << QByteArray("<-11>11") << utc(2024, 3, 1, 10, 59) << QDate(2024, 2, 29);
-    QTest::newRow("the last millisecond before 1970 in UTC")
-        << QByteArray("UTC0") << qint64(-1) << QDate(1969, 12, 31);
+    QTest::newRow("the last millisecond before 1970 in UTC") << QByteArray("UTC0") << qint64(-1) << QDate(1969, 12, 31);
 }
 
 // The local date at a fixed instant, under several offsets from UTC. The

@@ -34,7 +34,7 @@ inline constexpr char childOption[] = "--child";
 
 // Runs `child` (int(const QStringList &)) when the program was started
 // with childOption, and ends the program with its result.
-template <typename Child>
+template<typename Child>
 void runIfChild(int argc, char *argv[], Child child)
 {
     if (argc < 2 || std::strcmp(argv[1], childOption) != 0)
@@ -46,14 +46,14 @@ void runIfChild(int argc, char *argv[], Child child)
 }
 
 // QTEST_GUILESS_MAIN for a test program that is also its own child.
-#define JOURMOIS_TEST_MAIN_WITH_CHILD(TestObject, childFunction)                                                    \
-    int main(int argc, char *argv[])                                                                              \
-    {                                                                                                             \
-        jourmois::runIfChild(argc, argv, childFunction);                                                          \
-        QCoreApplication app(argc, argv);                                                                         \
-        TestObject test;                                                                                          \
-        QTEST_SET_MAIN_SOURCE_PATH                                                                                \
-        return QTest::qExec(&test, argc, argv);                                                                   \
+#define JOURMOIS_TEST_MAIN_WITH_CHILD(TestObject, childFunction)                                                       \
+    int main(int argc, char *argv[])                                                                                   \
+    {                                                                                                                  \
+        jourmois::runIfChild(argc, argv, childFunction);                                                               \
+        QCoreApplication app(argc, argv);                                                                              \
+        TestObject test;                                                                                               \
+        QTEST_SET_MAIN_SOURCE_PATH                                                                                     \
+        return QTest::qExec(&test, argc, argv);                                                                        \
     }
 
 struct ChildRun

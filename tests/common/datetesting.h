@@ -30,7 +30,7 @@ inline QByteArray dateText(const std::optional<std::chrono::year_month_day> &dat
 inline std::chrono::year_month_day chronoDate(QDate date)
 {
     return std::chrono::year{date.year()} / std::chrono::month{unsigned(date.month())}
-        / std::chrono::day{unsigned(date.day())};
+    / std::chrono::day{unsigned(date.day())};
 }
 
 // The QDate of a valid date.

@@ -24,10 +24,10 @@
 
 #include "calendar/dates.h"
 #include "calendar/rules.h"
-#include "page/yearpage.h"
 #include "page/geometry.h"
 #include "page/hittest.h"
 #include "page/pagecanvas.h"
+#include "page/yearpage.h"
 #include "surfacepixels.h"
 
 #include <QDir>
@@ -35,9 +35,9 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QHash>
-#include <QMap>
 #include <QImage>
 #include <QLibraryInfo>
+#include <QMap>
 #include <QPixmap>
 #include <QProcess>
 #include <QRect>
@@ -150,8 +150,8 @@ public:
         // common desktop's screen, where half a tile is smaller than the
         // largest page.
         const char *const screen = tiling() ? "1920x1200x24" : "3400x2600x24";
-        const char *const xvfb[] = {"Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", "-screen", "0", screen,
-                                    nullptr};
+        const char *const xvfb[] = {"Xvfb",    "-displayfd", fd.c_str(), "-nolisten", "tcp",
+                                    "-screen", "0",          screen,     nullptr};
         m_server = spawn(xvfb, fds[1]);
         ::close(fds[1]);
         // The server writes its display number and a newline once it listens.
@@ -192,7 +192,9 @@ public:
         if (tiling()) {
             QFile file(QString::fromLocal8Bit(config));
             if (!m_folder.isValid() || !file.open(QIODevice::WriteOnly)
-                || file.write("# i3 config file (v4)\nfont pango:DejaVu Sans 8\ndefault_border normal 2\nexec " + touch + "\n") < 0) {
+                || file.write("# i3 config file (v4)\nfont pango:DejaVu Sans 8\ndefault_border normal 2\nexec " + touch
+                              + "\n")
+                    < 0) {
                 *error = QStringLiteral("cannot write i3's configuration");
                 stop();
                 return false;
@@ -527,7 +529,8 @@ QMargins TestEndToEnd::frameExtents()
 {
     if (desktop.windowManager.isEmpty())
         return {};
-    const auto text = run(QStringLiteral("xprop"), {QStringLiteral("-id"), m_window, QStringLiteral("_NET_FRAME_EXTENTS")});
+    const auto text = run(QStringLiteral("xprop"),
+                          {QStringLiteral("-id"), m_window, QStringLiteral("_NET_FRAME_EXTENTS")});
     if (!text || !text->contains(u'='))
         return {};
     const QStringList values = text->section(u'=', 1).split(u',');
@@ -577,8 +580,9 @@ QStringList TestEndToEnd::visibleWindows()
 {
     // xdotool search ends with status 1 when nothing matches.
     QProcess process;
-    process.start(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                                              QStringLiteral("--pid"), QString::number(m_program->processId())});
+    process.start(QStringLiteral("xdotool"),
+                  {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
+                   QString::number(m_program->processId())});
     process.waitForFinished(commandTimeout);
     return QString::fromLocal8Bit(process.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
 }
@@ -594,11 +598,12 @@ bool TestEndToEnd::showsPage(const Shown &shown, QString *failure)
 {
     const QImage expected = expectedScreen(shown, m_client.size());
     QImage actual;
-    if (waitUntil([&] {
-            actual = clientShot();
-            return actual == expected;
-        },
-                  pageTimeout))
+    if (waitUntil(
+            [&] {
+                actual = clientShot();
+                return actual == expected;
+            },
+            pageTimeout))
         return true;
     const QString name = QString::fromLatin1(QTest::currentTestFunction());
     *failure = QStringLiteral("the screen does not show the expected page of %1 after %2 ms; see %3 and %4")
@@ -662,8 +667,8 @@ bool TestEndToEnd::quitAndWait()
 // Qt's French texts are installed.
 QString TestEndToEnd::saveDialogWindow()
 {
-    const bool french = QFile::exists(
-        QLibraryInfo::path(QLibraryInfo::TranslationsPath) + QStringLiteral("/qtbase_fr.qm"));
+    const bool french = QFile::exists(QLibraryInfo::path(QLibraryInfo::TranslationsPath)
+                                      + QStringLiteral("/qtbase_fr.qm"));
     return dialogWindow(french ? QStringLiteral("Enregistrer sous") : QStringLiteral("Save As"));
 }
 
@@ -671,10 +676,10 @@ QString TestEndToEnd::saveDialogWindow()
 QString TestEndToEnd::dialogWindow(const QString &title)
 {
     QProcess search;
-    search.start(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                                             QStringLiteral("--all"), QStringLiteral("--pid"),
-                                             QString::number(m_program->processId()), QStringLiteral("--name"),
-                                             QLatin1Char('^') + title + QLatin1Char('$')});
+    search.start(QStringLiteral("xdotool"),
+                 {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--all"),
+                  QStringLiteral("--pid"), QString::number(m_program->processId()), QStringLiteral("--name"),
+                  QLatin1Char('^') + title + QLatin1Char('$')});
     search.waitForFinished(commandTimeout);
     return QString::fromLocal8Bit(search.readAllStandardOutput()).section(u'\n', 0, 0).trimmed();
 }
@@ -721,7 +726,8 @@ std::optional<QRect> TestEndToEnd::frameGeometry(const QString &window)
 QMap<QString, QSize> TestEndToEnd::sizeHints()
 {
     QMap<QString, QSize> hints;
-    const auto text = run(QStringLiteral("xprop"), {QStringLiteral("-id"), m_window, QStringLiteral("WM_NORMAL_HINTS")});
+    const auto text = run(QStringLiteral("xprop"),
+                          {QStringLiteral("-id"), m_window, QStringLiteral("WM_NORMAL_HINTS")});
     for (const QString &line : text.value_or(QString()).split(u'\n')) {
         const QString values = line.section(u':', 1).trimmed();
         const QStringList numbers = values.split(QStringLiteral(" by "));
@@ -735,8 +741,8 @@ QMap<QString, QSize> TestEndToEnd::sizeHints()
 // default page, and waits until it has.
 bool TestEndToEnd::backToTheDefaultSize()
 {
-    if (!xdotool({QStringLiteral("windowsize"), m_window, QString::number(onScreen(782)),
-                  QString::number(onScreen(664))}))
+    if (!xdotool(
+            {QStringLiteral("windowsize"), m_window, QString::number(onScreen(782)), QString::number(onScreen(664))}))
         return false;
     m_shown.client = QSize(776, 645);
     m_shown.layout.cell = {27, 25};
@@ -747,8 +753,8 @@ bool TestEndToEnd::backToTheDefaultSize()
 // keys do: "add,fullscreen", "remove,maximized_vert,maximized_horz", ...
 bool TestEndToEnd::setState(const QString &change)
 {
-    return run(QStringLiteral("wmctrl"), {QStringLiteral("-i"), QStringLiteral("-r"), m_window, QStringLiteral("-b"),
-                                          change})
+    return run(QStringLiteral("wmctrl"),
+               {QStringLiteral("-i"), QStringLiteral("-r"), m_window, QStringLiteral("-b"), change})
         .has_value();
 }
 
@@ -763,9 +769,8 @@ void TestEndToEnd::initTestCase()
                  qPrintable(QStringLiteral("%1 is missing (Debian packages xdotool, x11-utils, wmctrl)").arg(tool)));
     QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
     QCOMPARE(QGuiApplication::primaryScreen()->devicePixelRatio(), 1.0);
-    qInfo("desktop: %s, scale %g", desktop.windowManager.isEmpty() ? "no window manager"
-                                                                   : qPrintable(desktop.windowManager),
-          desktop.scale);
+    qInfo("desktop: %s, scale %g",
+          desktop.windowManager.isEmpty() ? "no window manager" : qPrintable(desktop.windowManager), desktop.scale);
 
     // The program reads the same clock when it starts, a moment later.
     m_today = currentDate();
@@ -885,8 +890,7 @@ void TestEndToEnd::clickOnADayTurnsItGreen()
     const QPoint corner = dayCorner(m_shown.layout, m_year, m_pickMonth, m_pickDay);
     const QPoint centre = corner + QPoint(cell.w / 2, cell.h / 2);
     // The page's own hit-testing agrees on the cell.
-    QCOMPARE(pressAt({centre.x(), centre.y()}, cell, m_year, m_shown.layout.sundayPosition,
-                     m_shown.layout.weekLayout),
+    QCOMPARE(pressAt({centre.x(), centre.y()}, cell, m_year, m_shown.layout.sundayPosition, m_shown.layout.weekLayout),
              (PagePress{PagePress::Day, std::chrono::year{m_year} / m_pickMonth / m_pickDay}));
 
     QVERIFY2(click(centre, 1), qPrintable(m_lastError));
@@ -1004,9 +1008,9 @@ void TestEndToEnd::burstOfResizesKeepsTheWindow()
     QVERIFY(m_program && m_program->state() == QProcess::Running);
     for (int round = 0; round < 5; ++round)
         for (const int size : {400, 3000}) {
-            QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("windowsize"), m_window,
-                                                          QString::number(onScreen(size)),
-                                                          QString::number(onScreen(size))});
+            QProcess::execute(QStringLiteral("xdotool"),
+                              {QStringLiteral("windowsize"), m_window, QString::number(onScreen(size)),
+                               QString::number(onScreen(size))});
             QTest::qWait(4);
         }
     QVERIFY2(xdotool({QStringLiteral("windowsize"), m_window, QString::number(onScreen(782)),
@@ -1050,7 +1054,10 @@ void TestEndToEnd::sizeHintsWholePixelsOrNone()
         QCOMPARE(hints.value(increment), QSize(onScreen(28), onScreen(25)));
         QCOMPARE(hints.value(base), QSize(onScreen(20), onScreen(20)));
     } else {
-        QVERIFY2(!hints.contains(increment), qPrintable(QStringLiteral("%1 x %2").arg(hints.value(increment).width()).arg(hints.value(increment).height())));
+        QVERIFY2(
+            !hints.contains(increment),
+            qPrintable(
+                QStringLiteral("%1 x %2").arg(hints.value(increment).width()).arg(hints.value(increment).height())));
         QVERIFY(!hints.contains(base));
     }
 }
@@ -1203,10 +1210,9 @@ void TestEndToEnd::restartsComeBackUnchanged()
                  qPrintable(round + m_lastError));
         // A new run: this year again, nothing picked, the stored week
         // settings.
-        m_shown = Shown{m_year, m_today, std::nullopt,
-                        Layout{cellSize(client.width(), client.height()), SundayPosition(sunday),
-                               WeekLayout(orientation)},
-                        client};
+        m_shown = Shown{
+            m_year, m_today, std::nullopt,
+            Layout{cellSize(client.width(), client.height()), SundayPosition(sunday), WeekLayout(orientation)}, client};
         if (m_client.size() == QSize(onScreen(client.width()), onScreen(client.height()))) {
             QString failure;
             QVERIFY2(showsPage(m_shown, &failure), qPrintable(round + failure));
@@ -1219,9 +1225,10 @@ void TestEndToEnd::restartsComeBackUnchanged()
             QCOMPARE(settingsText(), written);
     }
     if (slack == 0)
-        QCOMPARE(written, settingsLines(frame.y(), frame.x(), client.width() + frameSize.width(),
-                                        client.height() + frameSize.height(),
-                                        sunday == int(SundayPosition::Start) ? "11" : "00"));
+        QCOMPARE(written,
+                 settingsLines(frame.y(), frame.x(), client.width() + frameSize.width(),
+                               client.height() + frameSize.height(),
+                               sunday == int(SundayPosition::Start) ? "11" : "00"));
 }
 
 // On a fresh start, with the pointer over the page and nothing clicked (a
@@ -1246,7 +1253,8 @@ void TestEndToEnd::commandKeysWithoutAClick()
     QVERIFY2(waitUntil([&] { return !(dialog = saveDialogWindow()).isEmpty(); }, windowTimeout),
              "Ctrl+S opened no save dialog");
     // Closed with Esc, the pointer over it, and the keys go back to the page.
-    const auto dialogArea = run(QStringLiteral("xdotool"), {QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), dialog});
+    const auto dialogArea = run(QStringLiteral("xdotool"),
+                                {QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), dialog});
     QVERIFY2(dialogArea, qPrintable(m_lastError));
     QHash<QString, int> values;
     for (const QString &line : dialogArea->split(u'\n'))

@@ -68,7 +68,8 @@ constexpr char waylandDisplay[] = "jourmois-test";
 // screen shows: where the page is.
 std::optional<QPoint> pageOnScreen()
 {
-    const QImage screen = QGuiApplication::primaryScreen()->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage screen = QGuiApplication::primaryScreen()->grabWindow(0).toImage().convertToFormat(
+        QImage::Format_RGB32);
     for (int y = 0; y < screen.height(); ++y) {
         const auto *line = reinterpret_cast<const QRgb *>(screen.constScanLine(y));
         for (int x = 0; x < screen.width(); ++x)
@@ -110,8 +111,8 @@ private:
 
     QTemporaryDir m_runtime; // XDG_RUNTIME_DIR of mutter and the program
     std::unique_ptr<QProcess> m_mutter;
-    QString m_x11Display;  // mutter's Xwayland
-    QString m_xauthority;  // its key
+    QString m_x11Display; // mutter's Xwayland
+    QString m_xauthority; // its key
     QString m_lastError;
 };
 
@@ -173,15 +174,18 @@ void TestMutter::initTestCase()
     const bool ready = QTest::qWaitFor(
         [&] {
             found = displayLine.match(mutterLog());
-            return found.hasMatch()
-                && QFile::exists(m_runtime.filePath(QString::fromLatin1(waylandDisplay)))
-                && !QDir(m_runtime.path()).entryList({QStringLiteral(".mutter-Xwaylandauth.*")}, QDir::Hidden | QDir::Files).isEmpty();
+            return found.hasMatch() && QFile::exists(m_runtime.filePath(QString::fromLatin1(waylandDisplay)))
+                && !QDir(m_runtime.path())
+                        .entryList({QStringLiteral(".mutter-Xwaylandauth.*")}, QDir::Hidden | QDir::Files)
+                        .isEmpty();
         },
         startTimeout);
     QVERIFY2(ready, qPrintable(QStringLiteral("mutter did not start its Wayland and X11 displays:\n") + mutterLog()));
     m_x11Display = found.captured(1);
     m_xauthority = m_runtime.filePath(
-        QDir(m_runtime.path()).entryList({QStringLiteral(".mutter-Xwaylandauth.*")}, QDir::Hidden | QDir::Files).constFirst());
+        QDir(m_runtime.path())
+            .entryList({QStringLiteral(".mutter-Xwaylandauth.*")}, QDir::Hidden | QDir::Files)
+            .constFirst());
 }
 
 void TestMutter::cleanupTestCase()
@@ -235,30 +239,35 @@ void TestMutter::closeRequestEndsAndWritesTheSettings()
         QVERIFY2(QTest::qWaitFor(
                      [&] {
                          window = run(QStringLiteral("xdotool"),
-                                      {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
-                                       QString::number(program.processId()), QStringLiteral("--name"),
-                                       QStringLiteral("^Jourmois$")},
+                                      {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                       QStringLiteral("--pid"), QString::number(program.processId()),
+                                       QStringLiteral("--name"), QStringLiteral("^Jourmois$")},
                                       m_x11Display)
                                       .value_or(QString());
                          return !window.isEmpty() && !window.contains(u'\n');
                      },
                      commandTimeout),
                  qPrintable(m_lastError));
-        const std::optional<QString> actions
-            = run(QStringLiteral("xprop"), {QStringLiteral("-id"), window, QStringLiteral("_NET_WM_ALLOWED_ACTIONS")}, m_x11Display);
+        const std::optional<QString> actions =
+            run(QStringLiteral("xprop"), {QStringLiteral("-id"), window, QStringLiteral("_NET_WM_ALLOWED_ACTIONS")},
+                m_x11Display);
         QVERIFY2(actions, qPrintable(m_lastError));
-        for (const char *action : {"_NET_WM_ACTION_CLOSE", "_NET_WM_ACTION_MAXIMIZE_HORZ", "_NET_WM_ACTION_MAXIMIZE_VERT"})
-            QVERIFY2(actions->contains(QLatin1String(action)), qPrintable(QStringLiteral("%1 not allowed: %2").arg(QLatin1String(action), *actions)));
+        for (const char *action :
+             {"_NET_WM_ACTION_CLOSE", "_NET_WM_ACTION_MAXIMIZE_HORZ", "_NET_WM_ACTION_MAXIMIZE_VERT"})
+            QVERIFY2(actions->contains(QLatin1String(action)),
+                     qPrintable(QStringLiteral("%1 not allowed: %2").arg(QLatin1String(action), *actions)));
     }
 
     // A click on the window makes it the one the keys go to: mutter may
     // keep a new window from taking the focus away from the one the user
     // last used. The pointer stays over mutter's screen, which gets the
     // keys from the test's Xvfb.
-    QVERIFY2(run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(page->x()),
-                                             QString::number(page->y()), QStringLiteral("click"), QStringLiteral("1")}),
+    QVERIFY2(run(QStringLiteral("xdotool"),
+                 {QStringLiteral("mousemove"), QString::number(page->x()), QString::number(page->y()),
+                  QStringLiteral("click"), QStringLiteral("1")}),
              qPrintable(m_lastError));
-    QVERIFY2(run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("alt+F4")}), qPrintable(m_lastError));
+    QVERIFY2(run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("alt+F4")}),
+             qPrintable(m_lastError));
     if (!program.waitForFinished(commandTimeout)) {
         const QString shot = QDir::current().filePath(QStringLiteral("mutter-%1.png").arg(platform));
         QGuiApplication::primaryScreen()->grabWindow(0).save(shot);
@@ -287,8 +296,8 @@ int runTests(int argc, char *argv[])
         qputenv(privateMark, "1");
         // A /proc of the new process namespace's own, where each process
         // finds itself by the number it knows (the sanitizers do).
-        std::vector<const char *> command{"unshare", "--mount", "--net", "--pid", "--fork", "--mount-proc",
-                                          "--kill-child", "--map-root-user"};
+        std::vector<const char *> command{"unshare", "--mount",      "--net",        "--pid",
+                                          "--fork",  "--mount-proc", "--kill-child", "--map-root-user"};
         for (int k = 0; k < argc; ++k)
             command.push_back(argv[k]);
         command.push_back(nullptr);
@@ -308,9 +317,9 @@ int runTests(int argc, char *argv[])
     // Xvfb writes its display number to its standard output (-displayfd 1)
     // once it listens.
     QProcess xvfb;
-    xvfb.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"),
-                                        QStringLiteral("tcp"), QStringLiteral("-screen"), QStringLiteral("0"),
-                                        QStringLiteral("1600x1200x24")});
+    xvfb.start(QStringLiteral("Xvfb"),
+               {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"), QStringLiteral("tcp"),
+                QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1600x1200x24")});
     QByteArray number;
     QElapsedTimer clock;
     clock.start();

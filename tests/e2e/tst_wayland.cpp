@@ -173,8 +173,10 @@ void TestWayland::maximisedRestoredAndClosed()
     const QSize maximised = calendar.size();
     QVERIFY(maximised.width() > 1000);
     // The cells of the largest page that fits, however large the window.
-    QCOMPARE(calendar.cellSize().w, qMin((maximised.width() - 20) / 28, (1600 - frameSize(calendar).width() - 20) / 28));
-    QCOMPARE(calendar.cellSize().h, qMin((maximised.height() - 20) / 25, (1200 - frameSize(calendar).height() - 20) / 25));
+    QCOMPARE(calendar.cellSize().w,
+             qMin((maximised.width() - 20) / 28, (1600 - frameSize(calendar).width() - 20) / 28));
+    QCOMPARE(calendar.cellSize().h,
+             qMin((maximised.height() - 20) / 25, (1200 - frameSize(calendar).height() - 20) / 25));
 
     calendar.showNormal();
     QVERIFY(waitUntil([&] { return !calendar.isMaximized() && calendar.size() == QSize(776, 645); }));
@@ -194,8 +196,8 @@ void TestWayland::settingsComeBackExactly_data()
     QTest::addColumn<int>("left");
     QTest::addColumn<QSize>("outer"); // asked for; snapped to whole cells
     QTest::newRow("the default window") << QByteArray() << 32 << 53 << QSize();
-    QTest::newRow("a place and a size of its own") << QByteArray("10\r\n100\r\n200\r\n900\r\n700\r\n") << 100 << 200
-                                                   << QSize(900, 700);
+    QTest::newRow("a place and a size of its own")
+        << QByteArray("10\r\n100\r\n200\r\n900\r\n700\r\n") << 100 << 200 << QSize(900, 700);
 }
 
 // Started again from its own file, the window has the same size and the
@@ -229,8 +231,8 @@ void TestWayland::settingsComeBackExactly()
         QCOMPARE(calendar.outerGeometry().x(), left);
         QVERIFY(calendar.close());
         const QByteArray written = contents(QStringLiteral("jourmois.ini"));
-        QCOMPARE(written.split('\n').mid(1, 2), (QList<QByteArray>{QByteArray::number(top) + '\r',
-                                                                  QByteArray::number(left) + '\r'}));
+        QCOMPARE(written.split('\n').mid(1, 2),
+                 (QList<QByteArray>{QByteArray::number(top) + '\r', QByteArray::number(left) + '\r'}));
         if (run == 1)
             first = written;
         else
@@ -242,8 +244,8 @@ void TestWayland::settingsComeBackExactly()
 int runTests(int argc, char *argv[])
 {
     QTemporaryDir runtime;
-    if (!runtime.isValid() || !QFile::setPermissions(runtime.path(), QFile::ReadOwner | QFile::WriteOwner
-                                                                          | QFile::ExeOwner)) {
+    if (!runtime.isValid()
+        || !QFile::setPermissions(runtime.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner)) {
         std::fprintf(stderr, "FAIL: no runtime folder\n");
         return 1;
     }

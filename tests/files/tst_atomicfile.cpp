@@ -296,8 +296,7 @@ void TestAtomicFile::danglingLinkCreatesItsTarget()
     QVERIFY(QDir(dir.path()).mkpath("dotfiles/jourmois"));
     const QString link = dir.filePath("jourmois.ini");
     QCOMPARE(::symlink("middle.ini", QFile::encodeName(link).constData()), 0);
-    QCOMPARE(::symlink("dotfiles/jourmois/jourmois.ini", QFile::encodeName(dir.filePath("middle.ini")).constData()),
-             0);
+    QCOMPARE(::symlink("dotfiles/jourmois/jourmois.ini", QFile::encodeName(dir.filePath("middle.ini")).constData()), 0);
 
     QVERIFY(replaceFile(link, "00\r\n").ok());
     QVERIFY(QFileInfo(link).isSymLink());
@@ -385,9 +384,9 @@ void TestAtomicFile::folderRefusingTheReplacement()
 void TestAtomicFile::linksInSharedFolders_data()
 {
     QTest::addColumn<int>("folderMode");
-    QTest::addColumn<bool>("folderOfOther"); // the shared folder is otherUser's
-    QTest::addColumn<bool>("linkOfOther");   // the link in it is otherUser's
-    QTest::addColumn<bool>("dangling");      // the file it names does not exist
+    QTest::addColumn<bool>("folderOfOther");  // the shared folder is otherUser's
+    QTest::addColumn<bool>("linkOfOther");    // the link in it is otherUser's
+    QTest::addColumn<bool>("dangling");       // the file it names does not exist
     QTest::addColumn<bool>("throughOwnLink"); // reached through a link of the user's
     QTest::addColumn<bool>("followed");
 
@@ -399,7 +398,8 @@ void TestAtomicFile::linksInSharedFolders_data()
     QTest::newRow("one's own link there: followed") << 01777 << false << false << false << false << true;
     QTest::newRow("one's own dangling link there: followed") << 01777 << false << false << true << false << true;
     QTest::newRow("the folder owner's link: followed") << 01777 << true << true << false << false << true;
-    QTest::newRow("a shared folder without the sticky bit: followed") << 0777 << false << true << false << false << true;
+    QTest::newRow("a shared folder without the sticky bit: followed")
+        << 0777 << false << true << false << false << true;
     QTest::newRow("a sticky folder only its group may write: followed")
         << 01775 << false << true << false << false << true;
 }
@@ -616,7 +616,8 @@ void TestAtomicFile::inPlaceWriteFailures()
         for (int n = 1; n <= made.value(call); ++n) {
             setUp();
             const QString when = QString::number(n) + (lasting ? "+" : "");
-            const ChildRun child = run("0", {"-P", path, "-e", QString("inject=%1:error=%2:when=%3").arg(call, fault, when)});
+            const ChildRun child =
+                run("0", {"-P", path, "-e", QString("inject=%1:error=%2:when=%3").arg(call, fault, when)});
             const QByteArray where = QString("%1 #%2").arg(call, when).toUtf8();
             QVERIFY2(child.exited && child.code == failed, where + ": " + QByteArray::number(child.code));
             QVERIFY2(contents(path) == old, where);
@@ -659,14 +660,20 @@ void TestAtomicFile::temporaryNotMade_data()
     QTest::addColumn<int>("result");
 
     const int written = resultCode(FileReplaceResult::Replaced, 0);
-    QTest::newRow("no free inode: written in place") << true << "ENOSPC" << "" << written;
-    QTest::newRow("no quota left: written in place") << true << "EDQUOT" << "" << written;
-    QTest::newRow("an I/O error: written in place") << true << "EIO" << "" << written;
-    QTest::newRow("EXDEV: written in place") << true << "EXDEV" << "" << written;
+    QTest::newRow("no free inode: written in place") << true << "ENOSPC"
+                                                     << "" << written;
+    QTest::newRow("no quota left: written in place") << true << "EDQUOT"
+                                                     << "" << written;
+    QTest::newRow("an I/O error: written in place") << true << "EIO"
+                                                    << "" << written;
+    QTest::newRow("EXDEV: written in place") << true << "EXDEV"
+                                             << "" << written;
     QTest::newRow("an I/O error, and in place too: not written")
-        << true << "EIO" << "EIO" << resultCode(FileReplaceResult::NotWritten, EIO);
+        << true << "EIO"
+        << "EIO" << resultCode(FileReplaceResult::NotWritten, EIO);
     QTest::newRow("no free inode for a new file: not created")
-        << false << "ENOSPC" << "" << resultCode(FileReplaceResult::NotCreated, ENOSPC);
+        << false << "ENOSPC"
+        << "" << resultCode(FileReplaceResult::NotCreated, ENOSPC);
 }
 
 // Where the new file cannot be made beside a file that may be written, the
@@ -724,8 +731,14 @@ void TestAtomicFile::withoutProc_data()
 void TestAtomicFile::withoutProc()
 {
     QFETCH(bool, exists);
-    const QStringList emptyProc{"unshare", "-m", "--propagation", "private", "sh", "-c",
-                                "mount -t tmpfs none /proc && ! test -e /proc/self && exec \"$@\"", "sh"};
+    const QStringList emptyProc{"unshare",
+                                "-m",
+                                "--propagation",
+                                "private",
+                                "sh",
+                                "-c",
+                                "mount -t tmpfs none /proc && ! test -e /proc/self && exec \"$@\"",
+                                "sh"};
     QProcess probe;
     probe.start(emptyProc.first(), emptyProc.mid(1) + QStringList{"true"});
     if (!probe.waitForFinished(30 * 1000) || probe.exitStatus() != QProcess::NormalExit || probe.exitCode() != 0)
@@ -738,7 +751,8 @@ void TestAtomicFile::withoutProc()
         putFile(path, oldData(1000));
     QProcess child;
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    child.start(emptyProc.first(), emptyProc.mid(1) + childCommand({path, QString::number(pictureSize), "self", "0"}, {}));
+    child.start(emptyProc.first(),
+                emptyProc.mid(1) + childCommand({path, QString::number(pictureSize), "self", "0"}, {}));
     QVERIFY(child.waitForFinished(60 * 1000));
     QCOMPARE(child.exitStatus(), QProcess::NormalExit);
     QCOMPARE(child.exitCode(), 0);
@@ -812,10 +826,14 @@ void TestAtomicFile::leftoverTemporaries_data()
     QTest::newRow("a file of another name too: kept") << ours << "second name" << 61 << false;
     QTest::newRow("a link: kept") << ours << "link" << 61 << false;
     QTest::newRow("a folder: kept") << ours << "folder" << 61 << false;
-    QTest::newRow("upper-case digits: kept") << ".jourmois-0123ABCD" << "file" << 61 << false;
-    QTest::newRow("seven digits: kept") << ".jourmois-0123abc" << "file" << 61 << false;
-    QTest::newRow("nine digits: kept") << ".jourmois-0123abcde" << "file" << 61 << false;
-    QTest::newRow("no leading dot: kept") << "jourmois-0123abcd" << "file" << 61 << false;
+    QTest::newRow("upper-case digits: kept") << ".jourmois-0123ABCD"
+                                             << "file" << 61 << false;
+    QTest::newRow("seven digits: kept") << ".jourmois-0123abc"
+                                        << "file" << 61 << false;
+    QTest::newRow("nine digits: kept") << ".jourmois-0123abcde"
+                                       << "file" << 61 << false;
+    QTest::newRow("no leading dot: kept") << "jourmois-0123abcd"
+                                          << "file" << 61 << false;
 }
 
 // What a write removes from its folder: only what can be nothing but a

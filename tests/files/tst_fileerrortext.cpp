@@ -30,14 +30,17 @@ void TestFileErrorText::texts_data()
     QTest::addColumn<QString>("systemReason");
     QTest::addColumn<QString>("runTimeIo");
 
-    QTest::newRow("access refused: a text of its own in each wording")
-        << EACCES << "Accès refusé" << "Accès au fichier refusé";
-    QTest::newRow("not permitted: as access refused") << EPERM << "Accès refusé" << "Accès au fichier refusé";
-    QTest::newRow("disk full: a text of its own in each wording")
-        << ENOSPC << "Espace insuffisant sur le disque" << "Disque plein";
-    QTest::newRow("quota: as disk full") << EDQUOT << "Espace insuffisant sur le disque" << "Disque plein";
+    QTest::newRow("access refused: a text of its own in each wording") << EACCES << "Accès refusé"
+                                                                       << "Accès au fichier refusé";
+    QTest::newRow("not permitted: as access refused") << EPERM << "Accès refusé"
+                                                      << "Accès au fichier refusé";
+    QTest::newRow("disk full: a text of its own in each wording") << ENOSPC << "Espace insuffisant sur le disque"
+                                                                  << "Disque plein";
+    QTest::newRow("quota: as disk full") << EDQUOT << "Espace insuffisant sur le disque"
+                                         << "Disque plein";
     QTest::newRow("file size limit: too large, and disk full for the run-time")
-        << EFBIG << "Le fichier est trop volumineux" << "Disque plein";
+        << EFBIG << "Le fichier est trop volumineux"
+        << "Disque plein";
     QTest::newRow("missing folder: a reason, no run-time text")
         << ENOENT << "Le chemin d'accès spécifié est introuvable" << QStringLiteral("Erreur E/S %1").arg(ENOENT);
     QTest::newRow("a folder at the name: access refused for the system only")

@@ -33,9 +33,7 @@ void TestParseInteger::conversion_data()
     QTest::addColumn<Result>("expected"); // empty: refused
 
     const Result refused;
-    auto row = [](const char *name, const QString &text, Result expected) {
-        QTest::newRow(name) << text << expected;
-    };
+    auto row = [](const char *name, const QString &text, Result expected) { QTest::newRow(name) << text << expected; };
 
     // Decimal, with the signed 32-bit bounds on both sides.
     row("zero", "0", 0);
@@ -100,7 +98,11 @@ void TestParseInteger::conversion_data()
     row("arabic-indic digits", QStringLiteral(u"\u0661\u0662"), refused);
     row("full-width digits", QStringLiteral(u"\uff11\uff12"), refused);
     row("superscript digit", QStringLiteral(u"\u00b9"), refused);
-    row("embedded nul", QString::fromLatin1("1\0" "2", 3), refused);
+    row("embedded nul",
+        QString::fromLatin1("1\0"
+                            "2",
+                            3),
+        refused);
 }
 
 void TestParseInteger::conversion()
@@ -122,8 +124,10 @@ void TestParseInteger::errorMessage_data()
 
     const QString ellipsis(QChar(0x2026));
     const QString surrogates = QStringLiteral(u"\U0001F4C5"); // one character, two UTF-16 units
-    QTest::newRow("spaces kept") << " 12 ab " << " 12 ab ";
-    QTest::newRow("empty") << "" << "";
+    QTest::newRow("spaces kept") << " 12 ab "
+                                 << " 12 ab ";
+    QTest::newRow("empty") << ""
+                           << "";
     QTest::newRow("200 characters: whole") << QString(200, u'a') << QString(200, u'a');
     QTest::newRow("201 characters: start and end around an ellipsis")
         << QString(100, u'a') + u'b' + QString(100, u'c') << QString(99, u'a') + ellipsis + QString(100, u'c');

@@ -16,9 +16,9 @@
 #include <QTest>
 
 #include <climits>
-#include <optional>
 #include <csignal>
 #include <fcntl.h>
+#include <optional>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -41,7 +41,7 @@ public:
 };
 
 // Runs read; returns the error's message, or a null text when none.
-template <typename Read>
+template<typename Read>
 QString messageOf(Read read)
 {
     try {
@@ -134,7 +134,7 @@ qint64 bytesRead()
 // The most memory this process has held at once, in KiB.
 long peakMemory()
 {
-    rusage usage {};
+    rusage usage{};
     ::getrusage(RUSAGE_SELF, &usage);
     return usage.ru_maxrss;
 }
@@ -155,7 +155,9 @@ int childMain(const QStringList &arguments)
 {
     if (arguments.size() != 1)
         return 255;
-    struct sigaction action {};
+    struct sigaction action
+    {
+    };
     action.sa_handler = handshake;
     action.sa_flags = SA_RESTART;
     ::sigaction(SIGUSR1, &action, nullptr);
@@ -221,29 +223,34 @@ void TestSettingsFile::read_data()
 
     // First line: exact match on "10", "01" and "11" only.
     file("five lines CR LF", "11\r\n100\r\n200\r\n900\r\n700\r\n", allSix, none);
-    file("sunday first", "10\r\n100\r\n200\r\n900\r\n700\r\n",
-         QStringList{"sundayAtStart"} + valuesOnly, none);
+    file("sunday first", "10\r\n100\r\n200\r\n900\r\n700\r\n", QStringList{"sundayAtStart"} + valuesOnly, none);
     file("vertical", "01\r\n100\r\n200\r\n900\r\n700\r\n", QStringList{"vertical"} + valuesOnly, none);
     file("00 marks nothing", "00\r\n100\r\n200\r\n900\r\n700\r\n", valuesOnly, none);
     file("1 alone marks nothing", "1\r\n100\r\n200\r\n900\r\n700\r\n", valuesOnly, none);
     file("10 and a space marks nothing", "10 \r\n100\r\n200\r\n900\r\n700\r\n", valuesOnly, none);
     file("space and 11 marks nothing", " 11\r\n100\r\n200\r\n900\r\n700\r\n", valuesOnly, none);
-    file("byte order mark marks nothing", "\xEF\xBB\xBF" "11\r\n100\r\n200\r\n900\r\n700\r\n", valuesOnly, none);
+    file("byte order mark marks nothing",
+         "\xEF\xBB\xBF"
+         "11\r\n100\r\n200\r\n900\r\n700\r\n",
+         valuesOnly, none);
 
     // Values go through parseInteger, unchecked for range.
     file("leading spaces", "00\r\n  100\r\n200\r\n900\r\n700\r\n", valuesOnly, none);
     file("hexadecimal", "00\r\n$64\r\n0xC8\r\nx384\r\n$2BC\r\n", valuesOnly, none);
     file("negative and extreme", "00\r\n-32000\r\n-2147483648\r\n2147483647\r\n0\r\n",
          {"top -32000", "left -2147483648", "width 2147483647", "height 0"}, none);
-    file("trailing space stops", "11\r\n100 \r\n200\r\n900\r\n700\r\n",
-         {"sundayAtStart", "vertical"}, notInteger("100 "));
-    file("bad width keeps top and left", "00\r\n100\r\n200\r\n9OO\r\n700\r\n",
-         {"top 100", "left 200"}, notInteger("9OO"));
-    file("out of range height", "00\r\n100\r\n200\r\n900\r\n2147483648\r\n",
-         {"top 100", "left 200", "width 900"}, notInteger("2147483648"));
+    file("trailing space stops", "11\r\n100 \r\n200\r\n900\r\n700\r\n", {"sundayAtStart", "vertical"},
+         notInteger("100 "));
+    file("bad width keeps top and left", "00\r\n100\r\n200\r\n9OO\r\n700\r\n", {"top 100", "left 200"},
+         notInteger("9OO"));
+    file("out of range height", "00\r\n100\r\n200\r\n900\r\n2147483648\r\n", {"top 100", "left 200", "width 900"},
+         notInteger("2147483648"));
     file("UTF-8 text in the message", "00\r\n\xC3\xA9t\xC3\xA9\r\n", {}, notInteger(QStringLiteral(u"été")));
-    file("NUL kept in the message", QByteArray("00\r\n1\0" "2\r\n", 8), {},
-         notInteger(QStringLiteral("1") + QChar(0) + QStringLiteral("2")));
+    file("NUL kept in the message",
+         QByteArray("00\r\n1\0"
+                    "2\r\n",
+                    8),
+         {}, notInteger(QStringLiteral("1") + QChar(0) + QStringLiteral("2")));
     file("Latin-1 text in the message", "00\r\n\xE9t\xE9\r\n", {}, notInteger(QStringLiteral(u"été")));
 
     // Lines: LF or CR LF ends one, a lone CR is dropped, Ctrl-Z ends the
@@ -256,14 +263,21 @@ void TestSettingsFile::read_data()
     file("CR CR LF", "11\r\r\n100\r\r\n200\r\n900\r\n700\r\n", allSix, none);
     file("CR only line ends", "11\r100\r200\r900\r700\r", {}, notInteger(""));
     file("lines after the fifth ignored", "11\r\n100\r\n200\r\n900\r\n700\r\nrubbish\r\n", allSix, none);
-    file("three lines", "11\r\n100\r\n200\r\n",
-         {"sundayAtStart", "vertical", "top 100", "left 200"}, notInteger(""));
+    file("three lines", "11\r\n100\r\n200\r\n", {"sundayAtStart", "vertical", "top 100", "left 200"}, notInteger(""));
     file("empty file", "", {}, notInteger(""));
     file("empty second line", "11\r\n\r\n200\r\n900\r\n700\r\n", {"sundayAtStart", "vertical"}, notInteger(""));
-    file("Ctrl-Z inside a value", "11\r\n100\r\n20\x1A" "0\r\n900\r\n700\r\n",
+    file("Ctrl-Z inside a value",
+         "11\r\n100\r\n20\x1A"
+         "0\r\n900\r\n700\r\n",
          {"sundayAtStart", "vertical", "top 100", "left 20"}, notInteger(""));
-    file("Ctrl-Z after the last value", "11\r\n100\r\n200\r\n900\r\n700\x1A" "garbage", allSix, none);
-    file("Ctrl-Z first", "\x1A" "11\r\n100\r\n200\r\n900\r\n700\r\n", {}, notInteger(""));
+    file("Ctrl-Z after the last value",
+         "11\r\n100\r\n200\r\n900\r\n700\x1A"
+         "garbage",
+         allSix, none);
+    file("Ctrl-Z first",
+         "\x1A"
+         "11\r\n100\r\n200\r\n900\r\n700\r\n",
+         {}, notInteger(""));
 
     // A line takes at most 64 KiB, its line end included; a longer one is
     // cut there and not an integer, nor read further.
@@ -284,8 +298,7 @@ void TestSettingsFile::read_data()
     QTest::newRow("a pipe") << Fixture::Pipe << QByteArray() << QStringList() << none;
     QTest::newRow("a link to /dev/zero") << Fixture::LinkToDevice << QByteArray() << QStringList() << none;
     // Nor is a file of the kernel's, which is regular to stat.
-    QTest::newRow("a link to /proc/self/environ") << Fixture::LinkToKernelFile << QByteArray() << QStringList()
-                                                  << none;
+    QTest::newRow("a link to /proc/self/environ") << Fixture::LinkToKernelFile << QByteArray() << QStringList() << none;
 
     // Links are read where writing would follow them: in a shared folder,
     // another user's link is not, whatever fs.protected_symlinks says.
@@ -356,10 +369,11 @@ void TestSettingsFile::hugeFiles_data()
     QTest::newRow("1 GB of NUL bytes") << QByteArray() << gigabyte << QByteArray() << QStringList()
                                        << notInteger(QString(99, QChar(0)) + QChar(0x2026) + QString(100, QChar(0)));
     QTest::newRow("a top of 100 MB") << "11\r\n" + QByteArray(70000, '7') << qint64(100 * 1000 * 1000)
-                                     << QByteArray("\r\n200\r\n900\r\n700\r\n") << QStringList{"sundayAtStart", "vertical"}
+                                     << QByteArray("\r\n200\r\n900\r\n700\r\n")
+                                     << QStringList{"sundayAtStart", "vertical"}
                                      << notInteger(QString(99, u'7') + QChar(0x2026) + QString(100, u'7'));
-    QTest::newRow("five lines, then 1 GB") << QByteArray("11\r\n100\r\n200\r\n900\r\n700\r\n") << gigabyte
-                                           << QByteArray() << allSix << QString();
+    QTest::newRow("five lines, then 1 GB")
+        << QByteArray("11\r\n100\r\n200\r\n900\r\n700\r\n") << gigabyte << QByteArray() << allSix << QString();
 }
 
 // A huge settings file does not stall the start: no more than the five

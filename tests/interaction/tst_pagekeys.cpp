@@ -77,14 +77,14 @@ void TestPageKeys::keyRule_data()
         2024, QDate(2024, 3, 16));
     row("Sunday first, rows: Down is a week later", 2024, ides, rows, sundayFirst, Qt::Key_Down, 2024,
         QDate(2024, 3, 22));
-    row("Sunday first, columns: Up from Sunday is Saturday", 2024, QDate(2024, 3, 17), columns, sundayFirst,
-        Qt::Key_Up, 2024, QDate(2024, 3, 16));
+    row("Sunday first, columns: Up from Sunday is Saturday", 2024, QDate(2024, 3, 17), columns, sundayFirst, Qt::Key_Up,
+        2024, QDate(2024, 3, 16));
     row("Sunday first, columns: Right is a week later", 2024, ides, columns, sundayFirst, Qt::Key_Right, 2024,
         QDate(2024, 3, 22));
 
     // A move out of the year shows the year it lands in.
-    row("Right from 31 December shows the next year", 2024, QDate(2024, 12, 31), rows, sundayLast, Qt::Key_Right,
-        2025, QDate(2025, 1, 1));
+    row("Right from 31 December shows the next year", 2024, QDate(2024, 12, 31), rows, sundayLast, Qt::Key_Right, 2025,
+        QDate(2025, 1, 1));
     row("Up from the first week shows the year before", 2024, QDate(2024, 1, 3), rows, sundayLast, Qt::Key_Up, 2023,
         QDate(2023, 12, 27));
     row("columns: Left from the first week shows the year before", 2024, QDate(2024, 1, 3), columns, sundayFirst,
@@ -100,13 +100,13 @@ void TestPageKeys::keyRule_data()
         QDate(2199, 12, 31));
     row("Left from 1 January 1900 stops", 1900, QDate(1900, 1, 1), rows, sundayLast, Qt::Key_Left, 1900,
         QDate(1900, 1, 1));
-    row("columns: Left from 1900's first week stops", 1900, QDate(1900, 1, 6), columns, sundayLast, Qt::Key_Left,
-        1900, QDate(1900, 1, 6));
+    row("columns: Left from 1900's first week stops", 1900, QDate(1900, 1, 6), columns, sundayLast, Qt::Key_Left, 1900,
+        QDate(1900, 1, 6));
     // A year entered outside the band: moves inside it, and into the band.
     row("in 1582, a move inside the year", 1582, QDate(1582, 10, 4), rows, sundayLast, Qt::Key_Right, 1582,
         QDate(1582, 10, 5));
-    row("1 January 1582, Left: 1581 is outside the band", 1582, QDate(1582, 1, 1), rows, sundayLast, Qt::Key_Left,
-        1582, QDate(1582, 1, 1));
+    row("1 January 1582, Left: 1581 is outside the band", 1582, QDate(1582, 1, 1), rows, sundayLast, Qt::Key_Left, 1582,
+        QDate(1582, 1, 1));
     row("31 December 1899, Right: into the band", 1899, QDate(1899, 12, 31), rows, sundayLast, Qt::Key_Right, 1900,
         QDate(1900, 1, 1));
     row("1 January of year 1, Left: nothing", 1, QDate(1, 1, 1), rows, sundayLast, Qt::Key_Left, 1, QDate(1, 1, 1));
@@ -126,8 +126,7 @@ void TestPageKeys::keyRule_data()
 
     // Page Up / Page Down: the arrows' step; the pick keeps its place, the
     // same day of the same month in the new year.
-    row("Page Up: the pick to the year before", 2024, ides, rows, sundayLast, Qt::Key_PageUp, 2023,
-        QDate(2023, 3, 15));
+    row("Page Up: the pick to the year before", 2024, ides, rows, sundayLast, Qt::Key_PageUp, 2023, QDate(2023, 3, 15));
     row("Page Down: the pick to the year after", 2024, ides, columns, sundayFirst, Qt::Key_PageDown, 2025,
         QDate(2025, 3, 15));
     row("Page Down: 29 February to 28 February", 2024, QDate(2024, 2, 29), rows, sundayLast, Qt::Key_PageDown, 2025,
@@ -136,12 +135,12 @@ void TestPageKeys::keyRule_data()
         QDate(2023, 2, 28));
     row("Page Down: 31 December to 31 December", 2024, QDate(2024, 12, 31), rows, sundayLast, Qt::Key_PageDown, 2025,
         QDate(2025, 12, 31));
-    row("Page Up into the band: the pick goes along", 1582, QDate(1582, 10, 15), rows, sundayLast, Qt::Key_PageUp,
-        1900, QDate(1900, 10, 15));
-    row("Page Down: a pick in another year stays", 2024, QDate(2020, 6, 1), rows, sundayLast, Qt::Key_PageDown,
-        2025, QDate(2020, 6, 1));
-    row("Page Down onto the pick's year: it shows again", 2019, QDate(2020, 6, 1), rows, sundayLast,
-        Qt::Key_PageDown, 2020, QDate(2020, 6, 1));
+    row("Page Up into the band: the pick goes along", 1582, QDate(1582, 10, 15), rows, sundayLast, Qt::Key_PageUp, 1900,
+        QDate(1900, 10, 15));
+    row("Page Down: a pick in another year stays", 2024, QDate(2020, 6, 1), rows, sundayLast, Qt::Key_PageDown, 2025,
+        QDate(2020, 6, 1));
+    row("Page Down onto the pick's year: it shows again", 2019, QDate(2020, 6, 1), rows, sundayLast, Qt::Key_PageDown,
+        2020, QDate(2020, 6, 1));
     row("Page Down without a pick", 2024, none, rows, sundayLast, Qt::Key_PageDown, 2025, none);
     row("Page Up at 1900 stays", 1900, none, rows, sundayLast, Qt::Key_PageUp, 1900, none);
     row("Page Down at 2199 stays, the pick too", 2199, QDate(2199, 5, 1), rows, sundayLast, Qt::Key_PageDown, 2199,
@@ -212,8 +211,8 @@ void TestPageKeys::arrowsMoveAsTheDaysSit()
     struct Arrow
     {
         Qt::Key key;
-        QPoint step;  // one cell
-        QPoint wrap;  // from a week's end to the next week's start
+        QPoint step; // one cell
+        QPoint wrap; // from a week's end to the next week's start
     };
     const int lastSlot = daysPerWeek - 1;
     const std::array<Arrow, 4> arrows = vertical
@@ -229,8 +228,8 @@ void TestPageKeys::arrowsMoveAsTheDaysSit()
     for (const int year : {2023, 2024}) {
         for (QDate day(year, 1, 1); day.year() == year; day = day.addDays(1)) {
             for (const Arrow &arrow : arrows) {
-                const std::optional<PagePlace> after =
-                    pageAfterKey({year, dateValue(day)}, *dateValue(today), layout, arrow.key);
+                const std::optional<PagePlace> after = pageAfterKey({year, dateValue(day)}, *dateValue(today), layout,
+                                                                    arrow.key);
                 QVERIFY(after.has_value());
                 const QDate next = qdate(after->picked);
                 if (next.month() != day.month() || next.year() != day.year())

@@ -70,7 +70,8 @@ void TestYearRepeat::timerTransitions_data()
         << RepeatMode::RedrawPending << 500 << "resize" << RepeatMode::RedrawPending << 500 << RepeatAction::Nothing;
     QTest::newRow("pending redraw, tick: redraw, idle")
         << RepeatMode::RedrawPending << 500 << "tick" << RepeatMode::Idle << 0 << RepeatAction::Redraw;
-    QTest::newRow("idle, tick: stops") << RepeatMode::Idle << 250 << "tick" << RepeatMode::Idle << 0 << RepeatAction::Nothing;
+    QTest::newRow("idle, tick: stops") << RepeatMode::Idle << 250 << "tick" << RepeatMode::Idle << 0
+                                       << RepeatAction::Nothing;
 }
 
 // Away from the band's limits: no step meets one.
@@ -103,8 +104,7 @@ void TestYearRepeat::heldArrowTicks_data()
     QTest::newRow("down below the band jumps to 1900") << 1800 << RepeatMode::StepDown << 1900 << RepeatMode::Idle;
     QTest::newRow("up below the band moves one year") << 1800 << RepeatMode::StepUp << 1801 << RepeatMode::StepUp;
     QTest::newRow("up above the band jumps to 2199") << 2500 << RepeatMode::StepUp << 2199 << RepeatMode::Idle;
-    QTest::newRow("down above the band moves one year")
-        << 2500 << RepeatMode::StepDown << 2499 << RepeatMode::StepDown;
+    QTest::newRow("down above the band moves one year") << 2500 << RepeatMode::StepDown << 2499 << RepeatMode::StepDown;
     QTest::newRow("down from year 1") << 1 << RepeatMode::StepDown << 1900 << RepeatMode::Idle;
     QTest::newRow("up from year 9999") << 9999 << RepeatMode::StepUp << 2199 << RepeatMode::Idle;
 }

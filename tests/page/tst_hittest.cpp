@@ -124,10 +124,14 @@ void TestHitTest::everyPixel_data()
     QTest::addColumn<WeekLayout>("orientation");
     for (const CellSize size : {defaultCells, CellSize{28, 24}, CellSize{1, 1}, CellSize{5, 3}}) {
         for (const int year : {2024, 2025}) {
-            QTest::addRow("%dx%d %d Sunday last, across", size.w, size.h, year) << size.w << size.h << year << End << Across;
-            QTest::addRow("%dx%d %d Sunday last, down", size.w, size.h, year) << size.w << size.h << year << End << Down;
-            QTest::addRow("%dx%d %d Sunday first, across", size.w, size.h, year) << size.w << size.h << year << Start << Across;
-            QTest::addRow("%dx%d %d Sunday first, down", size.w, size.h, year) << size.w << size.h << year << Start << Down;
+            QTest::addRow("%dx%d %d Sunday last, across", size.w, size.h, year)
+                << size.w << size.h << year << End << Across;
+            QTest::addRow("%dx%d %d Sunday last, down", size.w, size.h, year)
+                << size.w << size.h << year << End << Down;
+            QTest::addRow("%dx%d %d Sunday first, across", size.w, size.h, year)
+                << size.w << size.h << year << Start << Across;
+            QTest::addRow("%dx%d %d Sunday first, down", size.w, size.h, year)
+                << size.w << size.h << year << Start << Down;
         }
     }
 }
@@ -160,7 +164,8 @@ void TestHitTest::everyPixel()
             const PagePress expected = map[std::size_t(y) * width + x];
             const PagePress got = pressAt({x, y}, {w, h}, year, sunday, orientation);
             if (!(got == expected))
-                QFAIL(("press at " + at(x, y) + " gives " + describe(got) + ", expected " + describe(expected)).constData());
+                QFAIL(("press at " + at(x, y) + " gives " + describe(got) + ", expected " + describe(expected))
+                          .constData());
             days += got.kind == PagePress::Day ? 1 : 0;
         }
     }

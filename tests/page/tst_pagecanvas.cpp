@@ -4,8 +4,8 @@
 // clipping at the surface's edges.
 #include "surfacepixels.h"
 
-#include "page/yearpage.h"
 #include "page/pagecanvas.h"
+#include "page/yearpage.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -96,13 +96,11 @@ void TestPageCanvas::pixelRules_data()
     QTest::newRow("line up: end left out") << lines << QPoint(60, 10) << PageColor::white;
     QTest::newRow("slanted line: start drawn") << lines << QPoint(70, 10) << PageColor::black;
     QTest::newRow("slanted line: end left out") << lines << QPoint(80, 15) << PageColor::white;
-    QTest::newRow("line: the end becomes the current point")
-        << Drawing([](PageCanvas &c) {
-               c.moveTo(10, 40);
-               c.lineTo(20, 40);
-               c.lineTo(20, 50);
-           })
-        << QPoint(20, 40) << PageColor::black;
+    QTest::newRow("line: the end becomes the current point") << Drawing([](PageCanvas &c) {
+        c.moveTo(10, 40);
+        c.lineTo(20, 40);
+        c.lineTo(20, 50);
+    }) << QPoint(20, 40) << PageColor::black;
 
     const Drawing ellipse = [](PageCanvas &c) { c.drawEllipse(100, 100, 121, 117); };
     QTest::newRow("ellipse: centre is the brush") << ellipse << QPoint(110, 108) << PageColor::yellow;
@@ -152,15 +150,13 @@ void TestPageCanvas::pixelRules_data()
     };
     QTest::newRow("flood fill: only exact black stops it") << nearBlack << QPoint(315, 303) << PageColor::yellow;
     QTest::newRow("flood fill: near-black is filled over") << nearBlack << QPoint(310, 310) << PageColor::yellow;
-    QTest::newRow("flood fill: bounded by another colour")
-        << Drawing([](PageCanvas &c) {
-               c.setPenColor(PageColor::red);
-               c.setBrushColor(PageColor::white);
-               c.drawRect(300, 300, 320, 320);
-               c.setBrushColor(PageColor::green);
-               c.floodFill(310, 310, PageColor::red);
-           })
-        << QPoint(299, 310) << PageColor::white;
+    QTest::newRow("flood fill: bounded by another colour") << Drawing([](PageCanvas &c) {
+        c.setPenColor(PageColor::red);
+        c.setBrushColor(PageColor::white);
+        c.drawRect(300, 300, 320, 320);
+        c.setBrushColor(PageColor::green);
+        c.floodFill(310, 310, PageColor::red);
+    }) << QPoint(299, 310) << PageColor::white;
 }
 
 void TestPageCanvas::pixelRules()
@@ -304,9 +300,9 @@ void TestPageCanvas::textOnOpaqueBox()
     const QRect box(10, 10, width, height);
     QCOMPARE(count(image, box, PageColor::white), 0);
     QVERIFY(count(image, box, PageColor::yellow) > 0);
-    QCOMPARE(count(image, QRect(0, 0, 1600, 10), PageColor::white), 1600 * 10);                  // above the box
-    QCOMPARE(count(image, QRect(0, 10 + height, 1600, 10), PageColor::white), 1600 * 10);        // below it
-    QCOMPARE(count(image, QRect(10 + width, 10, 10, height), PageColor::white), 10 * height);     // right of it
+    QCOMPARE(count(image, QRect(0, 0, 1600, 10), PageColor::white), 1600 * 10);               // above the box
+    QCOMPARE(count(image, QRect(0, 10 + height, 1600, 10), PageColor::white), 1600 * 10);     // below it
+    QCOMPARE(count(image, QRect(10 + width, 10, 10, height), PageColor::white), 10 * height); // right of it
     if (width >= 4)
         QVERIFY(count(image, box, PageColor::blue) > 0);
 }
@@ -330,10 +326,9 @@ void TestPageCanvas::textDrawnAgainAsOnAFreshCanvas_data()
     QTest::addColumn<Drawing>("change");
     QTest::addColumn<int>("y"); // page row of the second drawing
     const Drawing nothing = [](PageCanvas &) {};
-    QTest::newRow("another brush colour") << 1.0 << Drawing([](PageCanvas &c) { c.setBrushColor(PageColor::white); })
-                                          << 40;
-    QTest::newRow("another font colour") << 1.0 << Drawing([](PageCanvas &c) { c.setFontColor(PageColor::red); })
-                                         << 40;
+    QTest::newRow("another brush colour")
+        << 1.0 << Drawing([](PageCanvas &c) { c.setBrushColor(PageColor::white); }) << 40;
+    QTest::newRow("another font colour") << 1.0 << Drawing([](PageCanvas &c) { c.setFontColor(PageColor::red); }) << 40;
     // A box 21 page pixels high covers 32 surface rows from page row 10, and
     // 31 from page row 41.
     QTest::newRow("a box one surface row lower, at a scale of 1.5") << 1.5 << nothing << 41;

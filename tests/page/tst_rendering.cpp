@@ -8,9 +8,9 @@
 #include "datetesting.h"
 #include "surfacepixels.h"
 
-#include "page/yearpage.h"
 #include "page/pagecanvas.h"
 #include "page/pagenames.h"
+#include "page/yearpage.h"
 
 #include <QDate>
 #include <QProcessEnvironment>
@@ -32,9 +32,8 @@ constexpr int W = 27; // the default window's cells
 constexpr int H = 25;
 constexpr int numberHeight = 19; // the text height of the default page
 
-
-YearPage pageState(int year, SundayPosition sunday = SundayPosition::End,
-                    WeekLayout orientation = WeekLayout::Rows, int w = W, int h = H)
+YearPage pageState(int year, SundayPosition sunday = SundayPosition::End, WeekLayout orientation = WeekLayout::Rows,
+                   int w = W, int h = H)
 {
     YearPage state;
     state.shownYear = year;
@@ -68,10 +67,19 @@ QImage drawAt(const YearPage &state, qreal scale)
 
 // The first surface pixel of page pixel v at a scale, and the thickness of
 // a line there, as the canvas documents them.
-int surfacePixel(int v, qreal scale) { return int(std::ceil(v * scale - 1e-9)); }
-int lineThickness(qreal scale) { return std::max(1, int(std::floor(scale + 1e-9))); }
+int surfacePixel(int v, qreal scale)
+{
+    return int(std::ceil(v * scale - 1e-9));
+}
+int lineThickness(qreal scale)
+{
+    return std::max(1, int(std::floor(scale + 1e-9)));
+}
 
-CellSize sizeOf(const YearPage &state) { return {state.cellSize.w, state.cellSize.h}; }
+CellSize sizeOf(const YearPage &state)
+{
+    return {state.cellSize.w, state.cellSize.h};
+}
 
 Point blockOf(const YearPage &state, int month)
 {
@@ -86,8 +94,8 @@ Point cellOf(const YearPage &state, int month, Point cell)
 
 Point dayCellOf(const YearPage &state, QDate date)
 {
-    const QPoint corner =
-        dayCorner(sizeOf(state), state.sundayPosition, state.weekLayout, date.year(), date.month(), date.day());
+    const QPoint corner = dayCorner(sizeOf(state), state.sundayPosition, state.weekLayout, date.year(), date.month(),
+                                    date.day());
     return {corner.x(), corner.y()};
 }
 
@@ -159,8 +167,8 @@ void TestRendering::dayNumberColour_data()
     QTest::newRow("picked: green") << QDate(2024, 5, 21) << end << none << QDate(2024, 5, 21) << PageColor::green;
     QTest::newRow("picked Sunday: green")
         << QDate(2024, 3, 17) << end << none << QDate(2024, 3, 17) << PageColor::green;
-    QTest::newRow("picked today: green")
-        << QDate(2024, 3, 14) << end << QDate(2024, 3, 14) << QDate(2024, 3, 14) << PageColor::green;
+    QTest::newRow("picked today: green") << QDate(2024, 3, 14) << end << QDate(2024, 3, 14) << QDate(2024, 3, 14)
+                                         << PageColor::green;
     QTest::newRow("picked in another year: not marked")
         << QDate(2024, 5, 21) << end << none << QDate(2025, 5, 21) << PageColor::black;
 }
@@ -215,8 +223,8 @@ void TestRendering::holiday()
     const Point cell = dayCellOf(state, day);
     const int l = cell.x, t = cell.y;
 
-    for (const QPoint corner : {QPoint(l + 1, t + 1), QPoint(l + W - 1, t + 1), QPoint(l + 1, t + H - 1),
-                                QPoint(l + W - 1, t + H - 1)})
+    for (const QPoint corner :
+         {QPoint(l + 1, t + 1), QPoint(l + W - 1, t + 1), QPoint(l + 1, t + H - 1), QPoint(l + W - 1, t + H - 1)})
         QCOMPARE(at(page, corner.x(), corner.y()), PageColor::white);
     QVERIFY(count(page, inside(state, cell), PageColor::yellow) > W * H / 4);
 
@@ -393,7 +401,7 @@ void TestRendering::drawingsAfterForgettingTheCaches()
 {
     QFETCH(qreal, scale);
     std::vector<YearPage> states{pageState(2024), pageState(2025, SundayPosition::End, WeekLayout::Rows, 40, 30),
-                                  pageState(2024), pageState(1999), pageState(2024)};
+                                 pageState(2024), pageState(1999), pageState(2024)};
     states[2].pickedDay = std::chrono::year{2024} / 5 / 20;
     // A face once picked stays (an empty one leaves the canvas's face as it is).
     states[3].fontFamily = states[4].fontFamily = QStringLiteral("DejaVu Serif");
@@ -444,17 +452,17 @@ void TestRendering::arrows_data()
         const auto up = upArrow(cell);
         // The outline is closed through every point, in the pen's black.
         for (int k = 0; k < 3; ++k) {
-            QTest::newRow(size + "down arrow, vertex " + QByteArray::number(k)) << cell.w << cell.h << pixel(down[k])
-                                                                                << PageColor::black;
-            QTest::newRow(size + "up arrow, vertex " + QByteArray::number(k)) << cell.w << cell.h << pixel(up[k])
-                                                                              << PageColor::black;
+            QTest::newRow(size + "down arrow, vertex " + QByteArray::number(k))
+                << cell.w << cell.h << pixel(down[k]) << PageColor::black;
+            QTest::newRow(size + "up arrow, vertex " + QByteArray::number(k))
+                << cell.w << cell.h << pixel(up[k]) << PageColor::black;
         }
         QTest::newRow(size + "down arrow, inside") << cell.w << cell.h << centroid(down) << PageColor::blue;
         QTest::newRow(size + "up arrow, inside") << cell.w << cell.h << centroid(up) << PageColor::red;
-        QTest::newRow(size + "down arrow, past its top right") << cell.w << cell.h << QPoint(down[2].x + 1, 6)
-                                                               << PageColor::white;
-        QTest::newRow(size + "up arrow, past its base's right end") << cell.w << cell.h
-                                                                    << QPoint(up[2].x + 1, up[2].y) << PageColor::white;
+        QTest::newRow(size + "down arrow, past its top right")
+            << cell.w << cell.h << QPoint(down[2].x + 1, 6) << PageColor::white;
+        QTest::newRow(size + "up arrow, past its base's right end")
+            << cell.w << cell.h << QPoint(up[2].x + 1, up[2].y) << PageColor::white;
     }
 }
 
@@ -491,21 +499,23 @@ void TestRendering::arrowsWhole()
     const QImage page = drawAt(pageState(2024, SundayPosition::End, WeekLayout::Rows, w, h), scale);
     const int line = lineThickness(scale);
     const std::pair<std::array<Point, 3>, QRgb> arrows[] = {{downArrow({w, h}), PageColor::blue},
-                                                             {upArrow({w, h}), PageColor::red}};
+                                                            {upArrow({w, h}), PageColor::red}};
     for (const auto &[arrow, brush] : arrows) {
         const QByteArray name = brush == PageColor::blue ? "down arrow" : "up arrow";
         int left = INT_MAX, right = INT_MIN, top = INT_MAX, bottom = INT_MIN;
         for (const Point vertex : arrow) {
             const int x = surfacePixel(vertex.x, scale), y = surfacePixel(vertex.y, scale);
-            QVERIFY2(at(page, x, y) == PageColor::black, name + " vertex " + QByteArray::number(x) + ","
-                                                             + QByteArray::number(y) + " not drawn");
+            QVERIFY2(at(page, x, y) == PageColor::black,
+                     name + " vertex " + QByteArray::number(x) + "," + QByteArray::number(y) + " not drawn");
             left = std::min(left, x);
             right = std::max(right, x + line - 1);
             top = std::min(top, y);
             bottom = std::max(bottom, y + line - 1);
         }
         for (int y = top; y <= bottom; ++y) {
-            const auto arrowPixel = [&](int x) { return at(page, x, y) == PageColor::black || at(page, x, y) == brush; };
+            const auto arrowPixel = [&](int x) {
+                return at(page, x, y) == PageColor::black || at(page, x, y) == brush;
+            };
             int first = left, last = right;
             while (first <= right && !arrowPixel(first))
                 ++first;
@@ -546,17 +556,15 @@ void TestRendering::boxCornersClosed()
     std::vector<std::pair<QByteArray, Box>> boxes{{"banner", {4, 4, 28 * w + 16, h + 4}}};
     for (int month = 1; month <= 12; ++month) {
         const Point origin = blockOf(state, month);
-        boxes.push_back({"month " + QByteArray::number(month),
-                         {origin.x, origin.y + h, origin.x + 7 * w, origin.y + 9 * h}});
+        boxes.push_back(
+            {"month " + QByteArray::number(month), {origin.x, origin.y + h, origin.x + 7 * w, origin.y + 9 * h}});
     }
     for (const auto &[name, box] : boxes) {
         // The ring's outermost surface pixels.
         const int left = surfacePixel(box.left, scale), top = surfacePixel(box.top, scale);
         const int right = surfacePixel(box.right, scale) + line - 1;
         const int bottom = surfacePixel(box.bottom, scale) + line - 1;
-        const auto black = [&](int x, int y) {
-            return at(page, x, y) == PageColor::black;
-        };
+        const auto black = [&](int x, int y) { return at(page, x, y) == PageColor::black; };
         for (int x = left; x <= right; ++x)
             for (int k = 0; k < line; ++k)
                 QVERIFY2(black(x, top + k) && black(x, bottom - k),
@@ -565,12 +573,12 @@ void TestRendering::boxCornersClosed()
             for (int k = 0; k < line; ++k)
                 QVERIFY2(black(left + k, y) && black(right - k, y),
                          name + ": gap in a vertical side at y " + QByteArray::number(y));
-        for (const QPoint beyond : {QPoint(left - 1, top), QPoint(left, top - 1), QPoint(right + 1, top),
-                                    QPoint(right, top - 1), QPoint(left - 1, bottom), QPoint(left, bottom + 1),
-                                    QPoint(right + 1, bottom), QPoint(right, bottom + 1)})
-            QVERIFY2(!black(beyond.x(), beyond.y()), name + ": a line runs past its corner to "
-                                                          + QByteArray::number(beyond.x()) + ","
-                                                          + QByteArray::number(beyond.y()));
+        for (const QPoint beyond :
+             {QPoint(left - 1, top), QPoint(left, top - 1), QPoint(right + 1, top), QPoint(right, top - 1),
+              QPoint(left - 1, bottom), QPoint(left, bottom + 1), QPoint(right + 1, bottom), QPoint(right, bottom + 1)})
+            QVERIFY2(!black(beyond.x(), beyond.y()),
+                     name + ": a line runs past its corner to " + QByteArray::number(beyond.x()) + ","
+                         + QByteArray::number(beyond.y()));
     }
 }
 
@@ -642,7 +650,8 @@ void TestRendering::numbersBesideAHoliday()
                         reference = interior(year, m, before);
             QVERIFY(!reference.isNull());
             const QByteArray date = QByteArray::number(before) + "/" + QByteArray::number(month);
-            QVERIFY2(interior(2026, month, before) == reference, date + " differs from the same number beside no holiday");
+            QVERIFY2(interior(2026, month, before) == reference,
+                     date + " differs from the same number beside no holiday");
 
             const QPoint corner = dayCorner({w, h}, sunday, WeekLayout::Rows, 2026, month, day);
             const QImage &page = pageOf(2026);
@@ -688,10 +697,11 @@ void TestRendering::labelsFitTheirCells()
         canvas.setFontHeight(height);
         for (const QString &name : names.weekdays) {
             const QString label = name.left(2);
-            QVERIFY2(canvas.textWidth(label) <= w, qPrintable(QStringLiteral("%1 is %2 pixels wide at height %3")
-                                                                  .arg(label)
-                                                                  .arg(canvas.textWidth(label))
-                                                                  .arg(height)));
+            QVERIFY2(canvas.textWidth(label) <= w,
+                     qPrintable(QStringLiteral("%1 is %2 pixels wide at height %3")
+                                    .arg(label)
+                                    .arg(canvas.textWidth(label))
+                                    .arg(height)));
         }
     }
 }
@@ -722,14 +732,14 @@ void TestRendering::frenchNamesForTheCLocale()
         QCOMPARE(weekdayShortName(std::chrono::weekday{weekday}), weekdays[weekday]);
     QCOMPARE(weekdayShortName(std::chrono::Sunday), QStringLiteral("Dim"));
     QCOMPARE(weekdayLabel(std::chrono::Monday), QStringLiteral("Lu"));
-    const QStringList months = {"Janvier", "Février", "Mars", "Avril", "Mai", "Juin", "Juillet",
-                                "Août", "Septembre", "Octobre", "Novembre", "Décembre"};
+    const QStringList months = {"Janvier", "Février", "Mars",      "Avril",   "Mai",      "Juin",
+                                "Juillet", "Août",    "Septembre", "Octobre", "Novembre", "Décembre"};
     for (int month = 1; month <= 12; ++month)
         QCOMPARE(monthName(month), months[month - 1]);
     // In a date, the full names in lower case.
     const QStringList fullWeekdays = {"dimanche", "lundi", "mardi", "mercredi", "jeudi", "vendredi", "samedi"};
-    const QStringList monthsInDate = {"janvier", "février", "mars", "avril", "mai", "juin", "juillet",
-                                      "août", "septembre", "octobre", "novembre", "décembre"};
+    const QStringList monthsInDate = {"janvier", "février", "mars",      "avril",   "mai",      "juin",
+                                      "juillet", "août",    "septembre", "octobre", "novembre", "décembre"};
     for (unsigned weekday = 0; weekday < 7; ++weekday)
         QCOMPARE(processNames().fullWeekdays[weekday], fullWeekdays[weekday]); // by C number, 0 = Sunday
     for (int month = 1; month <= 12; ++month)
@@ -752,29 +762,65 @@ void TestRendering::namesFollowTheTimeCategory_data()
     QTest::addColumn<QString>("augustInDate"); // "le 15 août"
 
     const QString unset;
-    const auto standIns = [](QTestData &row) { row << "Lu" << "Di" << "Janvier" << "jeudi" << "août"; };
-    const auto german = [](QTestData &row) { row << "Mo" << "So" << "Januar" << "Donnerstag" << "August"; };
+    const auto standIns = [](QTestData &row) {
+        row << "Lu"
+            << "Di"
+            << "Janvier"
+            << "jeudi"
+            << "août";
+    };
+    const auto german = [](QTestData &row) {
+        row << "Mo"
+            << "So"
+            << "Januar"
+            << "Donnerstag"
+            << "August";
+    };
     standIns(QTest::newRow("C: French stand-ins") << unset << unset << unset << "C");
     standIns(QTest::newRow("nothing set: French stand-ins") << unset << unset << unset << unset);
     standIns(QTest::newRow("POSIX: French stand-ins") << unset << unset << unset << "POSIX");
     standIns(QTest::newRow("C.UTF-8: French stand-ins") << unset << unset << unset << "C.UTF-8");
     standIns(QTest::newRow("unknown locale: French stand-ins") << unset << unset << unset << "xx_YY.UTF-8");
-    QTest::newRow("fr_FR: the locale's own") << unset << unset << unset << "fr_FR.UTF-8" << "lu" << "di" << "janvier"
-                                             << "jeudi" << "août";
+    QTest::newRow("fr_FR: the locale's own") << unset << unset << unset << "fr_FR.UTF-8"
+                                             << "lu"
+                                             << "di"
+                                             << "janvier"
+                                             << "jeudi"
+                                             << "août";
     german(QTest::newRow("de_DE") << unset << unset << unset << "de_DE.UTF-8");
-    QTest::newRow("en_US") << unset << unset << unset << "en_US.UTF-8" << "Mo" << "Su" << "January" << "Thursday"
+    QTest::newRow("en_US") << unset << unset << unset << "en_US.UTF-8"
+                           << "Mo"
+                           << "Su"
+                           << "January"
+                           << "Thursday"
                            << "August";
-    QTest::newRow("ru_RU: a month in a date in the genitive") << unset << unset << unset << "ru_RU.UTF-8" << "пн"
-                                                              << "вс" << "январь" << "четверг" << "августа";
+    QTest::newRow("ru_RU: a month in a date in the genitive") << unset << unset << unset << "ru_RU.UTF-8"
+                                                              << "пн"
+                                                              << "вс"
+                                                              << "январь"
+                                                              << "четверг"
+                                                              << "августа";
     standIns(QTest::newRow("LC_TIME=C over LANG=de_DE") << unset << "C" << unset << "de_DE.UTF-8");
     german(QTest::newRow("LC_TIME=de_DE over LANG=C") << unset << "de_DE.UTF-8" << unset << "C");
-    QTest::newRow("LC_TIME=fr_FR over LANG=C.UTF-8") << unset << "fr_FR.UTF-8" << unset << "C.UTF-8" << "lu" << "di"
-                                                     << "janvier" << "jeudi" << "août";
-    german(QTest::newRow("LC_MESSAGES=C plays no part") << unset << unset << "C" << "de_DE.UTF-8");
-    standIns(QTest::newRow("LC_MESSAGES=de_DE plays no part") << unset << unset << "de_DE.UTF-8" << "C");
-    QTest::newRow("LC_ALL over LC_TIME") << "en_US.UTF-8" << "de_DE.UTF-8" << unset << "fr_FR.UTF-8" << "Mo" << "Su"
-                                         << "January" << "Thursday" << "August";
-    standIns(QTest::newRow("LC_ALL=C over LC_TIME") << "C" << "de_DE.UTF-8" << unset << unset);
+    QTest::newRow("LC_TIME=fr_FR over LANG=C.UTF-8") << unset << "fr_FR.UTF-8" << unset << "C.UTF-8"
+                                                     << "lu"
+                                                     << "di"
+                                                     << "janvier"
+                                                     << "jeudi"
+                                                     << "août";
+    german(QTest::newRow("LC_MESSAGES=C plays no part") << unset << unset << "C"
+                                                        << "de_DE.UTF-8");
+    standIns(QTest::newRow("LC_MESSAGES=de_DE plays no part") << unset << unset << "de_DE.UTF-8"
+                                                              << "C");
+    QTest::newRow("LC_ALL over LC_TIME") << "en_US.UTF-8"
+                                         << "de_DE.UTF-8" << unset << "fr_FR.UTF-8"
+                                         << "Mo"
+                                         << "Su"
+                                         << "January"
+                                         << "Thursday"
+                                         << "August";
+    standIns(QTest::newRow("LC_ALL=C over LC_TIME") << "C"
+                                                    << "de_DE.UTF-8" << unset << unset);
 }
 
 // The labels, the month names and the names a date is read with, for each

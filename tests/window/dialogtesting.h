@@ -83,7 +83,7 @@ inline void dropPendingAnswers()
 
 // Runs `answer` on the next dialog of type Dialog shown modally, once it is
 // visible; other dialogs showing meanwhile are left alone.
-template <typename Dialog>
+template<typename Dialog>
 void whenDialog(std::function<void(Dialog *)> answer)
 {
     auto *poll = new QTimer(pendingAnswers());

@@ -11,18 +11,18 @@
 #include "dialogtesting.h"
 #include "windowfixture.h"
 
-#include "page/hittest.h"
-#include "window/pageview.h"
 #include "interaction/spokentexts.h"
+#include "page/hittest.h"
 #include "window/pageaccessible.h"
+#include "window/pageview.h"
 
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QAction>
-#include <QMenu>
-#include <QAbstractItemView>
 #include <QDate>
 #include <QFontDialog>
 #include <QLineEdit>
+#include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -144,8 +144,8 @@ void TestAccessible::thePageAsReadersSeeIt()
         QVERIFY(!box.isEmpty());
         QCOMPARE(page->childAt(box.center().x(), box.center().y()), arrow);
         const QPoint local = calendar.pageView()->mapFromGlobal(box.center());
-        QCOMPARE(pressAt({local.x(), local.y()}, {calendar.cellSize().w, calendar.cellSize().h}, 2024, calendar.sundayPosition(),
-                         calendar.weekLayout())
+        QCOMPARE(pressAt({local.x(), local.y()}, {calendar.cellSize().w, calendar.cellSize().h}, 2024,
+                         calendar.sundayPosition(), calendar.weekLayout())
                      .kind,
                  kinds[k]);
     }
@@ -159,7 +159,8 @@ void TestAccessible::thePageAsReadersSeeIt()
     QCOMPARE(year->text(QAccessible::Name), QStringLiteral("Calendrier 2024"));
     QCOMPARE(year->parent(), page);
     QVERIFY(year->state().focusable);
-    QCOMPARE(year->rect(), QRect(calendar.pageView()->mapToGlobal(calendar.yearPlace().topLeft()), calendar.yearPlace().size()));
+    QCOMPARE(year->rect(),
+             QRect(calendar.pageView()->mapToGlobal(calendar.yearPlace().topLeft()), calendar.yearPlace().size()));
     // Last, the notice of the layout's changes, hidden until one is said.
     QAccessibleInterface *notice = page->child(15);
     QCOMPARE(notice, noticeAccessible(calendar.pageView()));
@@ -199,8 +200,8 @@ void TestAccessible::monthsAndDays()
         calendar.setSundayPosition(SundayPosition::Start);
     calendar.pickDay(std::chrono::year{2024} / 7 / 14);
     const LocaleNames &names = processNames();
-    const QStringList months = {"janvier", "février", "mars", "avril", "mai", "juin", "juillet",
-                                "août", "septembre", "octobre", "novembre", "décembre"};
+    const QStringList months = {"janvier", "février", "mars",      "avril",   "mai",      "juin",
+                                "juillet", "août",    "septembre", "octobre", "novembre", "décembre"};
     const QAccessible::Role headerRole = vertical ? QAccessible::RowHeader : QAccessible::ColumnHeader;
     QAccessibleInterface *page = QAccessible::queryAccessibleInterface(calendar.pageView());
     int holidays = 0;
@@ -229,8 +230,8 @@ void TestAccessible::monthsAndDays()
             QCOMPARE(cell->text(QAccessible::Description), QStringLiteral("semaine %1").arg(qdate(date).weekNumber()));
             // A press in the middle of its box picks that day.
             const QPoint centre = calendar.pageView()->mapFromGlobal(cell->rect().center());
-            const PagePress press = pressAt({centre.x(), centre.y()}, {calendar.cellSize().w, calendar.cellSize().h}, 2024,
-                                            calendar.sundayPosition(), calendar.weekLayout());
+            const PagePress press = pressAt({centre.x(), centre.y()}, {calendar.cellSize().w, calendar.cellSize().h},
+                                            2024, calendar.sundayPosition(), calendar.weekLayout());
             QCOMPARE(press.date, date);
             QCOMPARE(cell->rect().size(), QSize(calendar.cellSize().w, calendar.cellSize().h));
             // Its row and column: the week and the weekday as laid out.
@@ -243,7 +244,8 @@ void TestAccessible::monthsAndDays()
             QCOMPARE(grid->cellAt(place->rowIndex(), place->columnIndex()), cell);
             QCOMPARE(place->table(), table);
             // Headed by its weekday's label, the other way not at all.
-            const QList<QAccessibleInterface *> headers = vertical ? place->rowHeaderCells() : place->columnHeaderCells();
+            const QList<QAccessibleInterface *> headers = vertical ? place->rowHeaderCells()
+                                                                   : place->columnHeaderCells();
             QCOMPARE(headers.size(), 1);
             QCOMPARE(headers[0]->text(QAccessible::Name), names.fullWeekdays[weekdayOf(date).c_encoding()]);
             QVERIFY((vertical ? place->columnHeaderCells() : place->rowHeaderCells()).isEmpty());
@@ -267,16 +269,19 @@ void TestAccessible::monthsAndDays()
             QCOMPARE(place->rowIndex(), vertical ? slot : 0);
             QCOMPARE(place->columnIndex(), vertical ? 0 : slot);
             QCOMPARE(grid->cellAt(place->rowIndex(), place->columnIndex()), label);
-            QCOMPARE(vertical ? place->rowHeaderCells() : place->columnHeaderCells(), QList<QAccessibleInterface *>{label});
-            QCOMPARE(vertical ? grid->rowDescription(slot) : grid->columnDescription(slot), label->text(QAccessible::Name));
+            QCOMPARE(vertical ? place->rowHeaderCells() : place->columnHeaderCells(),
+                     QList<QAccessibleInterface *>{label});
+            QCOMPARE(vertical ? grid->rowDescription(slot) : grid->columnDescription(slot),
+                     label->text(QAccessible::Name));
             QVERIFY(!place->isSelected());
             const QPoint centre = label->rect().center();
             QCOMPARE(table->childAt(centre.x(), centre.y()), label);
             const Point corner = cellOrigin(calendar.cellSize(),
                                             blockOrigin(calendar.cellSize(), (month - 1) / 4, (month - 1) % 4),
                                             labelCell(slot, calendar.weekLayout()));
-            QCOMPARE(label->rect(), QRect(calendar.pageView()->mapToGlobal(QPoint(corner.x, corner.y)),
-                                          QSize(calendar.cellSize().w, calendar.cellSize().h)));
+            QCOMPARE(label->rect(),
+                     QRect(calendar.pageView()->mapToGlobal(QPoint(corner.x, corner.y)),
+                           QSize(calendar.cellSize().w, calendar.cellSize().h)));
         }
         // February has no sixth week: a blank place holds nothing.
         if (month == 2)
@@ -285,7 +290,8 @@ void TestAccessible::monthsAndDays()
     }
     // Eleven French public holidays a year, all named so.
     QCOMPARE(holidays, 11);
-    QCOMPARE(page->child(8)->child(13)->text(QAccessible::Name), QStringLiteral("dimanche 14 juillet 2024, fête nationale, férié"));
+    QCOMPARE(page->child(8)->child(13)->text(QAccessible::Name),
+             QStringLiteral("dimanche 14 juillet 2024, fête nationale, férié"));
     QCOMPARE(page->child(8)->child(13)->text(QAccessible::Description), QStringLiteral("semaine 28"));
     QCOMPARE(page->child(4)->child(14)->text(QAccessible::Name), QStringLiteral("vendredi 15 mars 2024, aujourd'hui"));
     // 30 December 2024, a Monday, is in week 1 of 2025.
@@ -326,13 +332,15 @@ void TestAccessible::focusFollowsTheKeyboardsPlace()
 
     // Page Up: the pick goes along.
     calendar.pageKeyDown(Qt::Key_PageUp, Qt::NoModifier);
-    QCOMPARE(show(listener.take()), show(QList<Heard>{{QAccessible::NameChanged, calendarName(2024)}}
-                                         + dayFocused(QStringLiteral("lundi 1 janvier 2024, jour de l'an, férié"))));
+    QCOMPARE(show(listener.take()),
+             show(QList<Heard>{{QAccessible::NameChanged, calendarName(2024)}}
+                  + dayFocused(QStringLiteral("lundi 1 janvier 2024, jour de l'an, férié"))));
 
     // Within the year the cell left behind is no longer selected.
     calendar.pageKeyDown(Qt::Key_Right, Qt::NoModifier);
-    QCOMPARE(show(listener.take()), show(QList<Heard>{{QAccessible::StateChanged, QStringLiteral("lundi 1 janvier 2024, jour de l'an, férié")}}
-                                         + dayFocused(QStringLiteral("mardi 2 janvier 2024"))));
+    QCOMPARE(show(listener.take()),
+             show(QList<Heard>{{QAccessible::StateChanged, QStringLiteral("lundi 1 janvier 2024, jour de l'an, férié")}}
+                  + dayFocused(QStringLiteral("mardi 2 janvier 2024"))));
     QVERIFY(!dayAccessible(calendar.pageView(), 1, 1)->state().selected);
     QVERIFY(dayAccessible(calendar.pageView(), 1, 2)->state().selected);
 
@@ -447,8 +455,10 @@ void TestAccessible::arrowsPressOnce()
     QCOMPARE(before->actionNames(), QStringList{QStringLiteral("Appuyer")});
     QCOMPARE(before->localizedActionName(QStringLiteral("Appuyer")), QStringLiteral("Appuyer"));
     for (const QString &press : {QStringLiteral("Appuyer"), QAccessibleActionInterface::pressAction()}) {
-        QCOMPARE(before->keyBindingsForAction(press), QStringList{QKeySequence(Qt::Key_PageUp).toString(QKeySequence::NativeText)});
-        QCOMPARE(after->keyBindingsForAction(press), QStringList{QKeySequence(Qt::Key_PageDown).toString(QKeySequence::NativeText)});
+        QCOMPARE(before->keyBindingsForAction(press),
+                 QStringList{QKeySequence(Qt::Key_PageUp).toString(QKeySequence::NativeText)});
+        QCOMPARE(after->keyBindingsForAction(press),
+                 QStringList{QKeySequence(Qt::Key_PageDown).toString(QKeySequence::NativeText)});
     }
 
     QSignalSpy drawn(&calendar, &CalendarWindow::drawn);
@@ -504,8 +514,8 @@ void TestAccessible::menuItemsSayTheirKeys_data()
     QTest::addColumn<bool>("checked");
     const auto row = [](const char *tag, const char *submenu, int index, const char *name, const char *mnemonic,
                         QKeySequence key, bool checked = false) {
-        QTest::newRow(tag) << QString::fromUtf8(submenu) << index << QString::fromUtf8(name) << QString::fromUtf8(mnemonic)
-                           << key << checked;
+        QTest::newRow(tag) << QString::fromUtf8(submenu) << index << QString::fromUtf8(name)
+                           << QString::fromUtf8(mnemonic) << key << checked;
     };
     row("a command: its mnemonic, then its key", "", 1, "Année", "N", QKeySequence(Qt::CTRL | Qt::Key_G));
     row("the first item, a key with no modifier", "", 0, "Aujourd'hui", "A", QKeySequence(Qt::Key_Home));
@@ -551,7 +561,8 @@ void TestAccessible::menuItemsSayTheirKeys()
     QVERIFY(action);
     QAccessibleActionInterface *actions = item->actionInterface();
     QVERIFY(actions);
-    const QString press = action->menu() ? QAccessibleActionInterface::showMenuAction() : QAccessibleActionInterface::pressAction();
+    const QString press = action->menu() ? QAccessibleActionInterface::showMenuAction()
+                                         : QAccessibleActionInterface::pressAction();
     QCOMPARE(actions->actionNames(), QStringList{press});
     QCOMPARE(actions->keyBindingsForAction(press),
              QStringList{mnemonic + QStringLiteral(";;") + key.toString(QKeySequence::NativeText)});

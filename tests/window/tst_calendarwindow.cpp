@@ -153,12 +153,18 @@ void TestCalendarWindow::applicationTitleFromExecutable_data()
 {
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("title");
-    QTest::newRow("plain name") << "/usr/bin/jourmois" << "jourmois";
-    QTest::newRow("upper case, extension") << "C:/Programmes/JOURMOIS.EXE" << "Jourmois";
-    QTest::newRow("cut at the first dot") << "/opt/Jour.Mois.bin" << "Jour";
-    QTest::newRow("first character kept") << "/tmp/jOURMOIS" << "jourmois";
-    QTest::newRow("one character") << "x" << "x";
-    QTest::newRow("starts with a dot") << "/home/u/.cal" << "";
+    QTest::newRow("plain name") << "/usr/bin/jourmois"
+                                << "jourmois";
+    QTest::newRow("upper case, extension") << "C:/Programmes/JOURMOIS.EXE"
+                                           << "Jourmois";
+    QTest::newRow("cut at the first dot") << "/opt/Jour.Mois.bin"
+                                          << "Jour";
+    QTest::newRow("first character kept") << "/tmp/jOURMOIS"
+                                          << "jourmois";
+    QTest::newRow("one character") << "x"
+                                   << "x";
+    QTest::newRow("starts with a dot") << "/home/u/.cal"
+                                       << "";
 }
 
 void TestCalendarWindow::applicationTitleFromExecutable()
@@ -172,15 +178,22 @@ void TestCalendarWindow::errorBoxFullStop_data()
 {
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("letter: full stop added") << "Disque plein" << "Disque plein.";
-    QTest::newRow("digit: full stop added") << "Erreur E/S 5" << "Erreur E/S 5.";
-    QTest::newRow("quote: full stop added")
-        << "'' n'est pas une valeur entière correcte" << "'' n'est pas une valeur entière correcte.";
-    QTest::newRow("slash sorts after the dot") << "a/" << "a/.";
-    QTest::newRow("already a full stop") << "Fin." << "Fin.";
-    QTest::newRow("exclamation sorts before the dot") << "Attention !" << "Attention !";
-    QTest::newRow("hyphen sorts before the dot") << "a-" << "a-";
-    QTest::newRow("empty") << "" << "";
+    QTest::newRow("letter: full stop added") << "Disque plein"
+                                             << "Disque plein.";
+    QTest::newRow("digit: full stop added") << "Erreur E/S 5"
+                                            << "Erreur E/S 5.";
+    QTest::newRow("quote: full stop added") << "'' n'est pas une valeur entière correcte"
+                                            << "'' n'est pas une valeur entière correcte.";
+    QTest::newRow("slash sorts after the dot") << "a/"
+                                               << "a/.";
+    QTest::newRow("already a full stop") << "Fin."
+                                         << "Fin.";
+    QTest::newRow("exclamation sorts before the dot") << "Attention !"
+                                                      << "Attention !";
+    QTest::newRow("hyphen sorts before the dot") << "a-"
+                                                 << "a-";
+    QTest::newRow("empty") << ""
+                           << "";
 }
 
 void TestCalendarWindow::errorBoxFullStop()

@@ -5,8 +5,8 @@
 // is what the page is painted into.
 #include "windowfixture.h"
 
-#include "page/yearpage.h"
 #include "page/pagecanvas.h"
+#include "page/yearpage.h"
 #include "window/pageview.h"
 
 #include <QBackingStore>

@@ -106,14 +106,15 @@ QRect keyboardMark(CalendarWindow &calendar, const QImage &screen)
 bool within(QRect box, QRect place)
 {
     return !box.isEmpty() && place.contains(box) && box.width() >= place.width() - 4
-           && box.height() >= place.height() - 4;
+        && box.height() >= place.height() - 4;
 }
 
 // The cell of a day of the shown year, as the window draws it now.
 QRect dayBox(const CalendarWindow &calendar, QDate date)
 {
     const CellSize size{calendar.cellSize().w, calendar.cellSize().h};
-    const QPoint corner = dayCorner(size, calendar.sundayPosition(), calendar.weekLayout(), date.year(), date.month(), date.day());
+    const QPoint corner = dayCorner(size, calendar.sundayPosition(), calendar.weekLayout(), date.year(), date.month(),
+                                    date.day());
     return QRect(corner, QSize(size.w, size.h));
 }
 
@@ -181,21 +182,20 @@ void TestKeyboard::keysThroughTheWindow_data()
         << false << false << QKeySequence(Qt::Key_Right, Qt::Key_Right, Qt::Key_Down) << 2024 << QDate(2024, 3, 23)
         << 3;
     QTest::newRow("columns: Down picks today, Down, Right")
-        << true << false << QKeySequence(Qt::Key_Down, Qt::Key_Down, Qt::Key_Right) << 2024 << QDate(2024, 3, 23)
-        << 3;
+        << true << false << QKeySequence(Qt::Key_Down, Qt::Key_Down, Qt::Key_Right) << 2024 << QDate(2024, 3, 23) << 3;
     QTest::newRow("columns, Sunday first: Up, Up, Left")
         << true << true << QKeySequence(Qt::Key_Up, Qt::Key_Up, Qt::Key_Left) << 2024 << QDate(2024, 3, 7) << 3;
-    QTest::newRow("the keypad's arrows")
-        << false << false
-        << QKeySequence(Qt::KeypadModifier | Qt::Key_Right, Qt::KeypadModifier | Qt::Key_Up,
-                        Qt::KeypadModifier | Qt::Key_PageDown)
-        << 2025 << QDate(2025, 3, 8) << 3;
+    QTest::newRow("the keypad's arrows") << false << false
+                                         << QKeySequence(Qt::KeypadModifier | Qt::Key_Right,
+                                                         Qt::KeypadModifier | Qt::Key_Up,
+                                                         Qt::KeypadModifier | Qt::Key_PageDown)
+                                         << 2025 << QDate(2025, 3, 8) << 3;
     QTest::newRow("Page Down twice, then Left: 1 January 2026")
-        << false << false << QKeySequence(Qt::Key_PageDown, Qt::Key_PageDown, Qt::Key_Left) << 2026
-        << QDate(2026, 1, 1) << 3;
+        << false << false << QKeySequence(Qt::Key_PageDown, Qt::Key_PageDown, Qt::Key_Left) << 2026 << QDate(2026, 1, 1)
+        << 3;
     QTest::newRow("Right, Page Down, Left: the day before in the next year")
-        << false << false << QKeySequence(Qt::Key_Right, Qt::Key_PageDown, Qt::Key_Left) << 2025
-        << QDate(2025, 3, 14) << 3;
+        << false << false << QKeySequence(Qt::Key_Right, Qt::Key_PageDown, Qt::Key_Left) << 2025 << QDate(2025, 3, 14)
+        << 3;
     QTest::newRow("Page Up, Home: back to today's year, nothing picked")
         << false << false << QKeySequence(Qt::Key_PageUp, Qt::Key_Home) << 2024 << QDate() << 2;
     QTest::newRow("with a modifier the keys are not the page's")
@@ -204,8 +204,8 @@ void TestKeyboard::keysThroughTheWindow_data()
                         Qt::AltModifier | Qt::Key_PageDown, Qt::MetaModifier | Qt::Key_Home)
         << 2024 << QDate() << 0;
     QTest::newRow("other keys do nothing")
-        << false << false << QKeySequence(Qt::Key_Space, Qt::Key_Return, Qt::Key_End, Qt::Key_Menu) << 2024
-        << QDate() << 0;
+        << false << false << QKeySequence(Qt::Key_Space, Qt::Key_Return, Qt::Key_End, Qt::Key_Menu) << 2024 << QDate()
+        << 0;
 }
 
 // Real key presses reach the page; the marks set by the menu decide which
@@ -352,7 +352,9 @@ void TestKeyboard::shortcutsShownInTheMenu()
     }
     QCOMPARE(keys.size(), expected.size());
     // The items of a pair are reached through the pair's key.
-    for (QAction *action : {menuAction(calendar, QStringLiteral("&Début")), menuAction(calendar, QStringLiteral("&Fin")), menuAction(calendar, QStringLiteral("&Horizontal")), menuAction(calendar, QStringLiteral("&Vertical"))})
+    for (QAction *action :
+         {menuAction(calendar, QStringLiteral("&Début")), menuAction(calendar, QStringLiteral("&Fin")),
+          menuAction(calendar, QStringLiteral("&Horizontal")), menuAction(calendar, QStringLiteral("&Vertical"))})
         QVERIFY2(action->shortcut().isEmpty(), qPrintable(action->text()));
 }
 
@@ -366,18 +368,22 @@ void TestKeyboard::switchKeys()
     QSignalSpy drawn(&calendar, &CalendarWindow::drawn);
 
     press(calendar, Qt::CTRL | Qt::Key_D);
-    QVERIFY(menuAction(calendar, QStringLiteral("&Début"))->isChecked() && !menuAction(calendar, QStringLiteral("&Fin"))->isChecked());
+    QVERIFY(menuAction(calendar, QStringLiteral("&Début"))->isChecked()
+            && !menuAction(calendar, QStringLiteral("&Fin"))->isChecked());
     QCOMPARE(calendar.sundayPosition(), SundayPosition::Start);
     press(calendar, Qt::CTRL | Qt::Key_E);
-    QVERIFY(menuAction(calendar, QStringLiteral("&Vertical"))->isChecked() && !menuAction(calendar, QStringLiteral("&Horizontal"))->isChecked());
+    QVERIFY(menuAction(calendar, QStringLiteral("&Vertical"))->isChecked()
+            && !menuAction(calendar, QStringLiteral("&Horizontal"))->isChecked());
     QCOMPARE(drawn.count(), 2);
     // The page shows the new layout: today's number in its vertical cell.
     QVERIFY(countInk(calendar.surface(), dayBox(calendar, today), PageColor::fuchsia) > 0);
 
     press(calendar, Qt::CTRL | Qt::Key_D);
     press(calendar, Qt::CTRL | Qt::Key_E);
-    QVERIFY(menuAction(calendar, QStringLiteral("&Fin"))->isChecked() && !menuAction(calendar, QStringLiteral("&Début"))->isChecked());
-    QVERIFY(menuAction(calendar, QStringLiteral("&Horizontal"))->isChecked() && !menuAction(calendar, QStringLiteral("&Vertical"))->isChecked());
+    QVERIFY(menuAction(calendar, QStringLiteral("&Fin"))->isChecked()
+            && !menuAction(calendar, QStringLiteral("&Début"))->isChecked());
+    QVERIFY(menuAction(calendar, QStringLiteral("&Horizontal"))->isChecked()
+            && !menuAction(calendar, QStringLiteral("&Vertical"))->isChecked());
     QCOMPARE(drawn.count(), 4);
 }
 
@@ -438,7 +444,8 @@ void TestKeyboard::keyboardPlaceBackAfterADialog_data()
     QTest::newRow("« Année » closed with Escape") << (Qt::CTRL | Qt::Key_G) << "QInputDialog" << int(Qt::Key_Escape);
     QTest::newRow("« Année » closed with OK") << (Qt::CTRL | Qt::Key_G) << "QInputDialog" << int(Qt::Key_Return);
     QTest::newRow("« Police » closed with OK") << (Qt::CTRL | Qt::Key_L) << "QFontDialog" << int(Qt::Key_Return);
-    QTest::newRow("« Enregistrer » closed with Escape") << (Qt::CTRL | Qt::Key_S) << "QFileDialog" << int(Qt::Key_Escape);
+    QTest::newRow("« Enregistrer » closed with Escape")
+        << (Qt::CTRL | Qt::Key_S) << "QFileDialog" << int(Qt::Key_Escape);
     QTest::newRow("« Imprimer » closed with Escape") << (Qt::CTRL | Qt::Key_P) << "QPrintDialog" << int(Qt::Key_Escape);
     QTest::newRow("« Crédit » closed with OK") << QKeyCombination(Qt::Key_F1) << "QMessageBox" << int(Qt::Key_Return);
 }

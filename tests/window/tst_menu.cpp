@@ -5,9 +5,9 @@
 #include "dialogtesting.h"
 #include "testfiles.h"
 
-#include "page/yearpage.h"
 #include "page/geometry.h"
 #include "page/pagecanvas.h"
+#include "page/yearpage.h"
 #include "window/errorbox.h"
 #include "window/pageview.h"
 #include "window/translations.h"
@@ -110,7 +110,8 @@ void answerYearDialog(const QString &text, YearDialogSeen *seen = nullptr)
 QString anotherFamily()
 {
     const QString current = PageCanvas::defaultFontName();
-    for (const QString &family : {QStringLiteral("DejaVu Serif"), QStringLiteral("Nimbus Roman"), QStringLiteral("DejaVu Sans Mono")})
+    for (const QString &family :
+         {QStringLiteral("DejaVu Serif"), QStringLiteral("Nimbus Roman"), QStringLiteral("DejaVu Sans Mono")})
         if (family != current && QFontDatabase::hasFamily(family))
             return family;
     for (const QString &family : QFontDatabase::families())
@@ -248,8 +249,8 @@ void TestMenu::menuItems()
             letters.insert(letter);
             QCOMPARE(actions[i]->isCheckable(), items[i].checkable);
             QCOMPARE(actions[i]->isChecked(), items[i].checked);
-            QCOMPARE(actions[i]->menu() != nullptr, items[i].caption == QLatin1String("Dimanche")
-                                                       || items[i].caption == QLatin1String("Semaine"));
+            QCOMPARE(actions[i]->menu() != nullptr,
+                     items[i].caption == QLatin1String("Dimanche") || items[i].caption == QLatin1String("Semaine"));
         }
     };
     check(calendar.contextMenu(), top);
@@ -262,11 +263,16 @@ void TestMenu::menuItems()
 void TestMenu::pairsKeepOneMark_data()
 {
     QTest::addColumn<QStringList>("clicks");
-    QTest::newRow("Début, Début again, Fin, Fin again") << QStringList{"m_sundayFirstAction", "m_sundayFirstAction", "m_sundayLastAction", "m_sundayLastAction"};
-    QTest::newRow("Fin while already at the end, then Début") << QStringList{"m_sundayLastAction", "m_sundayFirstAction"};
+    QTest::newRow("Début, Début again, Fin, Fin again")
+        << QStringList{"m_sundayFirstAction", "m_sundayFirstAction", "m_sundayLastAction", "m_sundayLastAction"};
+    QTest::newRow("Fin while already at the end, then Début")
+        << QStringList{"m_sundayLastAction", "m_sundayFirstAction"};
     QTest::newRow("Vertical, Vertical again, Horizontal, Horizontal again")
-        << QStringList{"m_weeksInColumnsAction", "m_weeksInColumnsAction", "m_weeksInRowsAction", "m_weeksInRowsAction"};
-    QTest::newRow("pairs are independent") << QStringList{"m_sundayFirstAction", "m_weeksInColumnsAction", "m_sundayLastAction", "m_weeksInRowsAction", "m_weeksInColumnsAction"};
+        << QStringList{"m_weeksInColumnsAction", "m_weeksInColumnsAction", "m_weeksInRowsAction",
+                       "m_weeksInRowsAction"};
+    QTest::newRow("pairs are independent")
+        << QStringList{"m_sundayFirstAction", "m_weeksInColumnsAction", "m_sundayLastAction", "m_weeksInRowsAction",
+                       "m_weeksInColumnsAction"};
 }
 
 // Each click leaves exactly one mark in its pair, on the item clicked, leaves
@@ -278,7 +284,10 @@ void TestMenu::pairsKeepOneMark()
     CalendarWindow &calendar = *fixture.calendar;
     fixture.settle();
     const QMap<QString, QAction *> items = {
-        {"m_sundayFirstAction", menuAction(calendar, QStringLiteral("&Début"))}, {"m_sundayLastAction", menuAction(calendar, QStringLiteral("&Fin"))}, {"m_weeksInRowsAction", menuAction(calendar, QStringLiteral("&Horizontal"))}, {"m_weeksInColumnsAction", menuAction(calendar, QStringLiteral("&Vertical"))}};
+        {"m_sundayFirstAction", menuAction(calendar, QStringLiteral("&Début"))},
+        {"m_sundayLastAction", menuAction(calendar, QStringLiteral("&Fin"))},
+        {"m_weeksInRowsAction", menuAction(calendar, QStringLiteral("&Horizontal"))},
+        {"m_weeksInColumnsAction", menuAction(calendar, QStringLiteral("&Vertical"))}};
 
     bool sundayFirst = false;
     bool vertical = false;
@@ -315,12 +324,15 @@ void TestMenu::rightReleaseOpensTheMenuAndKeysRunAnItem()
 
     bool menusOpenWhenRun = true;
     connect(&calendar, &CalendarWindow::drawn, &calendar, [&] {
-        menusOpenWhenRun = calendar.contextMenu()->isVisible() || menuAction(calendar, QStringLiteral("&Dimanche"))->menu()->isVisible();
+        menusOpenWhenRun = calendar.contextMenu()->isVisible()
+            || menuAction(calendar, QStringLiteral("&Dimanche"))->menu()->isVisible();
     });
     QSignalSpy drawn(&calendar, &CalendarWindow::drawn);
-    QTest::keyClick(calendar.contextMenu(), accessLetter(menuAction(calendar, QStringLiteral("&Dimanche"))->menu()->title()).toLatin1());
+    QTest::keyClick(calendar.contextMenu(),
+                    accessLetter(menuAction(calendar, QStringLiteral("&Dimanche"))->menu()->title()).toLatin1());
     QTRY_VERIFY(menuAction(calendar, QStringLiteral("&Dimanche"))->menu()->isVisible());
-    QTest::keyClick(menuAction(calendar, QStringLiteral("&Dimanche"))->menu(), accessLetter(menuAction(calendar, QStringLiteral("&Début"))->text()).toLatin1());
+    QTest::keyClick(menuAction(calendar, QStringLiteral("&Dimanche"))->menu(),
+                    accessLetter(menuAction(calendar, QStringLiteral("&Début"))->text()).toLatin1());
     QTRY_COMPARE(drawn.count(), 1);
     QVERIFY(!menusOpenWhenRun);
     QVERIFY(!calendar.contextMenu()->isVisible());

@@ -102,10 +102,10 @@ void TestOwnFiles::writesOnlyItsOwnFiles_data()
 
     const QString settings = QStringLiteral("jourmois.ini");
     QTest::newRow("quit") << QString() << QStringList{settings};
-    QTest::newRow("save a picture, quit") << QStringLiteral("save")
-                                          << QStringList{QStringLiteral("annee.bmp"), settings};
-    QTest::newRow("print to a file, quit") << QStringLiteral("print")
-                                           << QStringList{settings, QStringLiteral("page.pdf")};
+    QTest::newRow("save a picture, quit")
+        << QStringLiteral("save") << QStringList{QStringLiteral("annee.bmp"), settings};
+    QTest::newRow("print to a file, quit")
+        << QStringLiteral("print") << QStringList{settings, QStringLiteral("page.pdf")};
 }
 
 void TestOwnFiles::writesOnlyItsOwnFiles()

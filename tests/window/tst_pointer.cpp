@@ -81,7 +81,9 @@ void TestPointer::leftPress()
         QVERIFY(!calendar.pickedDay().has_value());
     QCOMPARE(drawn.count(), picked.isValid() || yearStep ? 1 : 0);
     QCOMPARE(calendar.repeatTimer().mode(),
-             yearStep < 0 ? YearRepeatTimer::Mode::StepDown : yearStep > 0 ? YearRepeatTimer::Mode::StepUp : YearRepeatTimer::Mode::Idle);
+             yearStep < 0       ? YearRepeatTimer::Mode::StepDown
+                 : yearStep > 0 ? YearRepeatTimer::Mode::StepUp
+                                : YearRepeatTimer::Mode::Idle);
     QCOMPARE(calendar.repeatTimer().interval(), yearStep ? 500 : 0);
     QTest::mouseRelease(calendar.pageView(), Qt::LeftButton, {}, at);
     QCOMPARE(calendar.repeatTimer().mode(), YearRepeatTimer::Mode::Idle);
@@ -252,7 +254,8 @@ void TestPointer::menuKeyOpensNothing()
     calendar.pageView()->setFocus();
     QTest::keyClick(calendar.pageView(), Qt::Key_Menu);
     QTest::keyClick(calendar.pageView(), Qt::Key_F10, Qt::ShiftModifier);
-    QContextMenuEvent keyboardRequest(QContextMenuEvent::Keyboard, QPoint(100, 100), calendar.pageView()->mapToGlobal(QPoint(100, 100)));
+    QContextMenuEvent keyboardRequest(QContextMenuEvent::Keyboard, QPoint(100, 100),
+                                      calendar.pageView()->mapToGlobal(QPoint(100, 100)));
     QCoreApplication::sendEvent(calendar.pageView(), &keyboardRequest);
     QCoreApplication::processEvents();
     QVERIFY(!calendar.contextMenu()->isVisible());

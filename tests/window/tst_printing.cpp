@@ -5,9 +5,9 @@
 // without loss.
 #include "windowfixture.h"
 
-#include "page/yearpage.h"
 #include "page/geometry.h"
 #include "page/pagecanvas.h"
+#include "page/yearpage.h"
 #include "window/pageview.h"
 #include "window/printing.h"
 
@@ -76,8 +76,8 @@ QList<PdfImage> listImages(const QString &pdf)
         const QList<QByteArray> fields = lines[i].simplified().split(' ');
         if (fields.size() < 14)
             continue;
-        images.append({QSize(fields[3].toInt(), fields[4].toInt()), QString::fromLatin1(fields[8]),
-                       fields[12].toInt(), fields[13].toInt()});
+        images.append({QSize(fields[3].toInt(), fields[4].toInt()), QString::fromLatin1(fields[8]), fields[12].toInt(),
+                       fields[13].toInt()});
     }
     return images;
 }
@@ -130,8 +130,10 @@ void TestPrinting::pageAtThePrintersResolution_data()
     // 100 MB: the largest page at 357 dpi.
     const Page pages[] = {
         {"default page", PageKind::Default, QSize(776, 645), QSize(2425, 2015), QSize(4850, 4031), 6.25},
-        {"largest page", PageKind::Largest, QSize(1588, 1195), QSize(4962, 3734), QSize(5897, 4438), 3.7140044738105598},
-        {"weeks in columns, Sunday last", PageKind::WeeksInColumns, QSize(776, 645), QSize(2425, 2015), QSize(4850, 4031), 6.25},
+        {"largest page", PageKind::Largest, QSize(1588, 1195), QSize(4962, 3734), QSize(5897, 4438),
+         3.7140044738105598},
+        {"weeks in columns, Sunday last", PageKind::WeeksInColumns, QSize(776, 645), QSize(2425, 2015),
+         QSize(4850, 4031), 6.25},
     };
     for (const Page &page : pages) {
         const auto row = [&](int dpi, QSize picture, qreal scale) {
@@ -202,8 +204,7 @@ void TestPrinting::pageAtThePrintersResolution()
 
     // Uncompressed (PPM), the quickest to write and read at 26 million pixels.
     QVERIFY(runPdfImages({output, fixture.path(QStringLiteral("img"))}));
-    const QImage printed =
-        QImage(fixture.path(QStringLiteral("img-000.ppm"))).convertToFormat(QImage::Format_RGB32);
+    const QImage printed = QImage(fixture.path(QStringLiteral("img-000.ppm"))).convertToFormat(QImage::Format_RGB32);
     QCOMPARE(printed.size(), picture);
     const std::vector<YearPage> drawn{stateOf(calendar)};
     QCOMPARE(printed, drawnAfter(drawn, scale, picture));

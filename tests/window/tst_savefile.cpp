@@ -8,6 +8,7 @@
 #include "files/atomicfile.h"
 #include "window/errorbox.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -19,7 +20,6 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QtEndian>
-#include <QAbstractItemView>
 
 namespace jourmois {
 
@@ -29,16 +29,15 @@ namespace {
 struct SaveDialogSeen
 {
     bool shown = false;
-    QString name;      // the file name field
-    QString directory; // the folder it shows
+    QString name;        // the file name field
+    QString directory;   // the folder it shows
     QStringList filters; // as the file type list shows them
 };
 
 // Types `name` into the next save dialog's name field and confirms with
 // Enter; cancels with Esc when `name` is null. `beforeConfirm` runs just
 // before the confirmation.
-void answerSaveDialog(const QString &name, SaveDialogSeen *seen = nullptr,
-                      std::function<void()> beforeConfirm = {})
+void answerSaveDialog(const QString &name, SaveDialogSeen *seen = nullptr, std::function<void()> beforeConfirm = {})
 {
     whenDialog<QFileDialog>([=](QFileDialog *dialog) {
         auto *edit = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
@@ -60,7 +59,8 @@ void answerSaveDialog(const QString &name, SaveDialogSeen *seen = nullptr,
         if (beforeConfirm)
             beforeConfirm();
         qDebug() << "text" << edit->text() << "popup" << QApplication::activePopupWidget() << edit->hasFocus();
-        for (auto *b : dialog->findChildren<QPushButton*>()) qDebug() << b->text() << b->isEnabled() << b->isDefault();
+        for (auto *b : dialog->findChildren<QPushButton *>())
+            qDebug() << b->text() << b->isEnabled() << b->isDefault();
         QTest::keyClick(edit, Qt::Key_Return);
         qDebug() << "after" << dialog->isVisible() << QApplication::activePopupWidget() << edit->text();
     });
@@ -144,13 +144,20 @@ void TestSaveFile::savedName_data()
 {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("saved");
-    QTest::newRow("no extension: .bmp appended") << "annee" << "annee.bmp";
-    QTest::newRow(".bmp kept") << "annee.bmp" << "annee.bmp";
-    QTest::newRow(".BMP kept as typed") << "annee.BMP" << "annee.BMP";
-    QTest::newRow(".Bmp kept as typed") << "annee.Bmp" << "annee.Bmp";
-    QTest::newRow("another extension: .bmp appended") << "a.png" << "a.png.bmp";
-    QTest::newRow("bmp without the dot: .bmp appended") << "annee_bmp" << "annee_bmp.bmp";
-    QTest::newRow("a name with spaces and accents") << "l'année 2024" << "l'année 2024.bmp";
+    QTest::newRow("no extension: .bmp appended") << "annee"
+                                                 << "annee.bmp";
+    QTest::newRow(".bmp kept") << "annee.bmp"
+                               << "annee.bmp";
+    QTest::newRow(".BMP kept as typed") << "annee.BMP"
+                                        << "annee.BMP";
+    QTest::newRow(".Bmp kept as typed") << "annee.Bmp"
+                                        << "annee.Bmp";
+    QTest::newRow("another extension: .bmp appended") << "a.png"
+                                                      << "a.png.bmp";
+    QTest::newRow("bmp without the dot: .bmp appended") << "annee_bmp"
+                                                        << "annee_bmp.bmp";
+    QTest::newRow("a name with spaces and accents") << "l'année 2024"
+                                                    << "l'année 2024.bmp";
 }
 
 // The file gets the name typed, with ".bmp" appended unless it ends in
@@ -255,14 +262,18 @@ void TestSaveFile::cancelSavesNothing()
 
 void TestSaveFile::fileThatCannotBeCreated_data()
 {
-    QTest::addColumn<QString>("typed");   // relative to the start-up directory
-    QTest::addColumn<QString>("target");  // the full name shown
+    QTest::addColumn<QString>("typed");  // relative to the start-up directory
+    QTest::addColumn<QString>("target"); // the full name shown
     QTest::addColumn<QString>("reason");
-    QTest::newRow("folder that does not exist") << "missing/annee" << "missing/annee.bmp"
+    QTest::newRow("folder that does not exist") << "missing/annee"
+                                                << "missing/annee.bmp"
                                                 << "Le chemin d'accès spécifié est introuvable";
-    QTest::newRow("a file where the folder should be") << "plain/annee" << "plain/annee.bmp"
+    QTest::newRow("a file where the folder should be") << "plain/annee"
+                                                       << "plain/annee.bmp"
                                                        << "Le chemin d'accès spécifié est introuvable";
-    QTest::newRow("a folder at the name") << "dossier" << "dossier.bmp" << "Accès refusé";
+    QTest::newRow("a folder at the name") << "dossier"
+                                          << "dossier.bmp"
+                                          << "Accès refusé";
 }
 
 // The standard error box gives the full name and the system's reason; the
@@ -286,7 +297,8 @@ void TestSaveFile::fileThatCannotBeCreated()
     runCommand(menuAction(calendar, QStringLiteral("&Enregistrer")));
 
     QVERIFY(error.shown);
-    QCOMPARE(error.text, QStringLiteral("Impossible de créer le fichier \"%1\". %2.").arg(fixture.path(target), reason));
+    QCOMPARE(error.text,
+             QStringLiteral("Impossible de créer le fichier \"%1\". %2.").arg(fixture.path(target), reason));
     QCOMPARE(error.caption, applicationTitle());
     QCOMPARE(error.icon, QMessageBox::Critical);
     QCOMPARE(error.buttons, 1);

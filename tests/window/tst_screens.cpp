@@ -4,15 +4,14 @@
 // settings file that no screen would show, or one larger than the screen,
 // is brought where it can be seen and reached whole; one that fits is left
 // exactly as the file has it.
-#include "windowfixture.h"
 #include "headlessscreens.h"
+#include "windowfixture.h"
 
 #include <QFile>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
-
 
 namespace jourmois {
 
@@ -55,11 +54,9 @@ void TestScreens::broughtOnTheScreen()
     WindowFixture fixture(file.isEmpty() ? nullptr : &file);
     CalendarWindow &calendar = *fixture.calendar;
     const QRect outer = calendar.outerGeometry();
-    QVERIFY2(desktop.contains(outer), qPrintable(QStringLiteral("%1,%2 %3 x %4")
-                                                     .arg(outer.x())
-                                                     .arg(outer.y())
-                                                     .arg(outer.width())
-                                                     .arg(outer.height())));
+    QVERIFY2(desktop.contains(outer),
+             qPrintable(
+                 QStringLiteral("%1,%2 %3 x %4").arg(outer.x()).arg(outer.y()).arg(outer.width()).arg(outer.height())));
     QCOMPARE((calendar.width() - 20) % 28, 0);
     QCOMPARE((calendar.height() - 20) % 25, 0);
     QVERIFY(outer.width() + 28 > desktop.width());
@@ -75,8 +72,10 @@ void TestScreens::fitsAndIsLeftAlone()
     WindowFixture fixture(&file);
     CalendarWindow &calendar = *fixture.calendar;
     QCOMPARE(calendar.outerGeometry().topLeft(), QPoint(20, 10));
-    const QSize frame(calendar.outerGeometry().width() - calendar.width(), calendar.outerGeometry().height() - calendar.height());
-    QCOMPARE(calendar.size(), QSize((300 - frame.width() - 20) / 28 * 28 + 20, (200 - frame.height() - 20) / 25 * 25 + 20));
+    const QSize frame(calendar.outerGeometry().width() - calendar.width(),
+                      calendar.outerGeometry().height() - calendar.height());
+    QCOMPARE(calendar.size(),
+             QSize((300 - frame.width() - 20) / 28 * 28 + 20, (200 - frame.height() - 20) / 25 * 25 + 20));
     QVERIFY(menuAction(calendar, QStringLiteral("&Début"))->isChecked());
 }
 
@@ -87,7 +86,8 @@ void TestScreens::fitsAndIsLeftAlone()
 int main(int argc, char *argv[])
 {
     QTemporaryDir folder;
-    if (!jourmois::useHeadlessScreens(folder, R"({"screens": [{"name": "netbook", "x": 0, "y": 0, "width": 1024, "height": 600,
+    if (!jourmois::useHeadlessScreens(folder,
+                                      R"({"screens": [{"name": "netbook", "x": 0, "y": 0, "width": 1024, "height": 600,
                           "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})"))
         return 1;
     qputenv("QT_SCALE_FACTOR", "2");

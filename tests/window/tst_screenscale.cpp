@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The window moved between screens of different scales: what it shows is the
 // page as last drawn, whichever surface shows it.
-#include "windowfixture.h"
 #include "headlessscreens.h"
+#include "windowfixture.h"
 
 #include "page/pagecanvas.h"
 #include "page/yearpage.h"
@@ -83,7 +83,8 @@ void TestScreenScale::movedBackDrawsTheLastPageAtTheScreensResolution()
 int main(int argc, char *argv[])
 {
     QTemporaryDir folder;
-    if (!jourmois::useHeadlessScreens(folder, R"({"screens": [{"name": "hidpi", "x": 0, "y": 0, "width": 3840, "height": 2400,
+    if (!jourmois::useHeadlessScreens(folder,
+                                      R"({"screens": [{"name": "hidpi", "x": 0, "y": 0, "width": 3840, "height": 2400,
                           "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 2},
                          {"name": "plain", "x": 3840, "y": 0, "width": 1920, "height": 1200,
                           "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})"))

@@ -19,14 +19,14 @@ Q_DECLARE_METATYPE(jourmois::Area)
 
 namespace QTest {
 // Sizes named in failures as 1000x795.
-template <>
+template<>
 inline char *toString(const jourmois::ClientSize &size)
 {
     return qstrdup(QByteArray::number(size.width).append('x').append(QByteArray::number(size.height)).constData());
 }
 
 // Areas as 498x295+14+0.
-template <>
+template<>
 inline char *toString(const jourmois::Area &area)
 {
     return qstrdup(QStringLiteral("%1x%2%3%4%5%6")
@@ -76,19 +76,19 @@ private slots:
 void TestWindowGeometry::frameReadings_data()
 {
     QTest::addColumn<FrameMargins>("reading");
-    QTest::addColumn<FrameMargins>("believed");   // the frame afterwards
+    QTest::addColumn<FrameMargins>("believed");    // the frame afterwards
     QTest::addColumn<ClientSize>("largestClient"); // for 1600 × 1200 outer
 
     const FrameMargins none;
     QTest::newRow("a window manager's frame") << openbox << openbox << ClientSize{1598, 1175};
     QTest::newRow("no frame (no window manager)") << none << none << ClientSize{1600, 1200};
     // A frame window still 1 × 1 around a client area of 776 × 645.
-    QTest::newRow("frame window still 1 x 1: ignored") << FrameMargins{0, 0, 1 - 776, 1 - 645} << none
-                                                       << ClientSize{1600, 1200};
+    QTest::newRow("frame window still 1 x 1: ignored")
+        << FrameMargins{0, 0, 1 - 776, 1 - 645} << none << ClientSize{1600, 1200};
     QTest::newRow("one negative margin: ignored") << FrameMargins{1, 20, -1, 5} << none << ClientSize{1600, 1200};
     QTest::newRow("an absurd margin: ignored") << FrameMargins{1, 20, 1, 5000} << none << ClientSize{1600, 1200};
-    QTest::newRow("the largest margins believed") << FrameMargins{256, 256, 256, 256}
-                                                  << FrameMargins{256, 256, 256, 256} << ClientSize{1088, 688};
+    QTest::newRow("the largest margins believed")
+        << FrameMargins{256, 256, 256, 256} << FrameMargins{256, 256, 256, 256} << ClientSize{1088, 688};
 }
 
 // A reading is believed or ignored as a whole; an ignored one changes
@@ -178,8 +178,8 @@ void TestWindowGeometry::positionKeptWhereTheSystemKeepsIt()
 void TestWindowGeometry::extremes_data()
 {
     QTest::addColumn<int>("value");
-    QTest::addColumn<int>("asked"); // the position handed to the window system
-    QTest::addColumn<int>("outerTop"); // top() of a client area at `value` with openbox's frame
+    QTest::addColumn<int>("asked");       // the position handed to the window system
+    QTest::addColumn<int>("outerTop");    // top() of a client area at `value` with openbox's frame
     QTest::addColumn<int>("clientWidth"); // setWidth(value) with that frame
     QTest::newRow("INT_MAX") << INT_MAX << WindowGeometry::positionLimit << INT_MAX - 20 << INT_MAX - 2;
     QTest::newRow("INT_MIN") << INT_MIN << -WindowGeometry::positionLimit << INT_MIN << 1;
@@ -357,11 +357,10 @@ void TestWindowGeometry::snapping_data()
     const ClientSize big{1000, 800};
     // A window system that grants every request: each size set from
     // outside is snapped, the same one again as well.
-    QTest::newRow("granted: 1000x800 four times") << Size() << Size() << QList<ClientSize>{big, big, big, big}
-                                                  << ClientSize{1000, 795} << 4;
-    QTest::newRow("granted: 1010x795 three times") << Size() << Size()
-                                                   << QList<ClientSize>{{1010, 795}, {1010, 795}, {1010, 795}}
-                                                   << ClientSize{1000, 795} << 3;
+    QTest::newRow("granted: 1000x800 four times")
+        << Size() << Size() << QList<ClientSize>{big, big, big, big} << ClientSize{1000, 795} << 4;
+    QTest::newRow("granted: 1010x795 three times")
+        << Size() << Size() << QList<ClientSize>{{1010, 795}, {1010, 795}, {1010, 795}} << ClientSize{1000, 795} << 3;
     QTest::newRow("granted: 1010x800 three times, in two steps")
         << Size() << Size() << QList<ClientSize>{{1010, 800}, {1010, 800}, {1010, 800}} << ClientSize{1000, 795} << 6;
     QTest::newRow("granted: a file of 1000x800, then 1000x800 twice from outside")
@@ -370,10 +369,10 @@ void TestWindowGeometry::snapping_data()
         << Size() << Size() << QList<ClientSize>{{1000, 795}} << ClientSize{1000, 795} << 0;
     // A window manager that answers every request with the size it
     // imposes: asked once in two steps, refused, and never again.
-    QTest::newRow("imposed 956x1180 (half tile)") << Size(ClientSize{956, 1180}) << Size()
-                                                  << QList<ClientSize>{{956, 1180}} << ClientSize{956, 1180} << 2;
-    QTest::newRow("imposed 1916x1180 (full tile)") << Size(ClientSize{1916, 1180}) << Size()
-                                                   << QList<ClientSize>{{1916, 1180}} << ClientSize{1916, 1180} << 2;
+    QTest::newRow("imposed 956x1180 (half tile)")
+        << Size(ClientSize{956, 1180}) << Size() << QList<ClientSize>{{956, 1180}} << ClientSize{956, 1180} << 2;
+    QTest::newRow("imposed 1916x1180 (full tile)")
+        << Size(ClientSize{1916, 1180}) << Size() << QList<ClientSize>{{1916, 1180}} << ClientSize{1916, 1180} << 2;
     QTest::newRow("imposed: the same size reported again asks nothing")
         << Size(ClientSize{956, 1180}) << Size() << QList<ClientSize>{{956, 1180}, {956, 1180}, {956, 1180}}
         << ClientSize{956, 1180} << 2;
@@ -407,28 +406,26 @@ void TestWindowGeometry::answers_data()
 
     using A = WindowGeometry::Answer;
     const ClientSize width{1000, 800}, both{1000, 795}, tile{956, 1180}, small{384, 370};
-    QTest::newRow("nothing asked: from outside") << QList<ClientSize>{} << QList<ClientSize>{both}
-                                                 << QList<int>{int(A::Outside)} << true;
+    QTest::newRow("nothing asked: from outside")
+        << QList<ClientSize>{} << QList<ClientSize>{both} << QList<int>{int(A::Outside)} << true;
     QTest::newRow("two steps granted one by one") << QList<ClientSize>{width, both} << QList<ClientSize>{width, both}
                                                   << QList<int>{int(A::OnTheWay), int(A::Granted)} << true;
     QTest::newRow("two steps, the last answer only") << QList<ClientSize>{width, both} << QList<ClientSize>{both, both}
                                                      << QList<int>{int(A::Granted), int(A::Outside)} << true;
-    QTest::newRow("two steps answered with a size of its own") << QList<ClientSize>{width, both}
-                                                               << QList<ClientSize>{tile, tile}
-                                                               << QList<int>{int(A::Imposed), int(A::Outside)} << true;
+    QTest::newRow("two steps answered with a size of its own")
+        << QList<ClientSize>{width, both} << QList<ClientSize>{tile, tile}
+        << QList<int>{int(A::Imposed), int(A::Outside)} << true;
     // Without a window manager a request's report may be merged into a
     // later one, or never come for a request that changed nothing: a size
     // not asked for is still set from outside, and snapped.
     QTest::newRow("no window manager: requests never answered, then a size from outside")
         << QList<ClientSize>{small, both} << QList<ClientSize>{width, width}
         << QList<int>{int(A::Outside), int(A::Outside)} << false;
-    QTest::newRow("no window manager: the last answer only") << QList<ClientSize>{width, both}
-                                                             << QList<ClientSize>{both}
-                                                             << QList<int>{int(A::Granted)} << false;
-    QTest::newRow("no window manager: steps answered in turn") << QList<ClientSize>{width, both}
-                                                               << QList<ClientSize>{width, both}
-                                                               << QList<int>{int(A::OnTheWay), int(A::Granted)}
-                                                               << false;
+    QTest::newRow("no window manager: the last answer only")
+        << QList<ClientSize>{width, both} << QList<ClientSize>{both} << QList<int>{int(A::Granted)} << false;
+    QTest::newRow("no window manager: steps answered in turn")
+        << QList<ClientSize>{width, both} << QList<ClientSize>{width, both}
+        << QList<int>{int(A::OnTheWay), int(A::Granted)} << false;
 }
 
 // How each report stands to the requests before it.
@@ -454,8 +451,8 @@ void TestWindowGeometry::windowStates_data()
     QTest::addColumn<ClientSize>("final");
 
     const ClientSize normal{776, 645};
-    QTest::newRow("maximised and restored by the window manager") << "maximise restore" << QList<ClientSize>{}
-                                                                  << normal;
+    QTest::newRow("maximised and restored by the window manager")
+        << "maximise restore" << QList<ClientSize>{} << normal;
     QTest::newRow("restored, the maximised size reported with the normal state")
         << "maximise restore-late" << QList<ClientSize>{normal} << normal;
     QTest::newRow("full screen: the size comes just before the state, then back")
@@ -498,8 +495,7 @@ void TestWindowGeometry::windowStates()
             desktop.outsideSets({832, 670});
         else
             QFAIL(qPrintable(step));
-        QVERIFY2(desktop.bounds.state() != State::Normal || desktop.size() == final
-                     || step == QLatin1String("drag"),
+        QVERIFY2(desktop.bounds.state() != State::Normal || desktop.size() == final || step == QLatin1String("drag"),
                  qPrintable(step));
     }
     QCOMPARE(desktop.size(), final);
@@ -542,40 +538,36 @@ void TestWindowGeometry::placedOnScreens_data()
     QTest::newRow("fits") << true << openbox << one << Area{100, 200, 900, 700} << Area{100, 200, 900, 700};
     QTest::newRow("fits, partly off the right, a title bar's height left")
         << true << openbox << one << Area{1896, 1176, 782, 664} << Area{1896, 1176, 782, 664};
-    QTest::newRow("fits the second screen") << true << openbox << two << Area{2400, 300, 782, 664}
-                                            << Area{2400, 300, 782, 664};
-    QTest::newRow("smaller than a title bar, on the screen") << true << none << one << Area{0, 0, 20, 20}
-                                                             << Area{0, 0, 20, 20};
+    QTest::newRow("fits the second screen")
+        << true << openbox << two << Area{2400, 300, 782, 664} << Area{2400, 300, 782, 664};
+    QTest::newRow("smaller than a title bar, on the screen")
+        << true << none << one << Area{0, 0, 20, 20} << Area{0, 0, 20, 20};
     // Off every screen: the default place.
     QTest::newRow("right of every screen") << true << openbox << one << Area{5000, 100, 782, 664} << window;
-    QTest::newRow("above and left of every screen") << true << openbox << one << Area{-3000, -3000, 782, 664}
-                                                    << window;
-    QTest::newRow("the right half of a former 3840-pixel screen") << true << openbox << one
-                                                                  << Area{2400, 100, 782, 664} << window;
-    QTest::newRow("a sliver less than a title bar") << true << openbox << one << Area{1910, 100, 782, 664}
-                                                    << window;
-    QTest::newRow("only the title bar's row below the top") << true << openbox << one << Area{100, -650, 782, 664}
-                                                            << window;
+    QTest::newRow("above and left of every screen") << true << openbox << one << Area{-3000, -3000, 782, 664} << window;
+    QTest::newRow("the right half of a former 3840-pixel screen")
+        << true << openbox << one << Area{2400, 100, 782, 664} << window;
+    QTest::newRow("a sliver less than a title bar") << true << openbox << one << Area{1910, 100, 782, 664} << window;
+    QTest::newRow("only the title bar's row below the top")
+        << true << openbox << one << Area{100, -650, 782, 664} << window;
     // Larger than its screen: the largest whole cells that fit, moved in.
     // 1024 x 600 at a scale of 2: 512 x 300 (client 496 x 270 in a frame of
     // 2 x 25).
-    QTest::newRow("larger than its screen") << true << openbox << QList<Area>{{0, 0, 512, 300}} << window
-                                            << Area{14, 5, 498, 295};
-    QTest::newRow("larger than its screen, no frame") << true << none << QList<Area>{{0, 0, 512, 300}} << window
-                                                      << Area{16, 5, 496, 295};
-    QTest::newRow("higher only: the width kept") << true << openbox << QList<Area>{{0, 0, 1366, 600}} << window
-                                                 << Area{53, 5, 782, 595};
-    QTest::newRow("on the smaller of two screens") << true << openbox
-                                                   << QList<Area>{wide, {1920, 200, 683, 384}}
+    QTest::newRow("larger than its screen")
+        << true << openbox << QList<Area>{{0, 0, 512, 300}} << window << Area{14, 5, 498, 295};
+    QTest::newRow("larger than its screen, no frame")
+        << true << none << QList<Area>{{0, 0, 512, 300}} << window << Area{16, 5, 496, 295};
+    QTest::newRow("higher only: the width kept")
+        << true << openbox << QList<Area>{{0, 0, 1366, 600}} << window << Area{53, 5, 782, 595};
+    QTest::newRow("on the smaller of two screens") << true << openbox << QList<Area>{wide, {1920, 200, 683, 384}}
                                                    << Area{1950, 250, 782, 664} << Area{1937, 214, 666, 370};
-    QTest::newRow("off every screen and larger than the first") << true << openbox
-                                                                << QList<Area>{{0, 0, 512, 300}}
-                                                                << Area{5000, 0, 782, 664} << Area{14, 5, 498, 295};
+    QTest::newRow("off every screen and larger than the first")
+        << true << openbox << QList<Area>{{0, 0, 512, 300}} << Area{5000, 0, 782, 664} << Area{14, 5, 498, 295};
     // Without positions only the size counts.
-    QTest::newRow("no positions: fits, left as it is") << false << openbox << one << Area{5000, 100, 782, 664}
-                                                       << Area{5000, 100, 782, 664};
-    QTest::newRow("no positions: larger than its screen") << false << openbox << QList<Area>{{0, 0, 512, 300}}
-                                                          << window << Area{53, 32, 498, 295};
+    QTest::newRow("no positions: fits, left as it is")
+        << false << openbox << one << Area{5000, 100, 782, 664} << Area{5000, 100, 782, 664};
+    QTest::newRow("no positions: larger than its screen")
+        << false << openbox << QList<Area>{{0, 0, 512, 300}} << window << Area{53, 32, 498, 295};
 }
 
 void TestWindowGeometry::placedOnScreens()

@@ -50,31 +50,32 @@ void TestWindowSettings::startUpApplies_data()
 
     QTest::newRow("all five lines") << QByteArray("11\r\n100\r\n200\r\n900\r\n700\r\n") << true << true
                                     << QPoint(200, 100) << QSize(888, 695);
-    QTest::newRow("Sunday first only, LF lines") << QByteArray("10\n32\n53\n782\n664\n") << true << false
-                                                  << QPoint(53, 32) << QSize(776, 645);
-    QTest::newRow("first line 1 alone changes nothing") << QByteArray("1\r\n100\r\n200\r\n900\r\n700\r\n")
-                                                         << false << false << QPoint(200, 100) << QSize(888, 695);
-    QTest::newRow("hexadecimal and leading spaces") << QByteArray("01\r\n$64\r\n  200\r\n0x384\r\n700\r\n")
-                                                     << false << true << QPoint(200, 100) << QSize(888, 695);
-    QTest::newRow("width over the largest is capped") << QByteArray("00\r\n0\r\n0\r\n5000\r\n700\r\n") << false
-                                                       << false << QPoint(0, 0) << QSize(1588, 695);
+    QTest::newRow("Sunday first only, LF lines")
+        << QByteArray("10\n32\n53\n782\n664\n") << true << false << QPoint(53, 32) << QSize(776, 645);
+    QTest::newRow("first line 1 alone changes nothing")
+        << QByteArray("1\r\n100\r\n200\r\n900\r\n700\r\n") << false << false << QPoint(200, 100) << QSize(888, 695);
+    QTest::newRow("hexadecimal and leading spaces")
+        << QByteArray("01\r\n$64\r\n  200\r\n0x384\r\n700\r\n") << false << true << QPoint(200, 100) << QSize(888, 695);
+    QTest::newRow("width over the largest is capped")
+        << QByteArray("00\r\n0\r\n0\r\n5000\r\n700\r\n") << false << false << QPoint(0, 0) << QSize(1588, 695);
     // Where no screen would show it, the window opens at its default place
     // (the headless screen: 3840 x 2400 at 0, 0).
-    QTest::newRow("off every screen: the default place") << QByteArray("00\r\n5000\r\n90000\r\n782\r\n664\r\n")
-                                                          << false << false << QPoint(53, 32) << QSize(776, 645);
+    QTest::newRow("off every screen: the default place")
+        << QByteArray("00\r\n5000\r\n90000\r\n782\r\n664\r\n") << false << false << QPoint(53, 32) << QSize(776, 645);
     QTest::newRow("above and left of the screen: the default place")
-        << QByteArray("00\r\n-3000\r\n-3000\r\n900\r\n700\r\n") << false << false << QPoint(53, 32)
-        << QSize(888, 695);
+        << QByteArray("00\r\n-3000\r\n-3000\r\n900\r\n700\r\n") << false << false << QPoint(53, 32) << QSize(888, 695);
     QTest::newRow("a title bar's height on the screen: left there")
         << QByteArray("00\r\n2350\r\n3790\r\n782\r\n664\r\n") << false << false << QPoint(3790, 2350)
         << QSize(776, 645);
     // No overflow anywhere on the way.
-    QTest::newRow("top and left at the 32-bit maximum") << QByteArray("00\r\n2147483647\r\n2147483647\r\n782\r\n664\r\n")
-        << false << false << QPoint(53, 32) << QSize(776, 645);
-    QTest::newRow("top and left at the 32-bit minimum") << QByteArray("00\r\n-2147483648\r\n-2147483648\r\n782\r\n664\r\n")
-        << false << false << QPoint(53, 32) << QSize(776, 645);
+    QTest::newRow("top and left at the 32-bit maximum")
+        << QByteArray("00\r\n2147483647\r\n2147483647\r\n782\r\n664\r\n") << false << false << QPoint(53, 32)
+        << QSize(776, 645);
+    QTest::newRow("top and left at the 32-bit minimum")
+        << QByteArray("00\r\n-2147483648\r\n-2147483648\r\n782\r\n664\r\n") << false << false << QPoint(53, 32)
+        << QSize(776, 645);
     QTest::newRow("sizes at the 32-bit extremes") << QByteArray("00\r\n0\r\n0\r\n2147483647\r\n-2147483648\r\n")
-        << false << false << QPoint(0, 0) << QSize(1588, 20);
+                                                  << false << false << QPoint(0, 0) << QSize(1588, 20);
 }
 
 void TestWindowSettings::startUpApplies()
@@ -102,15 +103,15 @@ void TestWindowSettings::badLineReportedAtStartUp_data()
     QTest::addColumn<QString>("message");
     QTest::addColumn<QPoint>("topLeft");
     QTest::addColumn<QSize>("client");
-    QTest::newRow("trailing space on the top") << QByteArray("11\r\n100 \r\n200\r\n900\r\n700\r\n")
-                                               << "'100 ' n'est pas une valeur entière correcte."
-                                               << QPoint(53, 32) << QSize(776, 645);
-    QTest::newRow("three lines: top and left kept") << QByteArray("00\r\n100\r\n200\r\n")
-                                                    << "'' n'est pas une valeur entière correcte."
-                                                    << QPoint(200, 100) << QSize(776, 645);
-    QTest::newRow("bad height: width kept") << QByteArray("00\r\n100\r\n200\r\n900\r\nhaut\r\n")
-                                            << "'haut' n'est pas une valeur entière correcte."
-                                            << QPoint(200, 100) << QSize(888, 645);
+    QTest::newRow("trailing space on the top")
+        << QByteArray("11\r\n100 \r\n200\r\n900\r\n700\r\n") << "'100 ' n'est pas une valeur entière correcte."
+        << QPoint(53, 32) << QSize(776, 645);
+    QTest::newRow("three lines: top and left kept")
+        << QByteArray("00\r\n100\r\n200\r\n") << "'' n'est pas une valeur entière correcte." << QPoint(200, 100)
+        << QSize(776, 645);
+    QTest::newRow("bad height: width kept")
+        << QByteArray("00\r\n100\r\n200\r\n900\r\nhaut\r\n") << "'haut' n'est pas une valeur entière correcte."
+        << QPoint(200, 100) << QSize(888, 645);
     // A box quoting five million characters takes many seconds to lay out;
     // the line is read no further than 64 KiB.
     const QByteArray huge = "1" + QByteArray(5 * 1000 * 1000, 'a') + "2";
@@ -143,10 +144,12 @@ void TestWindowSettings::positionKeptAfterStartUpBox_data()
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<QByteArray>("written"); // lines 2 and 3: top and left
     QTest::newRow("bad top: the defaults") << QByteArray("00\r\nhaut\r\n200\r\n") << QByteArray("32\r\n53\r\n");
-    QTest::newRow("NUL in the height: top and left read")
-        << QByteArray("00\r\n100\r\n80\r\n900\r\n7\0" "00\r\n", 24) << QByteArray("100\r\n80\r\n");
-    QTest::newRow("bad width: top and left read") << QByteArray("00\r\n100\r\n80\r\nlarge\r\n700\r\n")
-                                                  << QByteArray("100\r\n80\r\n");
+    QTest::newRow("NUL in the height: top and left read") << QByteArray("00\r\n100\r\n80\r\n900\r\n7\0"
+                                                                        "00\r\n",
+                                                                        24)
+                                                          << QByteArray("100\r\n80\r\n");
+    QTest::newRow("bad width: top and left read")
+        << QByteArray("00\r\n100\r\n80\r\nlarge\r\n700\r\n") << QByteArray("100\r\n80\r\n");
 }
 
 // The window stays where the file put it (or at the defaults) after a box

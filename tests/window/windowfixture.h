@@ -7,8 +7,8 @@
 #include "surfacepixels.h"
 
 #include "calendar/dates.h"
-#include "window/pageview.h"
 #include "window/calendarwindow.h"
+#include "window/pageview.h"
 #include "window/yearrepeattimer.h"
 
 #include <QAction>
