@@ -66,13 +66,13 @@ TextRendering::TextRendering(const FittedFont &font, const QString &text, QSize 
     }
 }
 
-QRect TextRendering::copyTo(Pixels &pixels, int boxX, int boxY) const
+void TextRendering::copyTo(Pixels &pixels, int boxX, int boxY) const
 {
     const int x0 = boxX + m_offset.x(), y0 = boxY + m_offset.y();
     const int left = std::max(x0, 0), right = std::min(x0 + m_image.width(), pixels.width());
     const int top = std::max(y0, 0), bottom = std::min(y0 + m_image.height(), pixels.height());
     if (left >= right || top >= bottom)
-        return {};
+        return;
     const auto *source = reinterpret_cast<const QRgb *>(m_image.constBits());
     const qsizetype sourceStride = m_image.bytesPerLine() / qsizetype(sizeof(QRgb));
     const auto copy = [&](int row, int from, int to) {
@@ -81,7 +81,7 @@ QRect TextRendering::copyTo(Pixels &pixels, int boxX, int boxY) const
     if (m_opaque) {
         for (int row = top; row < bottom; ++row)
             copy(row, left, right);
-        return QRect(QPoint(left, top), QPoint(right - 1, bottom - 1));
+        return;
     }
     // Premultiplied ink over the surface outside the box.
     const auto blend = [&](int row, int from, int to) {
@@ -105,7 +105,6 @@ QRect TextRendering::copyTo(Pixels &pixels, int boxX, int boxY) const
             blend(row, boxRight, right);
         }
     }
-    return QRect(QPoint(left, top), QPoint(right - 1, bottom - 1));
 }
 
 } // namespace jourmois

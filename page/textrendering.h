@@ -32,8 +32,8 @@ public:
 
     // Copies the box with its top-left corner at (x, y), clipped, and
     // blends over the surface the ink that reaches out of it (a "J" hooking
-    // left); returns the surface pixels it changed or may have changed.
-    QRect copyTo(Pixels &pixels, int x, int y) const;
+    // left).
+    void copyTo(Pixels &pixels, int x, int y) const;
 
 private:
     QRgb m_color;
